@@ -1,0 +1,61 @@
+#pragma once
+
+#include "LogoObject.h"
+#include "VectorRecords.h"
+
+#include <QPainterPath>
+#include <QRectF>
+
+// A shape (outline from a shape file) or a text (outline from a font).
+class VectorObject final : public LogoObject {
+public:
+    VectorObject();
+
+    VectorData& data() { return m_data; }
+    const VectorData& data() const { return m_data; }
+    Object3DSettings& settings3D() { return m_settings3D; }
+    const Object3DSettings& settings3D() const { return m_settings3D; }
+    bool isShape() const { return m_data.isShape != 0; }
+    TextMode textMode() const { return static_cast<TextMode>(m_data.textMode); }
+
+    bool needsUpdate() const override;
+    bool needsSourceRender() const override;
+    [[nodiscard]] bool copyFrom(const LogoObject& other) override;
+    std::unique_ptr<LogoObject> clone() const override;
+    [[nodiscard]] bool renderSource() override;
+
+    // Rejects an empty text or one that does not fit the field.
+    [[nodiscard]] bool setText(const QString& text);
+    // Forgets the source, warped and final paths so the next render builds them again.
+    void dropPaths();
+
+    void resetGeometry() override;
+    bool isGeometryDefault() const override;
+    void resetOutline();
+    bool isOutlineDefault() const;
+
+    // Geometry caches, never stored: outlines in their own, warped and bitmap coordinates.
+    QPainterPath& sourcePath() { return m_sourcePath; }
+    QPainterPath& warpedPath() { return m_warpedPath; }
+    QPainterPath& finalPath() { return m_finalPath; }
+    QRectF& sourceBounds() { return m_sourceBounds; }
+    QRectF& warpedBounds() { return m_warpedBounds; }
+    QRectF& finalBounds() { return m_finalBounds; }
+
+    std::optional<LoadedPath>& loadedShapePath() { return m_loadedShapePath; }
+    const std::optional<LoadedPath>& loadedShapePath() const { return m_loadedShapePath; }
+    std::optional<LoadedPath>& loadedTexturePath() { return m_loadedTexturePath; }
+    const std::optional<LoadedPath>& loadedTexturePath() const { return m_loadedTexturePath; }
+
+private:
+    VectorData m_data{};
+    Object3DSettings m_settings3D{};
+    QPainterPath m_sourcePath;
+    QPainterPath m_warpedPath;
+    QPainterPath m_finalPath;
+    QRectF m_sourceBounds;
+    QRectF m_warpedBounds;
+    QRectF m_finalBounds;
+    std::optional<LoadedPath> m_loadedShapePath;
+    std::optional<LoadedPath> m_loadedTexturePath;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// The program folder (beside the executable: UI/ and Data/) and the user folders. Every folder
+// path ends with '/'. EMBLEMIST_PROGRAM_FOLDER stands for the program folder and EMBLEMIST_HOME
+// holds every user folder when set, so tests and scripts never touch a real installation or home.
+namespace platform {
+
+QString programFolder();
+
+// Data folders addressed by their kind number; any other number has no folder.
+enum class DataKind {
+    Templates = 1,
+    LocalHtml = 3,
+    Objects = 5,
+    Text = 6,
+    Shapes = 7,
+    Fonts = 9,
+    Language = 10,
+    Plugins = 11,
+};
+std::optional<QString> dataFolder(int kind);
+// Folder + sub-folder + file; for the shape library the sub-folder is skipped. Empty for an
+// unknown kind.
+QString dataFile(int kind, const QString& subFolder, const QString& file);
+
+QString themeFolder(int theme = 1);
+QString themeFile(const QString& name);
+QString helpFile(const QString& name);
+QString paletteFolder();
+QString pluginFolder();
+
+// User folders, created level by level on first use. A folder that cannot be created is still
+// returned; the caller's file operation then fails in its own way.
+QString logosFolder();
+QString exportsFolder();
+QString myShapesFolder();
+QString picturesFolder(); // falls back to Documents Emblemist/Pictures/
+QString settingsFolder();
+QString tempFolder(bool* exists = nullptr);
+QString patchetFolder();
+QString settingsFilePath();
+
+} // namespace platform

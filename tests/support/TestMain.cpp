@@ -1,0 +1,22 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir root(QDir::tempPath() + QStringLiteral("/emblemist-test-XXXXXX"));
+    if (!root.isValid())
+        return 1;
+    const QString program = root.filePath(QStringLiteral("program"));
+    QDir().mkpath(program);
+    qputenv("EMBLEMIST_TEST_ROOT", QFile::encodeName(root.path()));
+    qputenv("EMBLEMIST_HOME", QFile::encodeName(root.filePath(QStringLiteral("home"))));
+    qputenv("EMBLEMIST_PROGRAM_FOLDER", QFile::encodeName(program));
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
