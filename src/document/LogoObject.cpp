@@ -7,6 +7,8 @@
 
 QImage loadPictureFile(const QString& path)
 {
+    if (path.isEmpty())
+        return {};
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(false);

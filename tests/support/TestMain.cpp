@@ -9,6 +9,8 @@ int main(int argc, char** argv)
     QTemporaryDir root(QDir::tempPath() + QStringLiteral("/emblemist-test-XXXXXX"));
     if (!root.isValid())
         return 1;
+    // EMBLEMIST_KEEP_TEST_FILES=1 keeps the folder for a look after a failure.
+    root.setAutoRemove(qEnvironmentVariableIsEmpty("EMBLEMIST_KEEP_TEST_FILES"));
     const QString program = root.filePath(QStringLiteral("program"));
     QDir().mkpath(program);
     qputenv("EMBLEMIST_TEST_ROOT", QFile::encodeName(root.path()));
