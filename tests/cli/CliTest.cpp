@@ -1,0 +1,171 @@
+#include "support/ProjectBytes.h"
+#include "support/TestFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+using namespace projectbytes;
+
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+CliRun runCli(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(EMBLEMIST_CLI), arguments);
+    process.waitForFinished(60000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+QString fixture(const char* name, const QByteArray& bytes)
+{
+    const QString path = testRoot() + QStringLiteral("/cli/") + QLatin1String(name);
+    writeTestFile(path, bytes);
+    return path;
+}
+
+QByteArray sampleFile()
+{
+    QByteArray canvas = canvasRecord(1200, 900);
+    putInt(canvas, 14, std::int32_t(0x00FFFFFF));
+    putByte(canvas, 8, 1);
+    QByteArray bytes = int32(2) + canvas + int32(3);
+
+    QByteArray wavy = propertiesRecord(1, "Wavy text 1");
+    putFloat(wavy, 204, 12.5f);
+    putByte(wavy, 217, 1);
+    QByteArray wavyData = textRecord(QStringLiteral("Wave"), 5);
+    putFloat(wavyData, 1126 + 4, 0.3f);
+    putByte(wavyData, 1126 + 20, 1);
+    putByte(wavyData, 1049, 1);
+    QByteArray filters = int32(2) + int32(12) + int32(13) + QByteArray(5, '\0') + int32(4096) +
+                         int32(268) + QByteArray(260, '\0');
+    putAnsi(filters, 4 + 13 + 8, "Sparkle");
+    bytes += wavy + filters + wavyData;
+
+    const QByteArray picture = pngBytes(2, 2, Qt::yellow);
+    QByteArray imageData(1044, '\0');
+    putInt(imageData, 520, int(picture.size()));
+    putAnsi(imageData, 524, "Fruit");
+    putAnsi(imageData, 784, "lemon.png");
+    bytes += propertiesRecord(2, "Image 1") + noFilters() + imageData + picture;
+
+    bytes += propertiesRecord(3, "Group 1") + noFilters() + int32(1) +
+             propertiesRecord(1, "Inner") + noFilters() + textRecord(QStringLiteral("in"), 1);
+    return bytes + threeDRecord(true);
+}
+
+} // namespace
+
+TEST(Cli, InfoReportsTheDocumentAsJson)
+{
+    const CliRun run = runCli({QStringLiteral("info"), fixture("sample.qzl", sampleFile()),
+                            QStringLiteral("--json")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QJsonObject json = QJsonDocument::fromJson(run.out).object();
+    EXPECT_EQ(json[QStringLiteral("version")].toInt(), 2);
+    const QJsonObject canvas = json[QStringLiteral("canvas")].toObject();
+    EXPECT_EQ(canvas[QStringLiteral("width")].toInt(), 1200);
+    EXPECT_EQ(canvas[QStringLiteral("background")].toString(), QStringLiteral("#00FFFFFF"));
+    EXPECT_TRUE(canvas[QStringLiteral("gridVisible")].toBool());
+    EXPECT_FALSE(canvas[QStringLiteral("backgroundPicture")].toBool());
+
+    const QJsonArray objects = json[QStringLiteral("objects")].toArray();
+    ASSERT_EQ(objects.size(), 3);
+    const QJsonObject wavy = objects[0].toObject();
+    EXPECT_EQ(wavy[QStringLiteral("kind")].toString(), QStringLiteral("vector"));
+    EXPECT_EQ(wavy[QStringLiteral("name")].toString(), QStringLiteral("Wavy text 1"));
+    EXPECT_EQ(wavy[QStringLiteral("text")].toString(), QStringLiteral("Wave"));
+    EXPECT_EQ(wavy[QStringLiteral("textMode")].toInt(), 5);
+    EXPECT_EQ(wavy[QStringLiteral("rotation")].toDouble(), 12.5);
+    EXPECT_EQ(wavy[QStringLiteral("flip")].toArray(), (QJsonArray{false, true}));
+    EXPECT_EQ(wavy[QStringLiteral("scale")].toArray(), (QJsonArray{1, 1}));
+    EXPECT_EQ(wavy[QStringLiteral("centre")].toArray(), (QJsonArray{100, 50}));
+    EXPECT_EQ(wavy[QStringLiteral("colour1")].toString(), QStringLiteral("#FF000000"));
+    EXPECT_EQ(wavy[QStringLiteral("tint")].toString(), QStringLiteral("#FFFFFFFF"));
+    EXPECT_EQ(wavy[QStringLiteral("filters")].toArray(), (QJsonArray{12, 4096}));
+    EXPECT_EQ(wavy[QStringLiteral("plugins")].toArray(), (QJsonArray{QStringLiteral("Sparkle")}));
+    const QJsonArray warp = wavy[QStringLiteral("warp")].toArray();
+    ASSERT_EQ(warp.size(), 8);
+    EXPECT_EQ(warp[1].toDouble(), 0.3);
+    EXPECT_EQ(warp[5].toInt(), 1);
+    EXPECT_TRUE(wavy[QStringLiteral("outline")].toBool());
+    EXPECT_EQ(wavy[QStringLiteral("font")].toString(), QStringLiteral("Arial"));
+    EXPECT_TRUE(wavy[QStringLiteral("threeD")].toBool());
+    EXPECT_FALSE(wavy[QStringLiteral("isShape")].toBool());
+
+    const QJsonObject image = objects[1].toObject();
+    EXPECT_EQ(image[QStringLiteral("kind")].toString(), QStringLiteral("image"));
+    EXPECT_TRUE(image[QStringLiteral("embedded")].toBool());
+    EXPECT_EQ(image[QStringLiteral("category")].toString(), QStringLiteral("Fruit"));
+    EXPECT_EQ(image[QStringLiteral("file")].toString(), QStringLiteral("lemon.png"));
+    EXPECT_FALSE(image[QStringLiteral("imagePath")].toString().isEmpty());
+
+    const QJsonObject group = objects[2].toObject();
+    const QJsonArray children = group[QStringLiteral("children")].toArray();
+    ASSERT_EQ(children.size(), 1);
+    EXPECT_EQ(children[0].toObject()[QStringLiteral("name")].toString(), QStringLiteral("Inner"));
+}
+
+TEST(Cli, ResaveOfAnUnchangedFileIsByteIdentical)
+{
+    const QByteArray bytes = sampleFile();
+    const QString out = testRoot() + QStringLiteral("/cli/resaved.qzl");
+    const CliRun run = runCli({QStringLiteral("resave"), fixture("resave.qzl", bytes), out});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(readTestFile(out), bytes);
+
+    const QString templ = testRoot() + QStringLiteral("/cli/resaved.qzt");
+    ASSERT_EQ(runCli({QStringLiteral("resave"), out, templ, QStringLiteral("--template")}).exitCode, 0);
+    EXPECT_EQ(runCli({QStringLiteral("info"), templ, QStringLiteral("--json")}).exitCode, 0);
+}
+
+TEST(Cli, FailuresAndUsageErrors)
+{
+    QByteArray deep = int32(2) + canvasRecord() + int32(1);
+    for (int i = 0; i < 10000; ++i)
+        deep += propertiesRecord(3, "Group") + noFilters() + int32(1);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } bad[] = {
+        {"truncated.qzl", sampleFile().left(2000)},
+        {"kind.qzl", int32(2) + canvasRecord() + int32(1) + propertiesRecord(7, "x")},
+        {"deep.qzl", deep},
+        {"empty.qzl", QByteArray()},
+    };
+    for (const auto& b : bad) {
+        const QString path = fixture(b.name, b.bytes);
+        const CliRun run = runCli({QStringLiteral("info"), path, QStringLiteral("--json")});
+        EXPECT_EQ(run.exitCode, 1) << b.name;
+        EXPECT_TRUE(run.err.contains(path.toUtf8())) << b.name;
+        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << b.name;
+    }
+    const QString missing = testRoot() + QStringLiteral("/cli/missing.qzl");
+    EXPECT_EQ(runCli({QStringLiteral("info"), missing, QStringLiteral("--json")}).exitCode, 1);
+    EXPECT_EQ(runCli({QStringLiteral("resave"), fixture("ok.qzl", sampleFile()),
+                      testRoot() + QStringLiteral("/cli/no/such/dir/out.qzl")})
+                  .exitCode,
+              1);
+
+    const QStringList usage[] = {{}, {QStringLiteral("frobnicate")}, {QStringLiteral("info")},
+                                 {QStringLiteral("info"), missing},
+                                 {QStringLiteral("resave"), missing},
+                                 {QStringLiteral("resave"), missing, missing, QStringLiteral("--x")}};
+    for (const auto& arguments : usage) {
+        const CliRun run = runCli(arguments);
+        EXPECT_EQ(run.exitCode, 2) << arguments.join(u' ').toStdString();
+        EXPECT_TRUE(run.err.contains("usage")) << arguments.join(u' ').toStdString();
+    }
+}
