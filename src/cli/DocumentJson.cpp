@@ -34,9 +34,12 @@ QJsonArray pair(float a, float b)
 const char* kindName(ObjectKind kind)
 {
     switch (kind) {
-    case ObjectKind::Vector: return "vector";
-    case ObjectKind::Image: return "image";
-    case ObjectKind::Group: return "group";
+    case ObjectKind::Vector:
+        return "vector";
+    case ObjectKind::Image:
+        return "image";
+    case ObjectKind::Group:
+        return "group";
     }
     return "unknown";
 }

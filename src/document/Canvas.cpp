@@ -31,10 +31,14 @@ CanvasSetup defaultCanvasSetup()
 double unitsToPixels(double value, CanvasUnit unit, double resolution)
 {
     switch (unit) {
-    case CanvasUnit::Pixels: return value;
-    case CanvasUnit::Inches: return value * resolution;
-    case CanvasUnit::Centimetres: return value / 2.54 * resolution;
-    case CanvasUnit::Millimetres: return value / 25.4 * resolution;
+    case CanvasUnit::Pixels:
+        return value;
+    case CanvasUnit::Inches:
+        return value * resolution;
+    case CanvasUnit::Centimetres:
+        return value / 2.54 * resolution;
+    case CanvasUnit::Millimetres:
+        return value / 25.4 * resolution;
     }
     return value;
 }
@@ -42,10 +46,14 @@ double unitsToPixels(double value, CanvasUnit unit, double resolution)
 double pixelsToUnits(double pixels, CanvasUnit unit, double resolution)
 {
     switch (unit) {
-    case CanvasUnit::Pixels: return pixels;
-    case CanvasUnit::Inches: return pixels / resolution;
-    case CanvasUnit::Centimetres: return pixels / resolution * 2.54;
-    case CanvasUnit::Millimetres: return pixels / resolution * 25.4;
+    case CanvasUnit::Pixels:
+        return pixels;
+    case CanvasUnit::Inches:
+        return pixels / resolution;
+    case CanvasUnit::Centimetres:
+        return pixels / resolution * 2.54;
+    case CanvasUnit::Millimetres:
+        return pixels / resolution * 25.4;
     }
     return pixels;
 }

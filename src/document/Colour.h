@@ -11,11 +11,26 @@ constexpr Argb makeArgb(std::uint8_t a, std::uint8_t r, std::uint8_t g, std::uin
 {
     return (Argb(a) << 24) | (Argb(r) << 16) | (Argb(g) << 8) | Argb(b);
 }
-constexpr std::uint8_t alphaOf(Argb c) { return std::uint8_t(c >> 24); }
-constexpr std::uint8_t redOf(Argb c) { return std::uint8_t(c >> 16); }
-constexpr std::uint8_t greenOf(Argb c) { return std::uint8_t(c >> 8); }
-constexpr std::uint8_t blueOf(Argb c) { return std::uint8_t(c); }
-constexpr Argb withAlpha(Argb c, std::uint8_t a) { return (c & 0x00FFFFFFu) | (Argb(a) << 24); }
+constexpr std::uint8_t alphaOf(Argb c)
+{
+    return std::uint8_t(c >> 24);
+}
+constexpr std::uint8_t redOf(Argb c)
+{
+    return std::uint8_t(c >> 16);
+}
+constexpr std::uint8_t greenOf(Argb c)
+{
+    return std::uint8_t(c >> 8);
+}
+constexpr std::uint8_t blueOf(Argb c)
+{
+    return std::uint8_t(c);
+}
+constexpr Argb withAlpha(Argb c, std::uint8_t a)
+{
+    return (c & 0x00FFFFFFu) | (Argb(a) << 24);
+}
 
 // The conversion makes the colour opaque.
 constexpr Argb argbFromColourRef(ColourRef c)

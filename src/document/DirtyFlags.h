@@ -7,13 +7,13 @@
 // Which render stages must run again. Set by whoever changes the matching property; cleared
 // by the list or view after a successful update.
 enum class Dirty : std::size_t {
-    Fill = 0,     // fill type, colours, gradient or picture fill
-    Colour = 1,   // colour adjustment
-    Size = 2,     // scale factors
-    Filters = 3,  // filter list or a plug-in record
-    Picture = 4,  // an image object's picture was (re)loaded
-    Warp = 5,     // a vector object's warp parameters
-    Outline = 6,  // text, font, spacing, rotation, shape, outline pen or 3D settings
+    Fill = 0,    // fill type, colours, gradient or picture fill
+    Colour = 1,  // colour adjustment
+    Size = 2,    // scale factors
+    Filters = 3, // filter list or a plug-in record
+    Picture = 4, // an image object's picture was (re)loaded
+    Warp = 5,    // a vector object's warp parameters
+    Outline = 6, // text, font, spacing, rotation, shape, outline pen or 3D settings
     Flip = 7,
 };
 

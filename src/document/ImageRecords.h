@@ -9,10 +9,10 @@
 
 // The 1044-byte block of an image object, stored raw.
 struct ImageData {
-    PathField path;             // full path of the picture file
-    std::int32_t length;        // bytes embedded after the block in a project file
-    AnsiField<260> category;    // library category folder
-    AnsiField<260> file;        // library file name
+    PathField path;          // full path of the picture file
+    std::int32_t length;     // bytes embedded after the block in a project file
+    AnsiField<260> category; // library category folder
+    AnsiField<260> file;     // library file name
 };
 
 #pragma pack(pop)

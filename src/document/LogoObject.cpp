@@ -33,8 +33,8 @@ LogoObject::LogoObject(ObjectKind kind)
     m_properties.colour.hue = 0.0f;
     m_properties.fill.colour1 = defaultFillColour(kind);
     m_properties.fill.colour2 = defaultFillColour(kind);
-    m_properties.fill.type = static_cast<std::int32_t>(kind == ObjectKind::Vector ? FillType::Solid
-                                                                                 : FillType::None);
+    m_properties.fill.type =
+        static_cast<std::int32_t>(kind == ObjectKind::Vector ? FillType::Solid : FillType::None);
 }
 
 bool LogoObject::copyFrom(const LogoObject& other)
@@ -170,7 +170,8 @@ bool LogoObject::isFillDefault() const
     case FillType::Solid:
     case FillType::Linear:
         return fill.cycles == 1.0f && !fill.gammaCorrection && fill.angle == 0.0f &&
-               fill.colour1 == defaultFillColour(kind()) && fill.colour2 == defaultFillColour(kind()) &&
+               fill.colour1 == defaultFillColour(kind()) &&
+               fill.colour2 == defaultFillColour(kind()) &&
                (kind() == ObjectKind::Vector || !fill.colourise);
     default:
         return false;

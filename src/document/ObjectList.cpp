@@ -9,8 +9,8 @@ namespace {
 enum Counter { ShapeCounter, Simple, Projective, Circular, Wavy, Concave, ImageCounter, Group };
 
 constexpr const char* kNameFormats[] = {
-    "Shape %d",       "Simple text %d",  "Projective text %d", "Circular text %d",
-    "Wavy text %d",   "Concave text %d", "Image %d",           "Group %d",
+    "Shape %d",     "Simple text %d",  "Projective text %d", "Circular text %d",
+    "Wavy text %d", "Concave text %d", "Image %d",           "Group %d",
 };
 
 // The counter an object is named by; -1 for texts of a mode that keeps its name.
@@ -22,16 +22,24 @@ int counterFor(const LogoObject& object)
         if (vector.isShape())
             return ShapeCounter;
         switch (vector.textMode()) {
-        case TextMode::Simple: return Simple;
-        case TextMode::Projective: return Projective;
-        case TextMode::Circular: return Circular;
-        case TextMode::Wavy: return Wavy;
-        case TextMode::Concave: return Concave;
-        default: return -1;
+        case TextMode::Simple:
+            return Simple;
+        case TextMode::Projective:
+            return Projective;
+        case TextMode::Circular:
+            return Circular;
+        case TextMode::Wavy:
+            return Wavy;
+        case TextMode::Concave:
+            return Concave;
+        default:
+            return -1;
         }
     }
-    case ObjectKind::Image: return ImageCounter;
-    case ObjectKind::Group: return Group;
+    case ObjectKind::Image:
+        return ImageCounter;
+    case ObjectKind::Group:
+        return Group;
     }
     return -1;
 }
@@ -86,10 +94,17 @@ LogoObject* ObjectList::create(std::int32_t kind)
 {
     std::unique_ptr<LogoObject> object;
     switch (static_cast<ObjectKind>(kind)) {
-    case ObjectKind::Vector: object = std::make_unique<VectorObject>(); break;
-    case ObjectKind::Image: object = std::make_unique<ImageObject>(); break;
-    case ObjectKind::Group: object = std::make_unique<GroupObject>(); break;
-    default: return nullptr;
+    case ObjectKind::Vector:
+        object = std::make_unique<VectorObject>();
+        break;
+    case ObjectKind::Image:
+        object = std::make_unique<ImageObject>();
+        break;
+    case ObjectKind::Group:
+        object = std::make_unique<GroupObject>();
+        break;
+    default:
+        return nullptr;
     }
     m_objects.push_back(std::move(object));
     name(count() - 1, count(), Counters::Keep);

@@ -22,9 +22,9 @@ enum class Embedding {
 
 struct [[nodiscard]] ProjectResult {
     bool ok = false;
-    QString error;               // what failed, for the command-line tool and logs
-    QStringList temporaryFiles;  // made by a load, also one that failed
-    std::int32_t version = 0;    // of a loaded file
+    QString error;              // what failed, for the command-line tool and logs
+    QStringList temporaryFiles; // made by a load, also one that failed
+    std::int32_t version = 0;   // of a loaded file
     explicit operator bool() const { return ok; }
 };
 

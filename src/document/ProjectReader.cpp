@@ -37,12 +37,13 @@ private:
     }
     bool failShort(const char* what)
     {
-        return fail(QStringLiteral("the file ends inside %1 (byte %2)").arg(QLatin1String(what)).arg(m_pos));
+        return fail(QStringLiteral("the file ends inside %1 (byte %2)")
+                        .arg(QLatin1String(what))
+                        .arg(m_pos));
     }
     qsizetype remaining() const { return m_bytes.size() - m_pos; }
 
-    template <typename T>
-    bool readRecord(T& record, const char* what)
+    template <typename T> bool readRecord(T& record, const char* what)
     {
         if (remaining() < qsizetype(sizeof(T)))
             return failShort(what);
@@ -79,7 +80,8 @@ bool Reader::extractEmbedded(std::int64_t length, PathField& field, const char* 
         return failShort(what);
     const auto path = platform::createTempFile();
     if (!path)
-        return fail(QStringLiteral("cannot create a temporary file for %1").arg(QLatin1String(what)));
+        return fail(
+            QStringLiteral("cannot create a temporary file for %1").arg(QLatin1String(what)));
     m_result.temporaryFiles.append(*path);
     QFile file(*path);
     if (!file.open(QIODevice::WriteOnly) ||
@@ -96,13 +98,14 @@ bool Reader::useLibraryFile(platform::DataKind library, const QString& subFolder
 {
     const QString path = platform::dataFile(int(library), subFolder, name);
     if (name.isEmpty() || !platform::isInsideFolder(*platform::dataFolder(int(library)), path))
-        return fail(QStringLiteral("%1 has an invalid library name \"%2\"")
-                        .arg(QLatin1String(what), name));
+        return fail(
+            QStringLiteral("%1 has an invalid library name \"%2\"").arg(QLatin1String(what), name));
     QByteArray contents;
     if (!platform::readWholeFile(path, contents, kMaxReferencedFileSize))
         return fail(QStringLiteral("cannot read %1 %2").arg(QLatin1String(what), path));
     if (!field.setText(path))
-        return fail(QStringLiteral("the path of %1 is too long: %2").arg(QLatin1String(what), path));
+        return fail(
+            QStringLiteral("the path of %1 is too long: %2").arg(QLatin1String(what), path));
     return true;
 }
 
@@ -154,7 +157,8 @@ bool Reader::readList(ObjectList& list, int depth)
     if (!readInt(count, "an object count"))
         return false;
     if (count < 0 || count > remaining() / kMinObjectRecordSize)
-        return fail(QStringLiteral("impossible object count %1 at byte %2").arg(count).arg(m_pos - 4));
+        return fail(
+            QStringLiteral("impossible object count %1 at byte %2").arg(count).arg(m_pos - 4));
     for (std::int32_t i = 0; i < count; ++i) {
         std::int32_t kind = 0;
         if (!readInt(kind, "an object record"))
@@ -190,8 +194,10 @@ bool Reader::readObject(LogoObject& object, int depth)
         return false;
 
     switch (object.kind()) {
-    case ObjectKind::Vector: return readVector(static_cast<VectorObject&>(object));
-    case ObjectKind::Image: return readImage(static_cast<ImageObject&>(object));
+    case ObjectKind::Vector:
+        return readVector(static_cast<VectorObject&>(object));
+    case ObjectKind::Image:
+        return readImage(static_cast<ImageObject&>(object));
     case ObjectKind::Group: {
         auto& group = static_cast<GroupObject&>(object);
         group.composite() = QImage();
@@ -208,7 +214,8 @@ bool Reader::readFilters(FilterList& filters)
     if (!readInt(count, "a filter list"))
         return false;
     if (count < 0 || count > remaining() / kFilterHeaderSize)
-        return fail(QStringLiteral("impossible filter count %1 at byte %2").arg(count).arg(m_pos - 4));
+        return fail(
+            QStringLiteral("impossible filter count %1 at byte %2").arg(count).arg(m_pos - 4));
     for (std::int32_t i = 0; i < count; ++i) {
         std::int32_t header[2];
         if (!readRecord(header, "a filter record"))
@@ -221,8 +228,11 @@ bool Reader::readFilters(FilterList& filters)
         else if (const auto builtin = builtinFilterSize(type))
             minimum = *builtin;
         if (size < minimum || size > kMaxFilterRecordSize)
-            return fail(QStringLiteral("filter record of type %1 has an impossible size %2 at byte %3")
-                            .arg(type).arg(size).arg(m_pos - 8));
+            return fail(
+                QStringLiteral("filter record of type %1 has an impossible size %2 at byte %3")
+                    .arg(type)
+                    .arg(size)
+                    .arg(m_pos - 8));
         if (size - kFilterHeaderSize > remaining())
             return failShort("a filter record");
         QByteArray bytes(m_bytes.data() + m_pos - kFilterHeaderSize, size);
@@ -285,7 +295,8 @@ QString libraryTextureName(const PathField& field)
 {
     if (field.bytes[0] != 0 && field.bytes[1] == 0)
         return field.text();
-    return platform::fromWindows1252(reinterpret_cast<const char*>(field.bytes), sizeof field.bytes);
+    return platform::fromWindows1252(reinterpret_cast<const char*>(field.bytes),
+                                     sizeof field.bytes);
 }
 
 bool Reader::read3D(VectorObject& object)

@@ -26,8 +26,7 @@ private:
         m_result.error = what;
         return false;
     }
-    template <typename T>
-    void append(const T& record)
+    template <typename T> void append(const T& record)
     {
         m_out.append(reinterpret_cast<const char*>(&record), qsizetype(sizeof(T)));
     }
@@ -121,9 +120,12 @@ bool Writer::writeObject(const LogoObject& object)
         m_out.append(filters.at(i).bytes());
 
     switch (object.kind()) {
-    case ObjectKind::Vector: return writeVector(static_cast<const VectorObject&>(object));
-    case ObjectKind::Image: return writeImage(static_cast<const ImageObject&>(object));
-    case ObjectKind::Group: return writeList(static_cast<const GroupObject&>(object).children());
+    case ObjectKind::Vector:
+        return writeVector(static_cast<const VectorObject&>(object));
+    case ObjectKind::Image:
+        return writeImage(static_cast<const ImageObject&>(object));
+    case ObjectKind::Group:
+        return writeList(static_cast<const GroupObject&>(object).children());
     }
     return fail(QStringLiteral("unknown object kind %1").arg(properties.kind));
 }

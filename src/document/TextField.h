@@ -10,8 +10,7 @@
 // Fixed-size, zero-terminated text fields of stored records. They are plain bytes, so records
 // holding them keep their exact layout. Setting a text zero-fills the rest of the field.
 
-template <std::size_t N>
-struct AnsiField {
+template <std::size_t N> struct AnsiField {
     char bytes[N];
 
     QString text() const { return platform::fromWindows1252(bytes, N); }
@@ -33,8 +32,7 @@ struct AnsiField {
 
 // Held as bytes, not char16_t, so the field has alignment 1 and may sit at any offset of a
 // packed record.
-template <std::size_t N>
-struct Utf16Field {
+template <std::size_t N> struct Utf16Field {
     unsigned char bytes[2 * N];
 
     QString text() const { return platform::fromUtf16LeField(bytes, N); }

@@ -47,18 +47,13 @@ struct WarpParams {
     void setPByte(int i, std::uint8_t value) { write<std::int32_t>(i, value); }
 
 private:
-    template <typename T>
-    T read(int i) const
+    template <typename T> T read(int i) const
     {
         T value;
         std::memcpy(&value, bytes + 4 * i, 4);
         return value;
     }
-    template <typename T>
-    void write(int i, T value)
-    {
-        std::memcpy(bytes + 4 * i, &value, 4);
-    }
+    template <typename T> void write(int i, T value) { std::memcpy(bytes + 4 * i, &value, 4); }
 };
 
 // The 1162-byte block of a vector object, stored raw.

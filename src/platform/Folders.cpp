@@ -30,18 +30,30 @@ QString userRoot(UserRoot root)
     const QString home = environmentFolder("EMBLEMIST_HOME");
     if (!home.isEmpty()) {
         switch (root) {
-        case UserRoot::Documents: return home + QStringLiteral("Documents/");
-        case UserRoot::Pictures: return home + QStringLiteral("Pictures/");
-        case UserRoot::Config: return home + QStringLiteral("config/");
-        case UserRoot::Cache: return home + QStringLiteral("cache/");
+        case UserRoot::Documents:
+            return home + QStringLiteral("Documents/");
+        case UserRoot::Pictures:
+            return home + QStringLiteral("Pictures/");
+        case UserRoot::Config:
+            return home + QStringLiteral("config/");
+        case UserRoot::Cache:
+            return home + QStringLiteral("cache/");
         }
     }
     QStandardPaths::StandardLocation location = QStandardPaths::DocumentsLocation;
     switch (root) {
-    case UserRoot::Documents: location = QStandardPaths::DocumentsLocation; break;
-    case UserRoot::Pictures: location = QStandardPaths::PicturesLocation; break;
-    case UserRoot::Config: location = QStandardPaths::GenericConfigLocation; break;
-    case UserRoot::Cache: location = QStandardPaths::GenericCacheLocation; break;
+    case UserRoot::Documents:
+        location = QStandardPaths::DocumentsLocation;
+        break;
+    case UserRoot::Pictures:
+        location = QStandardPaths::PicturesLocation;
+        break;
+    case UserRoot::Config:
+        location = QStandardPaths::GenericConfigLocation;
+        break;
+    case UserRoot::Cache:
+        location = QStandardPaths::GenericCacheLocation;
+        break;
     }
     QString path = QStandardPaths::writableLocation(location);
     if (path.isEmpty())
@@ -72,8 +84,8 @@ QString programFolder()
     const QString overridden = environmentFolder("EMBLEMIST_PROGRAM_FOLDER");
     if (!overridden.isEmpty())
         return overridden;
-    static const QString folder =
-        withSlash(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(u'/', 0, -2));
+    static const QString folder = withSlash(
+        QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(u'/', 0, -2));
     return folder;
 }
 
@@ -81,14 +93,30 @@ std::optional<QString> dataFolder(int kind)
 {
     const char* relative = nullptr;
     switch (static_cast<DataKind>(kind)) {
-    case DataKind::Templates: relative = "Data/Graphics/Templates/"; break;
-    case DataKind::LocalHtml: relative = "Data/HTML/English/"; break;
-    case DataKind::Objects: relative = "Data/Graphics/Objects/"; break;
-    case DataKind::Text: relative = "Data/Graphics/Text/"; break;
-    case DataKind::Shapes: relative = "Data/Graphics/Shapes/"; break;
-    case DataKind::Fonts: relative = "Data/Graphics/Fonts/"; break;
-    case DataKind::Language: relative = "UI/Language/"; break;
-    case DataKind::Plugins: relative = "UI/Plugins/"; break;
+    case DataKind::Templates:
+        relative = "Data/Graphics/Templates/";
+        break;
+    case DataKind::LocalHtml:
+        relative = "Data/HTML/English/";
+        break;
+    case DataKind::Objects:
+        relative = "Data/Graphics/Objects/";
+        break;
+    case DataKind::Text:
+        relative = "Data/Graphics/Text/";
+        break;
+    case DataKind::Shapes:
+        relative = "Data/Graphics/Shapes/";
+        break;
+    case DataKind::Fonts:
+        relative = "Data/Graphics/Fonts/";
+        break;
+    case DataKind::Language:
+        relative = "UI/Language/";
+        break;
+    case DataKind::Plugins:
+        relative = "UI/Plugins/";
+        break;
     }
     if (!relative)
         return std::nullopt;

@@ -9,7 +9,8 @@ namespace platform {
 QString baseName(const QString& path);
 // "b.png".
 QString fileName(const QString& path);
-// Replaces the text after the last dot of the file name (or appends one): ("a.tmp", "shp") -> "a.shp".
+// Replaces the text after the last dot of the file name (or appends one): ("a.tmp", "shp") ->
+// "a.shp".
 QString replaceExtension(const QString& path, const QString& extension);
 // Cuts the file name at its last dot: "a/b.c.png" -> "a/b.c".
 QString cutExtension(const QString& path);

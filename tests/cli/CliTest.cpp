@@ -69,8 +69,8 @@ QByteArray sampleFile()
 
 TEST(Cli, InfoReportsTheDocumentAsJson)
 {
-    const CliRun run = runCli({QStringLiteral("info"), fixture("sample.qzl", sampleFile()),
-                            QStringLiteral("--json")});
+    const CliRun run = runCli(
+        {QStringLiteral("info"), fixture("sample.qzl", sampleFile()), QStringLiteral("--json")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QJsonObject json = QJsonDocument::fromJson(run.out).object();
     EXPECT_EQ(json[QStringLiteral("version")].toInt(), 2);
@@ -126,7 +126,8 @@ TEST(Cli, ResaveOfAnUnchangedFileIsByteIdentical)
     EXPECT_EQ(readTestFile(out), bytes);
 
     const QString templ = testRoot() + QStringLiteral("/cli/resaved.qzt");
-    ASSERT_EQ(runCli({QStringLiteral("resave"), out, templ, QStringLiteral("--template")}).exitCode, 0);
+    ASSERT_EQ(runCli({QStringLiteral("resave"), out, templ, QStringLiteral("--template")}).exitCode,
+              0);
     EXPECT_EQ(runCli({QStringLiteral("info"), templ, QStringLiteral("--json")}).exitCode, 0);
 }
 
@@ -159,10 +160,13 @@ TEST(Cli, FailuresAndUsageErrors)
                   .exitCode,
               1);
 
-    const QStringList usage[] = {{}, {QStringLiteral("frobnicate")}, {QStringLiteral("info")},
-                                 {QStringLiteral("info"), missing},
-                                 {QStringLiteral("resave"), missing},
-                                 {QStringLiteral("resave"), missing, missing, QStringLiteral("--x")}};
+    const QStringList usage[] = {
+        {},
+        {QStringLiteral("frobnicate")},
+        {QStringLiteral("info")},
+        {QStringLiteral("info"), missing},
+        {QStringLiteral("resave"), missing},
+        {QStringLiteral("resave"), missing, missing, QStringLiteral("--x")}};
     for (const auto& arguments : usage) {
         const CliRun run = runCli(arguments);
         EXPECT_EQ(run.exitCode, 2) << arguments.join(u' ').toStdString();

@@ -25,8 +25,8 @@ QByteArray richFile()
     QByteArray text = propertiesRecord(1, "Simple text 1");
     putInt(text, 218, 4);
     putInt(text, 760, int(picture.size()));
-    QByteArray filters = int32(2) + int32(6) + int32(12) + int32(0) + int32(4096) +
-                         int32(268 + 2) + QByteArray(260, '\0') + "ab";
+    QByteArray filters = int32(2) + int32(6) + int32(12) + int32(0) + int32(4096) + int32(268 + 2) +
+                         QByteArray(260, '\0') + "ab";
     putAnsi(filters, 4 + 12 + 8, "Plug");
     bytes += text + picture + filters + textRecord(QStringLiteral("Hi"), 1);
 

@@ -1,5 +1,5 @@
-#include "document/GroupObject.h"
 #include "document/ObjectList.h"
+#include "document/GroupObject.h"
 #include "document/VectorObject.h"
 
 #include "support/TestFolders.h"
@@ -51,9 +51,10 @@ TEST(ObjectList, NamesByKindWithCountersPerList)
     const struct {
         TextMode mode;
         const char* name;
-    } texts[] = {{TextMode::Simple, "Simple text 1"},     {TextMode::Projective, "Projective text 1"},
-                 {TextMode::Circular, "Circular text 1"}, {TextMode::Wavy, "Wavy text 1"},
-                 {TextMode::Concave, "Concave text 1"},   {TextMode::Simple, "Simple text 2"}};
+    } texts[] = {
+        {TextMode::Simple, "Simple text 1"},     {TextMode::Projective, "Projective text 1"},
+        {TextMode::Circular, "Circular text 1"}, {TextMode::Wavy, "Wavy text 1"},
+        {TextMode::Concave, "Concave text 1"},   {TextMode::Simple, "Simple text 2"}};
     for (const auto& t : texts)
         EXPECT_EQ(createText(list, t.mode)->name(), QLatin1String(t.name));
 

@@ -1,6 +1,6 @@
+#include "document/ProjectFile.h"
 #include "document/GroupObject.h"
 #include "document/ImageObject.h"
-#include "document/ProjectFile.h"
 #include "document/VectorObject.h"
 
 #include "support/ProjectBytes.h"
@@ -19,9 +19,10 @@ class ProjectFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_folder = testRoot() + QStringLiteral("/project-") +
-                   QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                   u'/';
+        m_folder =
+            testRoot() + QStringLiteral("/project-") +
+            QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+            u'/';
         QDir().mkpath(m_folder);
     }
     QString file(const char* name) const { return m_folder + QLatin1String(name); }
@@ -272,7 +273,8 @@ TEST_F(ProjectFile, LoadFailures)
         QByteArray data(1044, '\0');
         putAnsi(data, 524, category);
         putAnsi(data, 784, name);
-        return int32(2) + canvasRecord() + int32(1) + propertiesRecord(2, "Image 1") + noFilters() + data;
+        return int32(2) + canvasRecord() + int32(1) + propertiesRecord(2, "Image 1") + noFilters() +
+               data;
     };
     const struct {
         const char* name;

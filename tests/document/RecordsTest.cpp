@@ -12,8 +12,7 @@ using namespace projectbytes;
 
 namespace {
 
-template <typename T>
-QByteArray bytesOf(const T& record)
+template <typename T> QByteArray bytesOf(const T& record)
 {
     return QByteArray(reinterpret_cast<const char*>(&record), sizeof(T));
 }
@@ -58,8 +57,8 @@ TEST(Records, ImageAndGroupDefaults)
 {
     ImageObject image;
     GroupObject group;
-    for (const LogoObject* object : {static_cast<const LogoObject*>(&image),
-                                     static_cast<const LogoObject*>(&group)}) {
+    for (const LogoObject* object :
+         {static_cast<const LogoObject*>(&image), static_cast<const LogoObject*>(&group)}) {
         const QByteArray p = bytesOf(object->properties());
         EXPECT_EQ(getInt(p, 218), 0);
         EXPECT_EQ(std::uint32_t(getInt(p, 232)), 0xFFFFFFFFu);

@@ -17,10 +17,14 @@ TEST(Folders, DataFoldersByKind)
     const struct {
         int kind;
         const char* relative;
-    } kinds[] = {{1, "Data/Graphics/Templates/"}, {3, "Data/HTML/English/"},
-                 {5, "Data/Graphics/Objects/"},   {6, "Data/Graphics/Text/"},
-                 {7, "Data/Graphics/Shapes/"},    {9, "Data/Graphics/Fonts/"},
-                 {10, "UI/Language/"},            {11, "UI/Plugins/"}};
+    } kinds[] = {{1, "Data/Graphics/Templates/"},
+                 {3, "Data/HTML/English/"},
+                 {5, "Data/Graphics/Objects/"},
+                 {6, "Data/Graphics/Text/"},
+                 {7, "Data/Graphics/Shapes/"},
+                 {9, "Data/Graphics/Fonts/"},
+                 {10, "UI/Language/"},
+                 {11, "UI/Plugins/"}};
     for (const auto& k : kinds)
         EXPECT_EQ(dataFolder(k.kind), program + QLatin1String(k.relative)) << k.kind;
     for (int unknown : {0, 2, 4, 8, 12, -1})
@@ -33,7 +37,8 @@ TEST(Folders, DataFoldersByKind)
     EXPECT_EQ(dataFile(5, QStringLiteral("A\\B"), QStringLiteral("c.png")),
               program + QStringLiteral("Data/Graphics/Objects/A/B/c.png"));
     EXPECT_EQ(dataFile(2, {}, QStringLiteral("x")), QString());
-    EXPECT_EQ(themeFile(QStringLiteral("theme.ini")), program + QStringLiteral("UI/Theme/T1/theme.ini"));
+    EXPECT_EQ(themeFile(QStringLiteral("theme.ini")),
+              program + QStringLiteral("UI/Theme/T1/theme.ini"));
 }
 
 TEST(Folders, UserFoldersAreCreatedUnderTheHome)

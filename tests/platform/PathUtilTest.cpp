@@ -29,7 +29,8 @@ TEST(PathUtil, NamesAndExtensions)
               QStringLiteral("/t/tmpAB12.shp"));
     EXPECT_EQ(replaceExtension(QStringLiteral("/t/name"), QStringLiteral("shp")),
               QStringLiteral("/t/name.shp"));
-    EXPECT_EQ(stripQuotes(QStringLiteral("\"/my logos/a.qzl\"")), QStringLiteral("/my logos/a.qzl"));
+    EXPECT_EQ(stripQuotes(QStringLiteral("\"/my logos/a.qzl\"")),
+              QStringLiteral("/my logos/a.qzl"));
 }
 
 TEST(PathUtil, FileExistsOnlyForFiles)
@@ -45,8 +46,10 @@ TEST(PathUtil, FileExistsOnlyForFiles)
 TEST(PathUtil, InsideFolder)
 {
     EXPECT_TRUE(isInsideFolder(QStringLiteral("/p/Shapes/"), QStringLiteral("/p/Shapes/star.shp")));
-    EXPECT_TRUE(isInsideFolder(QStringLiteral("/p/Shapes/"), QStringLiteral("/p/Shapes/a/../b.shp")));
-    EXPECT_FALSE(isInsideFolder(QStringLiteral("/p/Shapes/"), QStringLiteral("/p/Shapes/../../etc/passwd")));
+    EXPECT_TRUE(
+        isInsideFolder(QStringLiteral("/p/Shapes/"), QStringLiteral("/p/Shapes/a/../b.shp")));
+    EXPECT_FALSE(
+        isInsideFolder(QStringLiteral("/p/Shapes/"), QStringLiteral("/p/Shapes/../../etc/passwd")));
     EXPECT_FALSE(isInsideFolder(QStringLiteral("/p/Shapes/"), QStringLiteral("/p/ShapesX/a")));
     EXPECT_FALSE(isInsideFolder(QStringLiteral("/p/Shapes/"), QStringLiteral("/p/Shapes/")));
 }

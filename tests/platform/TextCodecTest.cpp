@@ -14,7 +14,8 @@ TEST(TextCodec, Windows1252BothWays)
     } cases[] = {
         {QStringLiteral("Logo"), "Logo"},
         {QStringLiteral("caf\u00e9"), "caf\xe9"},
-        {QStringLiteral("\u20ac5 \u2014 \u0178"), "\x80" "5 \x97 \x9f"},
+        {QStringLiteral("\u20ac5 \u2014 \u0178"), "\x80"
+                                                  "5 \x97 \x9f"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(toWindows1252(c.text), c.bytes);
