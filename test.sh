@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything and runs every test: once in the optimised build
+# and once in a build with the address and undefined-behaviour sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
-scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure -j "$(nproc)"
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+jobs="$(nproc)"
+
+scripts/build.sh
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+EMBLEMIST_BUILD_DIR=build-asan EMBLEMIST_BUILD_TYPE=Debug \
+    EMBLEMIST_CMAKE_ARGS="-DEMBLEMIST_SANITIZE=address,undefined" scripts/build.sh
+ctest --test-dir build-asan --output-on-failure -j "$jobs"

@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Configures (once) and builds the tree in build/. Extra arguments go to cmake --build.
+# Configures (once) and builds a tree. EMBLEMIST_BUILD_DIR (default build) names the tree,
+# EMBLEMIST_BUILD_TYPE its build type and EMBLEMIST_CMAKE_ARGS further configure options.
+# Extra arguments go to cmake --build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [ ! -f build/build.ninja ]; then
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${EMBLEMIST_BUILD_TYPE:-RelWithDebInfo}"
+dir="${EMBLEMIST_BUILD_DIR:-build}"
+if [ ! -f "$dir/build.ninja" ]; then
+    # shellcheck disable=SC2086
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="${EMBLEMIST_BUILD_TYPE:-RelWithDebInfo}" \
+        ${EMBLEMIST_CMAKE_ARGS:-}
 fi
-cmake --build build "$@"
+cmake --build "$dir" "$@"

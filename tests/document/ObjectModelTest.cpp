@@ -80,7 +80,7 @@ TEST(ObjectModel, ResetsAndTheirPredicates)
     EXPECT_FALSE(wavy.isGeometryDefault());
     wavy.resetGeometry();
     EXPECT_TRUE(wavy.isGeometryDefault());
-    EXPECT_EQ(p.colour.tint, 0xFFFF8000u);
+    EXPECT_EQ(field(p.colour.tint), 0xFFFF8000u);
     EXPECT_EQ(wavy.data().warp.p(2), 1.0f);
     EXPECT_EQ(wavy.data().warp.p(4), 0.5f);
 
@@ -88,7 +88,7 @@ TEST(ObjectModel, ResetsAndTheirPredicates)
     p.colour.tint = 0x40FF8000;
     p.colour.hue = 90;
     wavy.resetColour();
-    EXPECT_EQ(p.colour.tint, 0x40FFFFFFu); // alpha kept
+    EXPECT_EQ(field(p.colour.tint), 0x40FFFFFFu); // alpha kept
     EXPECT_TRUE(wavy.isColourDefault());
 
     VectorObject concave;
@@ -101,7 +101,7 @@ TEST(ObjectModel, ResetsAndTheirPredicates)
     p.fill.type = std::int32_t(FillType::Radial);
     EXPECT_FALSE(wavy.isFillDefault());
     wavy.resetFill();
-    EXPECT_EQ(p.fill.type, std::int32_t(FillType::Linear));
+    EXPECT_EQ(field(p.fill.type), std::int32_t(FillType::Linear));
     EXPECT_TRUE(wavy.isFillDefault());
 
     ImageObject image;
@@ -109,21 +109,21 @@ TEST(ObjectModel, ResetsAndTheirPredicates)
     image.properties().fill.colourise = 1;
     EXPECT_FALSE(image.isFillDefault());
     image.resetFill();
-    EXPECT_EQ(image.properties().fill.type, std::int32_t(FillType::None));
-    EXPECT_EQ(image.properties().fill.colour1, kOpaqueWhite);
-    EXPECT_EQ(image.properties().fill.colourise, 0);
+    EXPECT_EQ(field(image.properties().fill.type), std::int32_t(FillType::None));
+    EXPECT_EQ(field(image.properties().fill.colour1), kOpaqueWhite);
+    EXPECT_EQ(field(image.properties().fill.colourise), 0);
 
     EXPECT_TRUE(wavy.isShadowDefault());
     wavy.resetShadow();
-    EXPECT_EQ(p.shadow.colour, 0x80000000u);
-    EXPECT_EQ(p.shadow.offsetX, 10.0f);
-    EXPECT_EQ(p.shadow.blurRadius, 5.5f);
+    EXPECT_EQ(field(p.shadow.colour), 0x80000000u);
+    EXPECT_EQ(field(p.shadow.offsetX), 10.0f);
+    EXPECT_EQ(field(p.shadow.blurRadius), 5.5f);
     EXPECT_FALSE(p.shadow.on);
 
     EXPECT_FALSE(wavy.isOutlineDefault()); // width 0 on a fresh object
     wavy.resetOutline();
     EXPECT_TRUE(wavy.isOutlineDefault());
-    EXPECT_EQ(wavy.data().outlineWidth, 2.0f);
+    EXPECT_EQ(field(wavy.data().outlineWidth), 2.0f);
 }
 
 TEST(ObjectModel, FilterListFindOrAddAndRemove)
@@ -173,7 +173,7 @@ TEST(ObjectModel, CopiesAreDeepAndKeepPluginRecordsByteForByte)
     EXPECT_EQ(copy->filters().at(0).size(), 268 + 37);
     auto& vectorCopy = static_cast<VectorObject&>(*copy);
     EXPECT_EQ(vectorCopy.data().text.text(), QStringLiteral("Logo"));
-    EXPECT_EQ(vectorCopy.settings3D().enabled, 1);
+    EXPECT_EQ(field(vectorCopy.settings3D().enabled), 1);
     original.filters().clear();
     EXPECT_EQ(copy->filters().count(), 1);
 
@@ -244,32 +244,32 @@ TEST(Canvas, RecordFromSetup)
     setup.gridSpacing = 25;
     setup.snap = 1;
     CanvasSettings canvas = canvasFromSetup(setup);
-    EXPECT_EQ(canvas.width, 300);
-    EXPECT_EQ(canvas.height, 118); // 118.11 truncated
-    EXPECT_EQ(canvas.background, 0x00FFFFFFu);
-    EXPECT_EQ(canvas.gridVisible, 1);
-    EXPECT_EQ(canvas.gridSpacing, 25);
-    EXPECT_EQ(canvas.snap, 1);
-    EXPECT_EQ(canvas.gridColour, 0xFFAAAAAAu);
-    EXPECT_EQ(canvas.backgroundStretched, 1);
-    EXPECT_EQ(canvas.setup.width, 2.54);
+    EXPECT_EQ(field(canvas.width), 300);
+    EXPECT_EQ(field(canvas.height), 118); // 118.11 truncated
+    EXPECT_EQ(field(canvas.background), 0x00FFFFFFu);
+    EXPECT_EQ(field(canvas.gridVisible), 1);
+    EXPECT_EQ(field(canvas.gridSpacing), 25);
+    EXPECT_EQ(field(canvas.snap), 1);
+    EXPECT_EQ(field(canvas.gridColour), 0xFFAAAAAAu);
+    EXPECT_EQ(field(canvas.backgroundStretched), 1);
+    EXPECT_EQ(field(canvas.setup.width), 2.54);
 
     setup.background = std::int32_t(CanvasBackground::Colour);
     setup.colour = 0x00336699;
-    EXPECT_EQ(canvasFromSetup(setup).background, 0xFF996633u);
+    EXPECT_EQ(field(canvasFromSetup(setup).background), 0xFF996633u);
     setup.background = std::int32_t(CanvasBackground::White);
-    EXPECT_EQ(canvasFromSetup(setup).background, 0xFFFFFFFFu);
+    EXPECT_EQ(field(canvasFromSetup(setup).background), 0xFFFFFFFFu);
 
     setup.background = std::int32_t(CanvasBackground::Picture);
     setup.tile = 1;
     ASSERT_TRUE(setup.picturePath.setText(QStringLiteral("/pics/back.png")));
     canvas = canvasFromSetup(setup);
-    EXPECT_EQ(canvas.backgroundPictureOn, 1);
-    EXPECT_EQ(canvas.backgroundTiled, 1);
-    EXPECT_EQ(canvas.backgroundStretched, 0);
+    EXPECT_EQ(field(canvas.backgroundPictureOn), 1);
+    EXPECT_EQ(field(canvas.backgroundTiled), 1);
+    EXPECT_EQ(field(canvas.backgroundStretched), 0);
     EXPECT_EQ(canvas.backgroundPath.text(), QStringLiteral("/pics/back.png"));
 
     setup.unit = std::int32_t(CanvasUnit::Inches);
     setup.width = 1e12;
-    EXPECT_EQ(canvasFromSetup(setup).width, INT32_MAX);
+    EXPECT_EQ(field(canvasFromSetup(setup).width), INT32_MAX);
 }

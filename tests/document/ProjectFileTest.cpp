@@ -113,7 +113,7 @@ TEST_F(ProjectFile, EmbeddedFilesComeBackWithoutTheOriginals)
     ASSERT_EQ(loaded.objects.count(), 4);
     auto* text = static_cast<VectorObject*>(loaded.objects.at(0));
     EXPECT_EQ(readTestFile(text->properties().fill.picturePath.text()), pngBytes(4, 4, Qt::blue));
-    EXPECT_EQ(text->settings3D().enabled, 1);
+    EXPECT_EQ(field(text->settings3D().enabled), 1);
     EXPECT_EQ(readTestFile(text->settings3D().texturePath.text()), pngBytes(2, 2, Qt::darkYellow));
     auto* image = static_cast<ImageObject*>(loaded.objects.at(1));
     EXPECT_TRUE(image->isEmbedded());
@@ -153,9 +153,9 @@ TEST_F(ProjectFile, GroupChildrenLoseTheir3DAndKeepTheirNames)
     auto* child = static_cast<VectorObject*>(
         static_cast<GroupObject*>(loaded.objects.at(0))->children().at(0));
     EXPECT_EQ(child->name(), QStringLiteral("My child"));
-    EXPECT_EQ(child->settings3D().enabled, 0);
-    EXPECT_EQ(child->settings3D().viewAngle, 45.0f);
-    EXPECT_EQ(static_cast<VectorObject*>(loaded.objects.at(1))->settings3D().enabled, 1);
+    EXPECT_EQ(field(child->settings3D().enabled), 0);
+    EXPECT_EQ(field(child->settings3D().viewAngle), 45.0f);
+    EXPECT_EQ(field(static_cast<VectorObject*>(loaded.objects.at(1))->settings3D().enabled), 1);
 }
 
 TEST_F(ProjectFile, TemplateOfALoadedProjectRefersToTheTemporaryFill)
@@ -227,9 +227,9 @@ TEST_F(ProjectFile, IndependentlyWrittenFileLoadsAndResavesByteForByte)
     Document document;
     const ProjectResult result = loadProject(document, file("independent.qzl"));
     ASSERT_TRUE(result.ok) << result.error.toStdString();
-    EXPECT_EQ(document.canvas.settings.width, 640);
+    EXPECT_EQ(field(document.canvas.settings.width), 640);
     ASSERT_EQ(document.objects.count(), 4);
-    EXPECT_EQ(document.objects.at(0)->properties().fill.colour2, 0xFF00FF00u);
+    EXPECT_EQ(field(document.objects.at(0)->properties().fill.colour2), 0xFF00FF00u);
     EXPECT_EQ(static_cast<VectorObject*>(document.objects.at(0))->data().text.text(),
               QStringLiteral("Hello"));
     EXPECT_TRUE(document.objects.at(1)->properties().locked);
@@ -239,8 +239,8 @@ TEST_F(ProjectFile, IndependentlyWrittenFileLoadsAndResavesByteForByte)
     EXPECT_EQ(loadedGroup->children().at(0)->filters().at(0).size(), 13);
     auto* arc = static_cast<VectorObject*>(document.objects.at(3));
     EXPECT_EQ(arc->data().warp.pInt(3), 1);
-    EXPECT_EQ(static_cast<VectorObject*>(document.objects.at(0))->settings3D().enabled, 1);
-    EXPECT_EQ(arc->settings3D().enabled, 0);
+    EXPECT_EQ(field(static_cast<VectorObject*>(document.objects.at(0))->settings3D().enabled), 1);
+    EXPECT_EQ(field(arc->settings3D().enabled), 0);
 
     ASSERT_TRUE(saveProject(document, file("resaved.qzl"), Embedding::Project).ok);
     EXPECT_EQ(readTestFile(file("resaved.qzl")), bytes);
@@ -256,14 +256,14 @@ TEST_F(ProjectFile, VersionOneHasNo3DSection)
     const ProjectResult result = loadProject(document, file("v1.qzl"));
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     EXPECT_EQ(result.version, 1);
-    EXPECT_EQ(static_cast<VectorObject*>(document.objects.at(0))->settings3D().enabled, 0);
+    EXPECT_EQ(field(static_cast<VectorObject*>(document.objects.at(0))->settings3D().enabled), 0);
 
     // A version 1 file with bytes where version 2 would have its 3D section is still fine: they
     // are never read.
     writeTestFile(file("v1-extra.qzl"), bytes + threeDRecord(true));
     Document extra;
     ASSERT_TRUE(loadProject(extra, file("v1-extra.qzl")).ok);
-    EXPECT_EQ(static_cast<VectorObject*>(extra.objects.at(0))->settings3D().enabled, 0);
+    EXPECT_EQ(field(static_cast<VectorObject*>(extra.objects.at(0))->settings3D().enabled), 0);
 }
 
 TEST_F(ProjectFile, LoadFailures)

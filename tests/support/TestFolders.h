@@ -22,3 +22,10 @@ inline void PrintTo(const QString& text, std::ostream* out)
 {
     *out << '"' << text.toStdString() << '"';
 }
+
+// Reads a field of a packed stored record by value: the test macros bind references, which a
+// field at an unaligned offset cannot give.
+template <typename T> T field(T value)
+{
+    return value;
+}
