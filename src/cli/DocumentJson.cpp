@@ -85,6 +85,12 @@ QJsonObject objectToJson(const LogoObject& object)
     json[QStringLiteral("shadowOffset")] = pair(p.shadow.offsetX, p.shadow.offsetY);
     json[QStringLiteral("shadowBlur")] = number(p.shadow.blurRadius);
 
+    // The display bitmap after the load's update; null when that update failed.
+    const RenderCache& cache = object.cache();
+    json[QStringLiteral("bitmap")] = cache.display.isNull() || object.needsUpdate()
+                                         ? QJsonValue()
+                                         : QJsonValue(QJsonArray{cache.display.width(), cache.display.height()});
+
     QJsonArray filters, plugins;
     const FilterList& list = object.filters();
     for (int i = 0; i < list.count(); ++i) {

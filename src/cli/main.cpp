@@ -3,10 +3,17 @@
 #include "DocumentJson.h"
 
 #include "document/ProjectFile.h"
+#include "gfx/Bitmap.h"
+#include "render/Drawing.h"
+#include "render/RenderPipeline.h"
+#include "render/ShapeFile.h"
 
-#include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
 
 #include <cstdio>
 
@@ -15,7 +22,12 @@ namespace {
 constexpr const char* kUsage =
     "usage:\n"
     "  emblemist-cli info FILE --json          print the logo in FILE as JSON\n"
-    "  emblemist-cli resave IN OUT [--template] load IN and save it as OUT\n";
+    "  emblemist-cli resave IN OUT [--template] load IN and save it as OUT\n"
+    "  emblemist-cli render IN OUT.png [--size PERCENT]\n"
+    "                                          draw the logo over its background as a PNG\n"
+    "  emblemist-cli shape-info FILE.shp --json print a shape file's header and figures\n"
+    "  emblemist-cli shape-thumbnail FILE.shp OUT.png [--size N]\n"
+    "                                          draw a shape file as the library shows it\n";
 
 int usageError(const char* problem)
 {
@@ -39,6 +51,14 @@ struct TemporaryFiles {
     }
 };
 
+// Qt's own warnings (a missing runtime folder, a decoder's complaint about a damaged picture)
+// are noise on a tool whose failures are one line each; EMBLEMIST_DEBUG shows them.
+void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg || !qEnvironmentVariableIsEmpty("EMBLEMIST_DEBUG"))
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
 int info(const QStringList& args)
 {
     if (args.size() != 2 || args[1] != QLatin1String("--json"))
@@ -49,6 +69,11 @@ int info(const QStringList& args)
     temporary.paths = loaded.temporaryFiles;
     if (!loaded)
         return failure(args[0], QStringLiteral("cannot load: ") + loaded.error);
+    // The load's update pass stops at the first object that fails; bring the rest up to date
+    // so each reports its own result.
+    for (const auto& object : document.objects)
+        if (object->needsUpdate() && object->update())
+            object->dirty().clearAll();
     const QByteArray json =
         QJsonDocument(documentToJson(document, loaded.version)).toJson(QJsonDocument::Indented);
     std::fwrite(json.constData(), 1, std::size_t(json.size()), stdout);
@@ -73,11 +98,112 @@ int resave(const QStringList& args)
     return 0;
 }
 
+// "--name value" options after the positional arguments; false for anything else.
+bool parseOptions(const QStringList& args, int positional, QMap<QString, QString>& options)
+{
+    for (int i = positional; i < args.size(); i += 2) {
+        if (!args[i].startsWith(QLatin1String("--")) || i + 1 >= args.size())
+            return false;
+        options[args[i]] = args[i + 1];
+    }
+    return true;
+}
+
+int render(const QStringList& args)
+{
+    QMap<QString, QString> options;
+    if (args.size() < 2 || !parseOptions(args, 2, options) ||
+        !(options.isEmpty() || (options.size() == 1 && options.contains(QStringLiteral("--size")))))
+        return usageError("render takes IN, OUT.png and optionally --size PERCENT");
+    bool ok = true;
+    const float percent = options.value(QStringLiteral("--size"), QStringLiteral("100")).toFloat(&ok);
+    if (!ok || !(percent > 0.0f) || percent > 10000.0f)
+        return usageError("--size takes a percentage above 0");
+    Document document;
+    TemporaryFiles temporary;
+    const ProjectResult loaded = loadProject(document, args[0]);
+    temporary.paths = loaded.temporaryFiles;
+    if (!loaded)
+        return failure(args[0], QStringLiteral("cannot load: ") + loaded.error);
+    std::vector<DrawFailure> failures;
+    QString why;
+    const QImage picture = makeExportPicture(document, false, percent, &failures, &why);
+    if (picture.isNull())
+        return failure(args[0], QStringLiteral("cannot render: ") + why);
+    if (!gfx::writePng(picture, args[1]))
+        return failure(args[1], QStringLiteral("cannot write the picture"));
+    for (const DrawFailure& f : failures)
+        std::fprintf(stderr, "emblemist-cli: %s: object %d \"%s\" could not be drawn: %s\n",
+                     qPrintable(args[0]), f.index, qPrintable(f.name), qPrintable(f.reason));
+    return failures.empty() ? 0 : 1;
+}
+
+int shapeInfo(const QStringList& args)
+{
+    if (args.size() != 2 || args[1] != QLatin1String("--json"))
+        return usageError("shape-info takes a file and --json");
+    QString why;
+    const auto shape = readShapeFile(args[0], &why);
+    if (!shape)
+        return failure(args[0], QStringLiteral("cannot read the shape: ") + why);
+    QJsonArray figures;
+    const auto& types = shape->outline.types();
+    std::size_t begin = 0;
+    for (std::size_t i = 1; i <= types.size(); ++i) {
+        if (i == types.size() || (types[i] & gfx::TypeMask) == gfx::Start) {
+            figures.append(QJsonObject{{QStringLiteral("points"), int(i - begin)},
+                                       {QStringLiteral("closed"), (types[i - 1] & gfx::CloseFlag) != 0}});
+            begin = i;
+        }
+    }
+    const QJsonObject json{
+        {QStringLiteral("headerSize"), shape->headerSize},
+        {QStringLiteral("version"), shape->version},
+        {QStringLiteral("left"), shape->bounds.left()},
+        {QStringLiteral("top"), shape->bounds.top()},
+        {QStringLiteral("width"), shape->bounds.width()},
+        {QStringLiteral("height"), shape->bounds.height()},
+        {QStringLiteral("box"), QJsonArray{shape->box.left(), shape->box.top(), shape->box.right(),
+                                           shape->box.bottom()}},
+        {QStringLiteral("pointCount"), shape->outline.count()},
+        {QStringLiteral("figures"), figures},
+    };
+    const QByteArray text = QJsonDocument(json).toJson(QJsonDocument::Indented);
+    std::fwrite(text.constData(), 1, std::size_t(text.size()), stdout);
+    return 0;
+}
+
+int shapeThumbnail(const QStringList& args)
+{
+    QMap<QString, QString> options;
+    if (args.size() < 2 || !parseOptions(args, 2, options) ||
+        !(options.isEmpty() || (options.size() == 1 && options.contains(QStringLiteral("--size")))))
+        return usageError("shape-thumbnail takes FILE.shp, OUT.png and optionally --size N");
+    bool ok = true;
+    const int size = options.value(QStringLiteral("--size"), QStringLiteral("90")).toInt(&ok);
+    if (!ok || size < 8 || size > 4096)
+        return usageError("--size takes a number of pixels from 8 to 4096");
+    QImage picture = gfx::createBitmap(size, size);
+    // A small inset keeps the outline's line inside the picture.
+    const double inset = std::max(2.0, size * 0.05);
+    if (!drawShapeThumbnail(picture, args[0], QPointF(size / 2.0, size / 2.0),
+                            QSizeF(size - 2 * inset, size - 2 * inset)))
+        return failure(args[0], QStringLiteral("cannot read the shape"));
+    if (!gfx::writePng(picture, args[1]))
+        return failure(args[1], QStringLiteral("cannot write the picture"));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // Fonts need a GUI application; the tool never opens a window.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietMessages);
+    QGuiApplication app(argc, argv);
+    installRenderPipeline();
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty())
         return usageError("no command given");
@@ -86,6 +212,12 @@ int main(int argc, char** argv)
         return info(args);
     if (command == QLatin1String("resave"))
         return resave(args);
+    if (command == QLatin1String("render"))
+        return render(args);
+    if (command == QLatin1String("shape-info"))
+        return shapeInfo(args);
+    if (command == QLatin1String("shape-thumbnail"))
+        return shapeThumbnail(args);
     if (command == QLatin1String("--help") || command == QLatin1String("help")) {
         std::fputs(kUsage, stdout);
         return 0;

@@ -1,5 +1,7 @@
 #include "GroupObject.h"
 
+#include "ObjectRenderer.h"
+
 GroupObject::GroupObject() : LogoObject(ObjectKind::Group) {}
 
 bool GroupObject::needsUpdate() const
@@ -33,6 +35,8 @@ std::unique_ptr<LogoObject> GroupObject::clone() const
 
 bool GroupObject::renderSource()
 {
+    if (ObjectRenderer* renderer = objectRenderer())
+        return renderer->renderSource(*this);
     m_composite = QImage();
     return m_children.updateAll();
 }

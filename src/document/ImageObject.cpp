@@ -1,5 +1,9 @@
 #include "ImageObject.h"
 
+#include "ObjectRenderer.h"
+
+#include "gfx/Bitmap.h"
+
 ImageObject::ImageObject() : LogoObject(ObjectKind::Image) {}
 
 bool ImageObject::needsUpdate() const
@@ -37,6 +41,8 @@ std::unique_ptr<LogoObject> ImageObject::clone() const
 
 bool ImageObject::renderSource()
 {
+    if (ObjectRenderer* renderer = objectRenderer())
+        return renderer->renderSource(*this);
     if (m_picture.isNull() && !loadPicture(m_data.path.text()))
         return false;
     return true;
@@ -46,7 +52,7 @@ bool ImageObject::loadPicture(const QString& path)
 {
     dirty().set(Dirty::Picture);
     m_picture = QImage();
-    QImage picture = loadPictureFile(path);
+    QImage picture = gfx::loadPicture(path);
     if (picture.isNull())
         return false;
     if (path != m_data.path.text() && !m_data.path.setText(path))

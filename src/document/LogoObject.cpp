@@ -1,24 +1,10 @@
 #include "LogoObject.h"
 
-#include <QColorSpace>
-#include <QImageReader>
+#include "ObjectRenderer.h"
+
+#include "gfx/Bitmap.h"
 
 #include <cstring>
-
-QImage loadPictureFile(const QString& path)
-{
-    if (path.isEmpty())
-        return {};
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(false);
-    QImage image = reader.read();
-    if (image.isNull())
-        return {};
-    // Colour management is left out on purpose: pictures show their stored values.
-    image.setColorSpace(QColorSpace());
-    return image.convertToFormat(QImage::Format_ARGB32);
-}
 
 LogoObject::LogoObject(ObjectKind kind)
 {
@@ -50,6 +36,8 @@ bool LogoObject::copyFrom(const LogoObject& other)
 
 bool LogoObject::update()
 {
+    if (ObjectRenderer* renderer = objectRenderer())
+        return renderer->update(*this);
     if (needsSourceRender() && !renderSource())
         return false;
     return true;
@@ -66,7 +54,7 @@ bool LogoObject::loadFillPicture(const QString& path)
     m_dirty.set(Dirty::Fill);
     m_cache.fillPicture = QImage();
     m_cache.fillBrush.reset();
-    QImage picture = loadPictureFile(path);
+    QImage picture = gfx::loadPicture(path);
     if (picture.isNull())
         return false;
     PathField field{};

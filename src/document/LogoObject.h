@@ -100,6 +100,3 @@ constexpr Argb defaultFillColour(ObjectKind kind)
     return kind == ObjectKind::Vector ? kOpaqueBlack : kOpaqueWhite;
 }
 
-// Loads a picture the way every object does: by content, without colour management, as
-// non-premultiplied 32-bit ARGB. A null image when the file cannot be read or decoded.
-QImage loadPictureFile(const QString& path);

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "gfx/ColourMatrix.h"
+
 #include <QBrush>
 #include <QImage>
 #include <QRect>
 
-#include <array>
 #include <optional>
-
-using ColourMatrix = std::array<float, 25>;
 
 // The bitmaps and drawing resources an object keeps between renders. Never stored; released
 // together, after which every dirty flag is set.
@@ -17,7 +16,7 @@ struct RenderCache {
     QImage display;     // what is drawn: filters, colour matrix and flips applied
     QRect bitmapRect;   // 0, 0, width, height of the source and display bitmaps
     QRectF contentRect; // 0, 0, width, height of the drawing inside the bitmap
-    std::optional<ColourMatrix> colourMatrix;
+    std::optional<gfx::ColourMatrix> colourMatrix;
     QImage shadow;
     QRect shadowRect;
     QImage fillPicture;

@@ -1,5 +1,7 @@
 #include "VectorObject.h"
 
+#include "ObjectRenderer.h"
+
 void setDefaultFont(LogFont& font)
 {
     font = LogFont{};
@@ -72,8 +74,10 @@ std::unique_ptr<LogoObject> VectorObject::clone() const
 
 bool VectorObject::renderSource()
 {
-    // Outlines are built and drawn by the render layer; the document layer keeps no pixels of
-    // its own for a vector object, so there is nothing to prepare here.
+    // Outlines are built and drawn by the render layer; without it a vector object has nothing
+    // the document layer could prepare.
+    if (ObjectRenderer* renderer = objectRenderer())
+        return renderer->renderSource(*this);
     return true;
 }
 

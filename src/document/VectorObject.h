@@ -3,7 +3,8 @@
 #include "LogoObject.h"
 #include "VectorRecords.h"
 
-#include <QPainterPath>
+#include "gfx/Path.h"
+
 #include <QRectF>
 
 // A shape (outline from a shape file) or a text (outline from a font).
@@ -35,12 +36,16 @@ public:
     bool isOutlineDefault() const;
 
     // Geometry caches, never stored: outlines in their own, warped and bitmap coordinates.
-    QPainterPath& sourcePath() { return m_sourcePath; }
-    QPainterPath& warpedPath() { return m_warpedPath; }
-    QPainterPath& finalPath() { return m_finalPath; }
+    gfx::Path& sourcePath() { return m_sourcePath; }
+    gfx::Path& warpedPath() { return m_warpedPath; }
+    gfx::Path& finalPath() { return m_finalPath; }
     QRectF& sourceBounds() { return m_sourceBounds; }
     QRectF& warpedBounds() { return m_warpedBounds; }
     QRectF& finalBounds() { return m_finalBounds; }
+    const gfx::Path& sourcePath() const { return m_sourcePath; }
+    const gfx::Path& warpedPath() const { return m_warpedPath; }
+    const gfx::Path& finalPath() const { return m_finalPath; }
+    const QRectF& finalBounds() const { return m_finalBounds; }
 
     std::optional<LoadedPath>& loadedShapePath() { return m_loadedShapePath; }
     const std::optional<LoadedPath>& loadedShapePath() const { return m_loadedShapePath; }
@@ -50,9 +55,9 @@ public:
 private:
     VectorData m_data{};
     Object3DSettings m_settings3D{};
-    QPainterPath m_sourcePath;
-    QPainterPath m_warpedPath;
-    QPainterPath m_finalPath;
+    gfx::Path m_sourcePath;
+    gfx::Path m_warpedPath;
+    gfx::Path m_finalPath;
     QRectF m_sourceBounds;
     QRectF m_warpedBounds;
     QRectF m_finalBounds;

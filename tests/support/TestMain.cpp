@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -18,7 +18,7 @@ int main(int argc, char** argv)
     qputenv("EMBLEMIST_PROGRAM_FOLDER", QFile::encodeName(program));
     qputenv("QT_QPA_PLATFORM", "offscreen");
 
-    QCoreApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,170 @@
+#include "Resample.h"
+
+#include "Bitmap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace gfx {
+
+namespace {
+
+// One destination index: the first source index and the weights of consecutive sources.
+struct Taps {
+    int first = 0;
+    int count = 0;
+    int offset = 0; // into the weight array
+};
+
+struct Filter {
+    std::vector<Taps> taps;
+    std::vector<float> weights;
+};
+
+float triangle(float x)
+{
+    x = std::fabs(x);
+    return x < 1.0f ? 1.0f - x : 0.0f;
+}
+
+// Cubic convolution with a = -0.5 (Keys).
+float cubic(float x)
+{
+    x = std::fabs(x);
+    if (x < 1.0f)
+        return (1.5f * x - 2.5f) * x * x + 1.0f;
+    if (x < 2.0f)
+        return ((-0.5f * x + 2.5f) * x - 4.0f) * x + 2.0f;
+    return 0.0f;
+}
+
+Filter makeFilter(int sourceLength, int destinationLength, Interpolation mode)
+{
+    Filter filter;
+    filter.taps.resize(std::size_t(destinationLength));
+    const float ratio = float(sourceLength) / float(destinationLength);
+    const bool highQuality =
+        mode == Interpolation::HighQualityBilinear || mode == Interpolation::HighQualityBicubic;
+    const bool bicubic = mode == Interpolation::Bicubic || mode == Interpolation::HighQualityBicubic;
+    const float stretch = highQuality && ratio > 1.0f ? ratio : 1.0f;
+    const float radius = (bicubic ? 2.0f : 1.0f) * stretch;
+    for (int d = 0; d < destinationLength; ++d) {
+        const float centre = (float(d) + 0.5f) * ratio - 0.5f;
+        Taps& taps = filter.taps[std::size_t(d)];
+        taps.offset = int(filter.weights.size());
+        if (mode == Interpolation::NearestNeighbour) {
+            taps.first = std::clamp(int(std::floor(centre + 0.5f)), 0, sourceLength - 1);
+            taps.count = 1;
+            filter.weights.push_back(1.0f);
+            continue;
+        }
+        const int low = int(std::floor(centre - radius)) + 1;
+        const int high = int(std::floor(centre + radius));
+        // Taps beyond the edges fold onto the edge pixels.
+        taps.first = std::clamp(low, 0, sourceLength - 1);
+        const int last = std::clamp(high, 0, sourceLength - 1);
+        taps.count = last - taps.first + 1;
+        filter.weights.resize(filter.weights.size() + std::size_t(taps.count), 0.0f);
+        float sum = 0.0f;
+        for (int s = low; s <= high; ++s) {
+            const float x = (float(s) - centre) / stretch;
+            const float w = bicubic ? cubic(x) : triangle(x);
+            const int index = std::clamp(s, 0, sourceLength - 1) - taps.first;
+            filter.weights[std::size_t(taps.offset + index)] += w;
+            sum += w;
+        }
+        if (sum != 0.0f)
+            for (int i = 0; i < taps.count; ++i)
+                filter.weights[std::size_t(taps.offset + i)] /= sum;
+    }
+    return filter;
+}
+
+struct Premultiplied {
+    float b, g, r, a;
+};
+
+} // namespace
+
+QImage resample(const QImage& source, QSize size, Interpolation mode)
+{
+    QImage destination = createBitmap(size);
+    if (destination.isNull() || source.isNull())
+        return {};
+    const QImage input = source.format() == QImage::Format_ARGB32
+                             ? source
+                             : source.convertToFormat(QImage::Format_ARGB32);
+    const int sw = input.width(), sh = input.height();
+    const int dw = size.width(), dh = size.height();
+    const Filter across = makeFilter(sw, dw, mode);
+    const Filter down = makeFilter(sh, dh, mode);
+
+    // Horizontal pass into premultiplied floats, only for the source rows the vertical pass reads.
+    std::vector<char> rowNeeded(std::size_t(sh), 0);
+    for (const Taps& t : down.taps)
+        std::fill(rowNeeded.begin() + t.first, rowNeeded.begin() + t.first + t.count, 1);
+    std::vector<Premultiplied> rows(std::size_t(dw) * std::size_t(sh));
+    std::vector<Premultiplied> line(static_cast<std::size_t>(sw));
+    for (int y = 0; y < sh; ++y) {
+        if (!rowNeeded[std::size_t(y)])
+            continue;
+        const std::uint32_t* in = pixels(input) + qsizetype(y) * sw;
+        for (int x = 0; x < sw; ++x) {
+            const std::uint32_t p = in[x];
+            const float a = float(p >> 24);
+            const float k = a / 255.0f;
+            line[std::size_t(x)] = {float(p & 0xFF) * k, float((p >> 8) & 0xFF) * k,
+                                    float((p >> 16) & 0xFF) * k, a};
+        }
+        Premultiplied* out = rows.data() + std::size_t(y) * std::size_t(dw);
+        for (int x = 0; x < dw; ++x) {
+            const Taps& t = across.taps[std::size_t(x)];
+            const float* w = across.weights.data() + t.offset;
+            Premultiplied sum{0, 0, 0, 0};
+            for (int i = 0; i < t.count; ++i) {
+                const Premultiplied& s = line[std::size_t(t.first + i)];
+                sum.b += s.b * w[i];
+                sum.g += s.g * w[i];
+                sum.r += s.r * w[i];
+                sum.a += s.a * w[i];
+            }
+            out[x] = sum;
+        }
+    }
+
+    std::vector<Premultiplied> column(static_cast<std::size_t>(dw));
+    for (int y = 0; y < dh; ++y) {
+        const Taps& t = down.taps[std::size_t(y)];
+        const float* w = down.weights.data() + t.offset;
+        std::fill(column.begin(), column.end(), Premultiplied{0, 0, 0, 0});
+        for (int i = 0; i < t.count; ++i) {
+            const Premultiplied* row = rows.data() + std::size_t(t.first + i) * std::size_t(dw);
+            const float weight = w[i];
+            for (int x = 0; x < dw; ++x) {
+                column[std::size_t(x)].b += row[x].b * weight;
+                column[std::size_t(x)].g += row[x].g * weight;
+                column[std::size_t(x)].r += row[x].r * weight;
+                column[std::size_t(x)].a += row[x].a * weight;
+            }
+        }
+        std::uint32_t* out = pixels(destination) + qsizetype(y) * dw;
+        for (int x = 0; x < dw; ++x) {
+            const Premultiplied& s = column[std::size_t(x)];
+            const float a = std::clamp(s.a, 0.0f, 255.0f);
+            const std::uint32_t alpha = std::uint32_t(a + 0.5f);
+            if (alpha == 0) {
+                out[x] = 0;
+                continue;
+            }
+            const float unpremultiply = 255.0f / a;
+            auto channel = [&](float v) {
+                return std::uint32_t(std::clamp(v * unpremultiply, 0.0f, 255.0f) + 0.5f);
+            };
+            out[x] = (alpha << 24) | (channel(s.r) << 16) | (channel(s.g) << 8) | channel(s.b);
+        }
+    }
+    return destination;
+}
+
+} // namespace gfx

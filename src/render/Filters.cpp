@@ -1,0 +1,254 @@
+#include "Filters.h"
+
+#include "Blur.h"
+
+#include "gfx/Bitmap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+struct Kernel {
+    int k[9];
+    int divisor;
+    int offset;
+};
+
+constexpr Kernel kKernels[5] = {
+    {{-1, -1, -1, -1, 9, -1, -1, -1, -1}, 1, 0},
+    {{0, -2, 0, -2, 11, -2, 0, -2, 0}, 3, 0},
+    {{1, 2, 1, 2, 4, 2, 1, 2, 1}, 16, 0},
+    {{-1, 0, -1, 0, 4, 0, -1, 0, -1}, 1, 127},
+    {{-1, -1, -1, 0, 0, 0, 1, 1, 1}, 1, 127},
+};
+
+template <typename T>
+T parameter(const FilterItem& record, int offset)
+{
+    T value{};
+    if (offset + int(sizeof(T)) <= record.parameterSize())
+        std::memcpy(&value, record.parameters() + offset, sizeof(T));
+    return value;
+}
+
+// Samples the copy at (sx, sy) bilinearly, all four channels as stored.
+std::uint32_t sampleBilinear(const QImage& copy, float sx, float sy)
+{
+    const int w = copy.width(), h = copy.height();
+    if (!std::isfinite(sx) || !std::isfinite(sy))
+        sx = sy = 0.0f;
+    sx = std::clamp(sx, -1.0e6f, 1.0e6f);
+    sy = std::clamp(sy, -1.0e6f, 1.0e6f);
+    const float fx0 = std::floor(sx), fy0 = std::floor(sy);
+    const float fx = sx - fx0, fy = sy - fy0;
+    auto clampPair = [](float f0, int size, int& i0, int& i1) {
+        if (f0 < 0) {
+            i0 = i1 = 0;
+            return;
+        }
+        i0 = std::min(int(f0), size - 1);
+        i1 = std::min(i0 + 1, size - 1);
+    };
+    int x0, x1, y0, y1;
+    clampPair(fx0, w, x0, x1);
+    clampPair(fy0, h, y0, y1);
+    const std::uint32_t* px = gfx::pixels(copy);
+    const std::uint32_t a = px[qsizetype(y0) * w + x0], b = px[qsizetype(y0) * w + x1];
+    const std::uint32_t c = px[qsizetype(y1) * w + x0], d = px[qsizetype(y1) * w + x1];
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        auto v = [shift](std::uint32_t p) { return float((p >> shift) & 0xFF); };
+        const float value = v(a) * (1 - fx) * (1 - fy) + v(b) * fx * (1 - fy) + v(c) * fy * (1 - fx) +
+                            v(d) * fx * fy + 0.5f;
+        out |= std::uint32_t(std::clamp(value, 0.0f, 255.0f)) << shift;
+    }
+    return out;
+}
+
+void displace(QImage& bitmap, const std::function<QPointF(float x, float y)>& source)
+{
+    const QImage copy = bitmap.copy();
+    std::uint32_t* px = gfx::pixels(bitmap);
+    const int w = bitmap.width(), h = bitmap.height();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const QPointF s = source(float(x), float(y));
+            px[qsizetype(y) * w + x] = sampleBilinear(copy, float(s.x()), float(s.y()));
+        }
+}
+
+// Moves whole pixels: the result at (x, y) is the copy's pixel at (x + dx, y + dy), clamped.
+template <typename Offset>
+void shiftPixels(QImage& bitmap, Offset offset)
+{
+    const QImage copy = bitmap.copy();
+    const std::uint32_t* in = gfx::pixels(copy);
+    std::uint32_t* px = gfx::pixels(bitmap);
+    const int w = bitmap.width(), h = bitmap.height();
+    for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h; ++y) {
+            const auto [dx, dy] = offset(x, y);
+            const qint64 sx = std::clamp<qint64>(qint64(x) + dx, 0, w - 1);
+            const qint64 sy = std::clamp<qint64>(qint64(y) + dy, 0, h - 1);
+            px[qsizetype(y) * w + x] = in[sy * w + sx];
+        }
+}
+
+} // namespace
+
+void convolve(QImage& bitmap, int type)
+{
+    const Kernel& kernel = kKernels[type - 1];
+    const QImage copy = bitmap.copy();
+    const std::uint32_t* in = gfx::pixels(copy);
+    std::uint32_t* out = gfx::pixels(bitmap);
+    const int w = bitmap.width(), h = bitmap.height();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int sums[3] = {0, 0, 0};
+            for (int ky = -1; ky <= 1; ++ky)
+                for (int kx = -1; kx <= 1; ++kx) {
+                    const int nx = x + kx, ny = y + ky;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h)
+                        continue; // outside counts as 0
+                    const std::uint32_t p = in[qsizetype(ny) * w + nx];
+                    const int k = kernel.k[(ky + 1) * 3 + (kx + 1)];
+                    sums[0] += k * int(p & 0xFF);
+                    sums[1] += k * int((p >> 8) & 0xFF);
+                    sums[2] += k * int((p >> 16) & 0xFF);
+                }
+            std::uint32_t pixel = in[qsizetype(y) * w + x] & 0xFF000000u;
+            for (int c = 0; c < 3; ++c) {
+                const int v = std::clamp(sums[c] / kernel.divisor + kernel.offset, 0, 255);
+                pixel |= std::uint32_t(v) << (8 * c);
+            }
+            out[qsizetype(y) * w + x] = pixel;
+        }
+}
+
+void radialWarp(QImage& bitmap, float strength)
+{
+    const float cx = float(bitmap.width()) / 2, cy = float(bitmap.height()) / 2;
+    displace(bitmap, [=](float x, float y) {
+        const float dx = x - cx, dy = y - cy;
+        const float r = std::sqrt(dx * dx + dy * dy);
+        if (r == 0.0f)
+            return QPointF(cx, cy); // the formula divides by zero at the centre
+        return QPointF(cx + dx * strength / std::sqrt(r), cy + dy * strength / std::sqrt(r));
+    });
+}
+
+void swirl(QImage& bitmap)
+{
+    const float cx = float(bitmap.width()) / 2, cy = float(bitmap.height()) / 2;
+    displace(bitmap, [=](float x, float y) {
+        const float dx = x - cx, dy = y - cy;
+        const float r = std::sqrt(dx * dx + dy * dy);
+        const float theta = std::atan2(dy, dx);
+        return QPointF(cx + r * std::cos(0.1f * r + theta), cy + r * std::sin(0.1f * r + theta));
+    });
+}
+
+void sphere(QImage& bitmap)
+{
+    const float cx = float(bitmap.width()) / 2, cy = float(bitmap.height()) / 2;
+    const float big = std::max(cx, cy);
+    displace(bitmap, [=](float x, float y) {
+        const float dx = x - cx, dy = y - cy;
+        const float r = std::sqrt(dx * dx + dy * dy);
+        return QPointF(cx + dx * r / big, cy + dy * r / big);
+    });
+}
+
+void wave(QImage& bitmap, float amplitude)
+{
+    displace(bitmap, [=](float x, float y) {
+        return QPointF(x + amplitude * std::sin(0.049085937f * y),
+                       y + amplitude * std::cos(0.049085937f * x));
+    });
+}
+
+void jitter(QImage& bitmap, std::int32_t spread)
+{
+    std::uint32_t state = 0;
+    auto next = [&state]() {
+        state = state * 214013u + 2531011u;
+        return qint64((state >> 16) & 32767u);
+    };
+    const qint64 a = spread;
+    const qint64 half = (a * 32767) / 2;
+    shiftPixels(bitmap, [&](int, int) {
+        const qint64 dx = (a * next() - half) / 32767;
+        const qint64 dy = (a * next() - half) / 32767;
+        return std::pair{dx, dy};
+    });
+}
+
+void mosaic(QImage& bitmap, std::int32_t cellSize, bool grid)
+{
+    if (cellSize <= 0)
+        return; // no cells to repeat
+    const qint64 a = cellSize;
+    shiftPixels(bitmap, [&](int x, int y) {
+        qint64 dx = a - x % a, dy = a - y % a;
+        if (grid && dx == a)
+            dx = -x;
+        if (grid && dy == a)
+            dy = -y;
+        return std::pair{dx, dy};
+    });
+}
+
+void invert(QImage& bitmap)
+{
+    std::uint32_t* px = gfx::pixels(bitmap);
+    const qsizetype n = gfx::pixelCount(bitmap);
+    for (qsizetype i = 0; i < n; ++i)
+        px[i] ^= 0x00FFFFFFu;
+}
+
+void mirror(QImage& bitmap, bool upsideDown, bool leftRight)
+{
+    gfx::flip(bitmap, leftRight, upsideDown);
+}
+
+void greyscale(QImage& bitmap)
+{
+    std::uint32_t* px = gfx::pixels(bitmap);
+    const qsizetype n = gfx::pixelCount(bitmap);
+    for (qsizetype i = 0; i < n; ++i) {
+        const std::uint32_t p = px[i];
+        const float r = float((p >> 16) & 0xFF), g = float((p >> 8) & 0xFF), b = float(p & 0xFF);
+        const std::uint32_t grey = std::uint32_t(0.299f * r + 0.587f * g + 0.114f * b + 0.5f);
+        px[i] = (p & 0xFF000000u) | (grey << 16) | (grey << 8) | grey;
+    }
+}
+
+bool runFilter(QImage& bitmap, const FilterItem& record)
+{
+    if (bitmap.isNull())
+        return false;
+    switch (record.type()) {
+    case 1: case 2: case 3: case 4: case 5: convolve(bitmap, record.type()); return true;
+    case 6: radialWarp(bitmap, parameter<float>(record, 0)); return true;
+    case 7: jitter(bitmap, parameter<std::int32_t>(record, 0)); return true;
+    case 8:
+        mosaic(bitmap, parameter<std::int32_t>(record, 0), parameter<std::uint8_t>(record, 4) != 0);
+        return true;
+    case 9: swirl(bitmap); return true;
+    case 10: sphere(bitmap); return true;
+    case 11: wave(bitmap, parameter<float>(record, 0)); return true;
+    case 12: blur(bitmap, parameter<float>(record, 0), parameter<std::uint8_t>(record, 4) != 0); return true;
+    case 13: unsharpMask(bitmap, parameter<float>(record, 0), parameter<float>(record, 4)); return true;
+    case 14: invert(bitmap); return true;
+    case 15:
+        mirror(bitmap, parameter<std::uint8_t>(record, 0) != 0, parameter<std::uint8_t>(record, 1) != 0);
+        return true;
+    case 16: greyscale(bitmap); return true;
+    case kPluginFilterType: return true;
+    default: return false;
+    }
+}

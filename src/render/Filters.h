@@ -1,0 +1,26 @@
+#pragma once
+
+#include "document/FilterList.h"
+
+#include <QImage>
+
+// The built-in filters, each working in place on an ARGB32 bitmap.
+
+// Runs one record of an object's filter list; false for an unknown type. Plug-in records are
+// the plug-in host's and pass through untouched.
+[[nodiscard]] bool runFilter(QImage& bitmap, const FilterItem& record);
+
+// Types 1 to 5: the 3 x 3 kernels on blue, green and red; alpha untouched.
+void convolve(QImage& bitmap, int type);
+// Types 6, 9, 10, 11: bilinear sampling through a displacement map.
+void radialWarp(QImage& bitmap, float strength);
+void swirl(QImage& bitmap);
+void sphere(QImage& bitmap);
+void wave(QImage& bitmap, float amplitude);
+// Type 7: every pixel taken from a random neighbour, repeatable (the generator restarts at 0).
+void jitter(QImage& bitmap, std::int32_t spread);
+// Type 8: cells repeating one pixel, optionally with grid lines.
+void mosaic(QImage& bitmap, std::int32_t cellSize, bool grid);
+void invert(QImage& bitmap);
+void mirror(QImage& bitmap, bool upsideDown, bool leftRight);
+void greyscale(QImage& bitmap);

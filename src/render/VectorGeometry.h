@@ -1,0 +1,32 @@
+#pragma once
+
+#include "document/VectorObject.h"
+
+#include <QString>
+
+#include <vector>
+
+// The three steps that turn a vector object's text or shape into the path it is drawn from:
+// the source outline, the warp of its text mode, and the placement into the object's bitmap
+// with a 16-pixel margin. Each step stores its path and bounds in the object.
+
+constexpr float kBitmapMargin = 16.0f;
+
+[[nodiscard]] bool buildSourcePath(VectorObject& object, QString* error = nullptr);
+[[nodiscard]] bool warpPath(VectorObject& object, QString* error = nullptr);
+void placePath(VectorObject& object);
+// All three when the outline changed, warp and place when the warp changed, place alone when
+// only the size changed.
+[[nodiscard]] bool rebuildGeometry(VectorObject& object, bool outlineChanged, bool warpChanged,
+                                   bool sizeChanged, QString* error = nullptr);
+bool hasOpenFigures(const VectorObject& object);
+
+// A grid of nx x ny control points, G[i][j] at index j * nx + i (i across, j down).
+struct WarpGrid {
+    int nx = 2;
+    int ny = 2;
+    std::vector<QPointF> points;
+    QPointF at(int i, int j) const { return points[std::size_t(j * nx + i)]; }
+};
+// Maps every point of `path` through the grid spread over `bounds`; the result keeps the types.
+gfx::Path warpThroughGrid(const gfx::Path& path, const QRectF& bounds, const WarpGrid& grid);
