@@ -97,7 +97,8 @@ inline QByteArray textRecord(const QString& text, int mode)
     QByteArray block(1162, '\0');
     putUtf16(block, 0, text);
     putInt(block, 1050, std::int32_t(0xFFFF0000));
-    putInt(block, 1058, 30);
+    // Height -2048: drawing the outline writes it into the record, as saved files then hold.
+    putInt(block, 1058, -2048);
     putInt(block, 1058 + 16, 400);
     putByte(block, 1058 + 24, 1);
     putByte(block, 1058 + 25, 2);
