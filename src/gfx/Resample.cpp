@@ -59,20 +59,23 @@ Filter makeFilter(int sourceLength, int destinationLength, Interpolation mode)
             filter.weights.push_back(1.0f);
             continue;
         }
-        const int low = int(std::floor(centre - radius)) + 1;
-        const int high = int(std::floor(centre + radius));
-        // Taps beyond the edges fold onto the edge pixels.
-        taps.first = std::clamp(low, 0, sourceLength - 1);
-        const int last = std::clamp(high, 0, sourceLength - 1);
-        taps.count = last - taps.first + 1;
+        // Taps beyond the edges are left out and the rest renormalised, so an edge pixel does
+        // not gain the weight of the pixels missing beyond it.
+        const int low = std::max(int(std::floor(centre - radius)) + 1, 0);
+        const int high = std::min(int(std::floor(centre + radius)), sourceLength - 1);
+        taps.first = std::min(low, sourceLength - 1);
+        taps.count = std::max(high - taps.first + 1, 1);
         filter.weights.resize(filter.weights.size() + std::size_t(taps.count), 0.0f);
         float sum = 0.0f;
-        for (int s = low; s <= high; ++s) {
+        for (int s = taps.first; s < taps.first + taps.count; ++s) {
             const float x = (float(s) - centre) / stretch;
             const float w = bicubic ? cubic(x) : triangle(x);
-            const int index = std::clamp(s, 0, sourceLength - 1) - taps.first;
-            filter.weights[std::size_t(taps.offset + index)] += w;
+            filter.weights[std::size_t(taps.offset + s - taps.first)] = w;
             sum += w;
+        }
+        if (sum == 0.0f) { // every tap fell on a zero of the kernel: take the nearest pixel
+            filter.weights[std::size_t(taps.offset)] = 1.0f;
+            sum = 1.0f;
         }
         if (sum != 0.0f)
             for (int i = 0; i < taps.count; ++i)

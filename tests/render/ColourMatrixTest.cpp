@@ -1,0 +1,70 @@
+#include "RenderTestSupport.h"
+
+#include "render/ColourAdjustMatrix.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ColourAdjust defaults()
+{
+    ColourAdjust adjust{};
+    adjust.tint = 0xFFFFFFFFu;
+    adjust.contrast = 1.0f;
+    adjust.saturation = 1.0f;
+    return adjust;
+}
+
+} // namespace
+
+TEST(ColourMatrix, DefaultsGiveTheConstantPairNotTheIdentity)
+{
+    const gfx::ColourMatrix m = buildColourMatrix(defaults());
+    const gfx::ColourMatrix k = gfx::multiply(colourmatrix::K1, colourmatrix::K2);
+    for (int i = 0; i < 25; ++i)
+        EXPECT_NEAR(m[i], k[i], 1e-5f) << i;
+    EXPECT_NEAR(m[5], 0.0f, 1e-3f);
+    EXPECT_NEAR(m[6], 1.0017f, 1e-3f);
+    EXPECT_NEAR(m[7], -0.0132f, 1e-3f);
+}
+
+TEST(ColourMatrix, HueRotationKeepsGreyAndFullTurnIsIdentity)
+{
+    const gfx::ColourMatrix turn = colourmatrix::hueRotation(360.0f);
+    const gfx::ColourMatrix identity = gfx::identityMatrix();
+    for (int i = 0; i < 25; ++i)
+        EXPECT_NEAR(turn[i], identity[i], 1e-4f) << i;
+    const gfx::ColourMatrix quarter = colourmatrix::hueRotation(90.0f);
+    // Grey stays grey: each column sums its first three rows to 1.
+    for (int column = 0; column < 3; ++column)
+        EXPECT_NEAR(quarter[column] + quarter[5 + column] + quarter[10 + column], 1.0f, 1e-4f);
+}
+
+TEST(ColourMatrix, BrightnessScalesWithAlpha)
+{
+    // Brightness 0.5 on a half-transparent pixel adds a quarter of full scale to each channel.
+    gfx::ColourMatrix m = colourmatrix::brightnessOffset(0.5f);
+    QImage pixel = bitmapFrom(1, 1, {0x80000000u});
+    QImage out = gfx::createBitmap(1, 1);
+    gfx::drawThroughMatrix(out, QPoint(0, 0), pixel, m);
+    EXPECT_EQ(pixelAt(out, 0, 0), 0x80404040u);
+
+    m = colourmatrix::scale(1, 1, 1, 0.5f);
+    pixel = bitmapFrom(1, 1, {0xFF336699u});
+    out = gfx::createBitmap(1, 1);
+    gfx::drawThroughMatrix(out, QPoint(0, 0), pixel, m);
+    EXPECT_EQ(pixelAt(out, 0, 0), 0x80336699u);
+}
+
+TEST(ColourMatrix, SaturationZeroIsLuminanceGrey)
+{
+    ColourAdjust adjust = defaults();
+    adjust.saturation = 0.0f;
+    QImage red = bitmapFrom(1, 1, {0xFFFF0000u});
+    QImage out = gfx::createBitmap(1, 1);
+    gfx::drawThroughMatrix(out, QPoint(0, 0), red, buildColourMatrix(adjust));
+    const std::uint32_t p = pixelAt(out, 0, 0);
+    EXPECT_NEAR(channel(p, 16), 76, 3);
+    EXPECT_NEAR(channel(p, 8), 76, 3);
+    EXPECT_NEAR(channel(p, 0), 76, 3);
+}

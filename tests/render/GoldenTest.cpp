@@ -1,0 +1,180 @@
+#include "RenderTestSupport.h"
+
+#include "document/Document.h"
+#include "document/GroupObject.h"
+#include "document/ImageObject.h"
+#include "document/VectorObject.h"
+#include "render/Drawing.h"
+#include "render/ShapeFile.h"
+
+#include "support/TestFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include <cmath>
+#include <cstring>
+
+// Whole objects rendered onto a small canvas and compared with pictures kept in
+// tests/data/golden. Tolerance: every channel within 3 of the golden value on all but 0.2 % of
+// the pixels (anti-aliased edges may move by a step). EMBLEMIST_UPDATE_GOLDEN=1 rewrites the
+// pictures; a failing comparison writes the actual picture and a difference picture beside the
+// build's tests.
+
+namespace {
+
+QString starShape()
+{
+    const QString file = testRoot() + QStringLiteral("/golden/star.shp");
+    QDir().mkpath(testRoot() + QStringLiteral("/golden"));
+    gfx::Path star;
+    for (int i = 0; i < 10; ++i) {
+        const double angle = -M_PI / 2 + i * M_PI / 5;
+        const double radius = i % 2 ? 40 : 100;
+        star.addPoint({radius * std::cos(angle), radius * std::sin(angle)}, i == 0 ? gfx::Start : gfx::Line);
+    }
+    star.closeFigure();
+    EXPECT_TRUE(writeShapeFile(file, star));
+    return file;
+}
+
+void compareWithGolden(const QImage& actual, const char* name)
+{
+    const QString golden = QStringLiteral(EMBLEMIST_GOLDEN_DIR "/") + QLatin1String(name) + QStringLiteral(".png");
+    if (!qEnvironmentVariableIsEmpty("EMBLEMIST_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(gfx::writePng(actual, golden));
+        return;
+    }
+    const QImage expected = gfx::loadPicture(golden);
+    ASSERT_FALSE(expected.isNull()) << "missing golden picture " << golden.toStdString();
+    ASSERT_EQ(expected.size(), actual.size()) << name;
+    QImage difference = gfx::createBitmap(actual.size());
+    qsizetype off = 0;
+    for (int y = 0; y < actual.height(); ++y)
+        for (int x = 0; x < actual.width(); ++x) {
+            const std::uint32_t a = pixelAt(actual, x, y), e = pixelAt(expected, x, y);
+            int worst = 0;
+            for (int shift = 0; shift < 32; shift += 8)
+                worst = std::max(worst, std::abs(channel(a, shift) - channel(e, shift)));
+            if (worst > 3)
+                ++off;
+            gfx::pixels(difference)[qsizetype(y) * actual.width() + x] =
+                0xFF000000u | std::uint32_t(std::min(255, worst * 8)) << 16;
+        }
+    const qsizetype allowed = gfx::pixelCount(actual) / 500;
+    if (off > allowed) {
+        const QString folder = QDir::currentPath() + QStringLiteral("/golden-failures/");
+        QDir().mkpath(folder);
+        (void)gfx::writePng(actual, folder + QLatin1String(name) + QStringLiteral("-actual.png"));
+        (void)gfx::writePng(difference, folder + QLatin1String(name) + QStringLiteral("-difference.png"));
+    }
+    EXPECT_LE(off, allowed) << name << ": " << off << " pixels differ; pictures in golden-failures/";
+}
+
+Document canvas(int w, int h)
+{
+    Document document;
+    document.canvas.settings.width = w;
+    document.canvas.settings.height = h;
+    return document;
+}
+
+} // namespace
+
+TEST(Golden, StarWithRadialGradientOutlineAndShadow)
+{
+    Document document = canvas(260, 240);
+    auto star = std::make_unique<VectorObject>();
+    star->data().isShape = 1;
+    star->data().textMode = 1;
+    star->data().warp.setP(1, 180.0f);
+    ASSERT_TRUE(star->data().text.setText(starShape()));
+    auto& p = star->properties();
+    p.centreX = 125;
+    p.centreY = 115;
+    p.rotation = 12;
+    p.fill.type = std::int32_t(FillType::Radial);
+    p.fill.colour1 = 0xFFFFD54Fu;
+    p.fill.colour2 = 0xFFE65100u;
+    p.fill.cycles = 1.0f;
+    p.shadow.on = 1;
+    p.shadow.colour = 0x80000000u;
+    p.shadow.offsetX = 8;
+    p.shadow.offsetY = 8;
+    p.shadow.blurRadius = 6;
+    star->data().outlineOn = 1;
+    star->data().outlineColour = 0xFF5D2C00u;
+    star->data().outlineWidth = 4;
+    document.objects.append(std::move(star));
+    std::vector<DrawFailure> failures;
+    const QImage picture = makeExportPicture(document, false, 100.0f, &failures);
+    ASSERT_TRUE(failures.empty()) << failures.front().reason.toStdString();
+    compareWithGolden(picture, "star-radial-shadow");
+}
+
+TEST(Golden, PictureColourisedBlurredAndFlipped)
+{
+    QImage photo = gfx::createBitmap(40, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            gfx::pixels(photo)[y * 40 + x] = 0xFF000000u | std::uint32_t(x * 6) << 16 | std::uint32_t(y * 8) << 8 | 0x40;
+    const QString path = testRoot() + QStringLiteral("/golden/photo.png");
+    QDir().mkpath(testRoot() + QStringLiteral("/golden"));
+    ASSERT_TRUE(gfx::writePng(photo, path));
+
+    Document document = canvas(200, 160);
+    document.canvas.settings.background = 0xFFE0F0FFu;
+    auto image = std::make_unique<ImageObject>();
+    ASSERT_TRUE(image->loadPicture(path));
+    auto& p = image->properties();
+    p.centreX = 100;
+    p.centreY = 80;
+    p.scaleX = 3.5f;
+    p.scaleY = 3.5f;
+    p.flipHorizontal = 1;
+    p.fill.type = std::int32_t(FillType::Solid);
+    p.fill.colour1 = 0xFF2E7D32u;
+    p.fill.colourise = 1;
+    p.colour.contrast = 1.3f;
+    p.colour.tint = 0xC0FFFFFFu;
+    FilterItem* blur = image->filters().findOrAdd(12);
+    const float radius = 3.0f;
+    std::memcpy(blur->parameters(), &radius, 4);
+    image->filters().findOrAdd(4);
+    document.objects.append(std::move(image));
+    const QImage picture = makeExportPicture(document, false, 100.0f);
+    compareWithGolden(picture, "picture-colourise-blur");
+}
+
+TEST(Golden, GroupOfRotatedShapesWithLinearGradient)
+{
+    Document document = canvas(240, 200);
+    document.canvas.settings.background = 0x00FFFFFFu;
+    auto group = std::make_unique<GroupObject>();
+    const QString star = starShape();
+    for (int i = 0; i < 3; ++i) {
+        auto child = std::make_unique<VectorObject>();
+        child->data().isShape = 1;
+        child->data().textMode = 1;
+        child->data().warp.setP(1, 70.0f);
+        ASSERT_TRUE(child->data().text.setText(star));
+        child->properties().centreX = float(50 + 60 * i);
+        child->properties().centreY = float(60 + 20 * i);
+        child->properties().rotation = float(25 * i);
+        child->properties().fill.colour1 = 0xFF1565C0u + std::uint32_t(0x300000 * i);
+        group->children().append(std::move(child));
+    }
+    auto& p = group->properties();
+    p.centreX = 120;
+    p.centreY = 100;
+    p.rotation = -10;
+    p.fill.type = std::int32_t(FillType::Linear);
+    p.fill.colour1 = 0xFFFFFFFFu;
+    p.fill.colour2 = 0xFF80CBC4u;
+    p.fill.angle = 45;
+    p.fill.cycles = 1;
+    document.objects.append(std::move(group));
+    const QImage picture = makeExportPicture(document, false, 100.0f);
+    compareWithGolden(picture, "group-linear");
+}
