@@ -87,9 +87,10 @@ QJsonObject objectToJson(const LogoObject& object)
 
     // The display bitmap after the load's update; null when that update failed.
     const RenderCache& cache = object.cache();
-    json[QStringLiteral("bitmap")] = cache.display.isNull() || object.needsUpdate()
-                                         ? QJsonValue()
-                                         : QJsonValue(QJsonArray{cache.display.width(), cache.display.height()});
+    json[QStringLiteral("bitmap")] =
+        cache.display.isNull() || object.needsUpdate()
+            ? QJsonValue()
+            : QJsonValue(QJsonArray{cache.display.width(), cache.display.height()});
 
     QJsonArray filters, plugins;
     const FilterList& list = object.filters();

@@ -55,7 +55,8 @@ struct TemporaryFiles {
 // are noise on a tool whose failures are one line each; EMBLEMIST_DEBUG shows them.
 void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
-    if (type == QtCriticalMsg || type == QtFatalMsg || !qEnvironmentVariableIsEmpty("EMBLEMIST_DEBUG"))
+    if (type == QtCriticalMsg || type == QtFatalMsg ||
+        !qEnvironmentVariableIsEmpty("EMBLEMIST_DEBUG"))
         std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
@@ -116,7 +117,8 @@ int render(const QStringList& args)
         !(options.isEmpty() || (options.size() == 1 && options.contains(QStringLiteral("--size")))))
         return usageError("render takes IN, OUT.png and optionally --size PERCENT");
     bool ok = true;
-    const float percent = options.value(QStringLiteral("--size"), QStringLiteral("100")).toFloat(&ok);
+    const float percent =
+        options.value(QStringLiteral("--size"), QStringLiteral("100")).toFloat(&ok);
     if (!ok || !(percent > 0.0f) || percent > 10000.0f)
         return usageError("--size takes a percentage above 0");
     Document document;
@@ -151,8 +153,9 @@ int shapeInfo(const QStringList& args)
     std::size_t begin = 0;
     for (std::size_t i = 1; i <= types.size(); ++i) {
         if (i == types.size() || (types[i] & gfx::TypeMask) == gfx::Start) {
-            figures.append(QJsonObject{{QStringLiteral("points"), int(i - begin)},
-                                       {QStringLiteral("closed"), (types[i - 1] & gfx::CloseFlag) != 0}});
+            figures.append(
+                QJsonObject{{QStringLiteral("points"), int(i - begin)},
+                            {QStringLiteral("closed"), (types[i - 1] & gfx::CloseFlag) != 0}});
             begin = i;
         }
     }
@@ -163,8 +166,8 @@ int shapeInfo(const QStringList& args)
         {QStringLiteral("top"), shape->bounds.top()},
         {QStringLiteral("width"), shape->bounds.width()},
         {QStringLiteral("height"), shape->bounds.height()},
-        {QStringLiteral("box"), QJsonArray{shape->box.left(), shape->box.top(), shape->box.right(),
-                                           shape->box.bottom()}},
+        {QStringLiteral("box"),
+         QJsonArray{shape->box.left(), shape->box.top(), shape->box.right(), shape->box.bottom()}},
         {QStringLiteral("pointCount"), shape->outline.count()},
         {QStringLiteral("figures"), figures},
     };

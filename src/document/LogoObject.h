@@ -99,4 +99,3 @@ constexpr Argb defaultFillColour(ObjectKind kind)
 {
     return kind == ObjectKind::Vector ? kOpaqueBlack : kOpaqueWhite;
 }
-

@@ -16,7 +16,10 @@ constexpr qint64 kMaxBitmapPixels = qint64(1) << 28;
 
 // A new transparent bitmap; a null image when the size is empty, too large or memory is short.
 QImage createBitmap(int width, int height);
-inline QImage createBitmap(QSize size) { return createBitmap(size.width(), size.height()); }
+inline QImage createBitmap(QSize size)
+{
+    return createBitmap(size.width(), size.height());
+}
 
 inline std::uint32_t* pixels(QImage& bitmap)
 {

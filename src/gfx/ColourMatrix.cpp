@@ -29,8 +29,7 @@ inline std::uint32_t toByte(float value)
 
 } // namespace
 
-void drawThroughMatrix(QImage& destination, QPoint at, const QImage& source,
-                       const ColourMatrix& m)
+void drawThroughMatrix(QImage& destination, QPoint at, const QImage& source, const ColourMatrix& m)
 {
     const QRect area = QRect(at, source.size()).intersected(destination.rect());
     if (area.isEmpty())

@@ -9,14 +9,13 @@ void drawResampled(QImage& destination, QRect target, const QImage& source, Inte
 {
     if (target.isEmpty() || source.isNull())
         return;
-    const QImage scaled =
-        target.size() == source.size() && source.format() == QImage::Format_ARGB32
-            ? source
-            : resample(source, target.size(), mode);
+    const QImage scaled = target.size() == source.size() && source.format() == QImage::Format_ARGB32
+                              ? source
+                              : resample(source, target.size(), mode);
     const QRect area = target.intersected(destination.rect());
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        const std::uint32_t* in =
-            pixels(scaled) + qsizetype(y - target.top()) * scaled.width() + (area.left() - target.left());
+        const std::uint32_t* in = pixels(scaled) + qsizetype(y - target.top()) * scaled.width() +
+                                  (area.left() - target.left());
         std::uint32_t* out = pixels(destination) + qsizetype(y) * destination.width() + area.left();
         for (int x = 0; x < area.width(); ++x)
             out[x] = sourceOver(out[x], in[x]);

@@ -8,8 +8,7 @@ namespace gfx {
 namespace {
 
 // Indices [begin, end) of each figure.
-template <typename Visit>
-void forEachFigure(const std::vector<std::uint8_t>& types, Visit visit)
+template <typename Visit> void forEachFigure(const std::vector<std::uint8_t>& types, Visit visit)
 {
     std::size_t begin = 0;
     for (std::size_t i = 1; i <= types.size(); ++i) {
@@ -127,10 +126,16 @@ Path Path::fromPainterPath(const QPainterPath& source, FillMode fillMode)
     for (int i = 0; i < source.elementCount(); ++i) {
         const QPainterPath::Element e = source.elementAt(i);
         switch (e.type) {
-        case QPainterPath::MoveToElement: path.addPoint(e, Start); break;
-        case QPainterPath::LineToElement: path.addPoint(e, Line); break;
+        case QPainterPath::MoveToElement:
+            path.addPoint(e, Start);
+            break;
+        case QPainterPath::LineToElement:
+            path.addPoint(e, Line);
+            break;
         case QPainterPath::CurveToElement:
-        case QPainterPath::CurveToDataElement: path.addPoint(e, Bezier); break;
+        case QPainterPath::CurveToDataElement:
+            path.addPoint(e, Bezier);
+            break;
         }
     }
     // Qt marks closed figures by returning to their first point.

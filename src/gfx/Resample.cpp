@@ -46,7 +46,8 @@ Filter makeFilter(int sourceLength, int destinationLength, Interpolation mode)
     const float ratio = float(sourceLength) / float(destinationLength);
     const bool highQuality =
         mode == Interpolation::HighQualityBilinear || mode == Interpolation::HighQualityBicubic;
-    const bool bicubic = mode == Interpolation::Bicubic || mode == Interpolation::HighQualityBicubic;
+    const bool bicubic =
+        mode == Interpolation::Bicubic || mode == Interpolation::HighQualityBicubic;
     const float stretch = highQuality && ratio > 1.0f ? ratio : 1.0f;
     const float radius = (bicubic ? 2.0f : 1.0f) * stretch;
     for (int d = 0; d < destinationLength; ++d) {

@@ -13,18 +13,18 @@ constexpr float kRadiansPerDegree = 0.017453292f;
 // The fixed pair the object's matrix starts from and is closed with. Their product is close to,
 // not exactly, the identity; it is used as it is.
 const ColourMatrix K1 = {
-    0.5f,  0.3086f, -0.1681f, 0, 0, //
+    0.5f,     0.3086f, -0.1681f, 0, 0, //
     -0.4407f, 0.6094f, -0.3391f, 0, 0, //
-    -0.0593f, 0.082f, 0.5f, 0, 0, //
-    0, 0, 0, 1, 0, //
-    0.5f, 0, 0.5f, 0, 1,
+    -0.0593f, 0.082f,  0.5f,     0, 0, //
+    0,        0,       0,        1, 0, //
+    0.5f,     0,       0.5f,     0, 1,
 };
 const ColourMatrix K2 = {
-    1.383f, -0.7002f, 0, 0, 0, //
-    1, 1, 1, 0, 0, //
-    0, -0.247f, 1.836f, 0, 0, //
-    0, 0, 0, 1, 0, //
-    -0.6914f, 0.4736f, -0.918f, 0, 1,
+    1.383f,   -0.7002f, 0,       0, 0, //
+    1,        1,        1,       0, 0, //
+    0,        -0.247f,  1.836f,  0, 0, //
+    0,        0,        0,       1, 0, //
+    -0.6914f, 0.4736f,  -0.918f, 0, 1,
 };
 
 ColourMatrix scale(float r, float g, float b, float a)
@@ -91,8 +91,8 @@ struct HueFrame {
 
 HueFrame hueFrame()
 {
-    ColourMatrix p = multiply(multiply(rotate(45.0f, 1, 2), identityMatrix()),
-                              rotate(-35.26439f, 2, 0));
+    ColourMatrix p =
+        multiply(multiply(rotate(45.0f, 1, 2), identityMatrix()), rotate(-35.26439f, 2, 0));
     const float luminance[4] = {0.299f, 0.587f, 0.114f, 1.0f};
     float mapped[4] = {0, 0, 0, 0};
     for (int column = 0; column < 4; ++column)
@@ -134,7 +134,7 @@ gfx::ColourMatrix buildColourMatrix(const ColourAdjust& adjust)
     m = gfx::multiply(m, tint(adjust.tintHue, adjust.tintAmount));
     m = gfx::multiply(K1, m);
     const Argb tintColour = adjust.tint;
-    return gfx::multiply(m, scale(float(redOf(tintColour)) / 255.0f, float(greenOf(tintColour)) / 255.0f,
-                                  float(blueOf(tintColour)) / 255.0f,
-                                  float(alphaOf(tintColour)) / 255.0f));
+    return gfx::multiply(
+        m, scale(float(redOf(tintColour)) / 255.0f, float(greenOf(tintColour)) / 255.0f,
+                 float(blueOf(tintColour)) / 255.0f, float(alphaOf(tintColour)) / 255.0f));
 }

@@ -37,8 +37,9 @@ bool drawObject(QPainter& painter, LogoObject& object, QString* error)
         painter.translate(centre);
         painter.rotate(p.rotation);
         painter.translate(-centre);
-        painter.drawImage(centre - QPointF(cache.bitmapRect.width() / 2.0, cache.bitmapRect.height() / 2.0),
-                          cache.display);
+        painter.drawImage(
+            centre - QPointF(cache.bitmapRect.width() / 2.0, cache.bitmapRect.height() / 2.0),
+            cache.display);
     }
     painter.setTransform(remembered);
     return true;
@@ -61,7 +62,8 @@ bool hitTest(const LogoObject& object, double u, double v)
     return (gfx::pixels(cache.display)[qsizetype(py) * cache.display.width() + px] >> 24) != 0;
 }
 
-std::vector<DrawFailure> renderObjects(QPainter& painter, ObjectList& objects, gfx::Interpolation mode)
+std::vector<DrawFailure> renderObjects(QPainter& painter, ObjectList& objects,
+                                       gfx::Interpolation mode)
 {
     std::vector<DrawFailure> failures;
     gfx::setInterpolation(painter, mode);
@@ -91,19 +93,22 @@ bool composeBackground(Canvas& canvas, QString* error)
     canvas.backgroundPicture = gfx::loadPicture(s.backgroundPath.text());
     if (canvas.backgroundPicture.isNull()) {
         if (error)
-            *error = QStringLiteral("cannot load the background picture %1").arg(s.backgroundPath.text());
+            *error = QStringLiteral("cannot load the background picture %1")
+                         .arg(s.backgroundPath.text());
         return false;
     }
     QImage composed = gfx::createBitmap(s.width, s.height);
     if (composed.isNull()) {
         if (error)
-            *error = QStringLiteral("cannot create a %1 x %2 background").arg(s.width).arg(s.height);
+            *error =
+                QStringLiteral("cannot create a %1 x %2 background").arg(s.width).arg(s.height);
         return false;
     }
     const QImage& picture = canvas.backgroundPicture;
     const int pw = picture.width(), ph = picture.height();
     if (s.backgroundStretched)
-        gfx::drawResampled(composed, composed.rect(), picture, gfx::Interpolation::HighQualityBicubic);
+        gfx::drawResampled(composed, composed.rect(), picture,
+                           gfx::Interpolation::HighQualityBicubic);
     QPainter painter(&composed);
     if (s.backgroundTiled)
         for (int i = 0; i <= s.width / pw; ++i)
@@ -175,7 +180,8 @@ QImage makeExportPicture(Document& document, bool whitePrefill, float percent,
             *failures = failed;
     }
     const double resolution = canvas.settings.setup.resolution;
-    const int dotsPerMetre = resolution > 0 && resolution < 1e6 ? int(std::lround(resolution / 0.0254)) : 0;
+    const int dotsPerMetre =
+        resolution > 0 && resolution < 1e6 ? int(std::lround(resolution / 0.0254)) : 0;
     auto setResolution = [&](QImage& image) {
         if (dotsPerMetre > 0) {
             image.setDotsPerMeterX(dotsPerMetre);

@@ -38,8 +38,11 @@ bool buildFillBrush(LogoObject& object, QString* error)
     const QSizeF size = cache.bitmapRect.size();
     const double w = size.width(), h = size.height();
     switch (static_cast<FillType>(fill.type)) {
-    case FillType::None: return true;
-    case FillType::Solid: cache.fillBrush = QBrush(colour(fill.colour1)); return true;
+    case FillType::None:
+        return true;
+    case FillType::Solid:
+        cache.fillBrush = QBrush(colour(fill.colour1));
+        return true;
     case FillType::Linear: {
         if (!(fill.cycles > 0.0f)) {
             if (error)
@@ -47,9 +50,9 @@ bool buildFillBrush(LogoObject& object, QString* error)
             return false;
         }
         const double length = std::max(w, h) / double(fill.cycles);
-        cache.fillBrush = gfx::linearGradientBrush(QRectF(0, 0, length, length), colour(fill.colour1),
-                                                   colour(fill.colour2), fill.angle,
-                                                   fill.gammaCorrection != 0);
+        cache.fillBrush =
+            gfx::linearGradientBrush(QRectF(0, 0, length, length), colour(fill.colour1),
+                                     colour(fill.colour2), fill.angle, fill.gammaCorrection != 0);
         return true;
     }
     case FillType::Radial: {
@@ -64,20 +67,21 @@ bool buildFillBrush(LogoObject& object, QString* error)
         for (std::size_t i = 0; i < blend.positions.size(); ++i)
             points.push_back({blend.positions[i], blend.factors[i]});
         cache.fillBrush = gfx::ellipseGradientBrush(QRectF(w / 2 - d / 2, h / 2 - d / 2, d, d),
-                                                    colour(fill.colour1), colour(fill.colour2), points,
-                                                    fill.gammaCorrection != 0);
+                                                    colour(fill.colour1), colour(fill.colour2),
+                                                    points, fill.gammaCorrection != 0);
         return true;
     }
     case FillType::Picture: {
         if (!object.loadFillPicture(fill.picturePath.text())) {
             if (error)
-                *error = QStringLiteral("cannot load the fill picture %1").arg(fill.picturePath.text());
+                *error =
+                    QStringLiteral("cannot load the fill picture %1").arg(fill.picturePath.text());
             return false;
         }
         const QImage& picture = cache.fillPicture;
-        cache.fillBrush = gfx::textureBrush(picture,
-                                            fill.pictureTiled ? gfx::TextureWrap::Tile : gfx::TextureWrap::Clamp,
-                                            cache.bitmapRect.size());
+        cache.fillBrush = gfx::textureBrush(
+            picture, fill.pictureTiled ? gfx::TextureWrap::Tile : gfx::TextureWrap::Clamp,
+            cache.bitmapRect.size());
         return true;
     }
     }
@@ -108,10 +112,12 @@ bool multiplyByBrush(QImage& bitmap, const QBrush& brush, bool colourise)
                 out |= (((byte(bp, shift) + 1) * byte(sp, shift)) >> 8) << shift;
             s[i] = out;
         } else {
-            const std::uint32_t lum = (77 * byte(sp, 16) + 150 * byte(sp, 8) + 29 * byte(sp, 0)) >> 8;
+            const std::uint32_t lum =
+                (77 * byte(sp, 16) + 150 * byte(sp, 8) + 29 * byte(sp, 0)) >> 8;
             const std::uint32_t k = lum + 1;
             s[i] = (((k * byte(bp, 0)) >> 8)) | (((k * byte(bp, 8)) >> 8) << 8) |
-                   (((k * byte(bp, 16)) >> 8) << 16) | ((((byte(sp, 24) + 1) * byte(bp, 24)) >> 8) << 24);
+                   (((k * byte(bp, 16)) >> 8) << 16) |
+                   ((((byte(sp, 24) + 1) * byte(bp, 24)) >> 8) << 24);
         }
     }
     return true;

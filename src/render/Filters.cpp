@@ -18,15 +18,12 @@ struct Kernel {
 };
 
 constexpr Kernel kKernels[5] = {
-    {{-1, -1, -1, -1, 9, -1, -1, -1, -1}, 1, 0},
-    {{0, -2, 0, -2, 11, -2, 0, -2, 0}, 3, 0},
-    {{1, 2, 1, 2, 4, 2, 1, 2, 1}, 16, 0},
-    {{-1, 0, -1, 0, 4, 0, -1, 0, -1}, 1, 127},
+    {{-1, -1, -1, -1, 9, -1, -1, -1, -1}, 1, 0}, {{0, -2, 0, -2, 11, -2, 0, -2, 0}, 3, 0},
+    {{1, 2, 1, 2, 4, 2, 1, 2, 1}, 16, 0},        {{-1, 0, -1, 0, 4, 0, -1, 0, -1}, 1, 127},
     {{-1, -1, -1, 0, 0, 0, 1, 1, 1}, 1, 127},
 };
 
-template <typename T>
-T parameter(const FilterItem& record, int offset)
+template <typename T> T parameter(const FilterItem& record, int offset)
 {
     T value{};
     if (offset + int(sizeof(T)) <= record.parameterSize())
@@ -61,8 +58,8 @@ std::uint32_t sampleBilinear(const QImage& copy, float sx, float sy)
     std::uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
         auto v = [shift](std::uint32_t p) { return float((p >> shift) & 0xFF); };
-        const float value = v(a) * (1 - fx) * (1 - fy) + v(b) * fx * (1 - fy) + v(c) * fy * (1 - fx) +
-                            v(d) * fx * fy + 0.5f;
+        const float value = v(a) * (1 - fx) * (1 - fy) + v(b) * fx * (1 - fy) +
+                            v(c) * fy * (1 - fx) + v(d) * fx * fy + 0.5f;
         out |= std::uint32_t(std::clamp(value, 0.0f, 255.0f)) << shift;
     }
     return out;
@@ -81,8 +78,7 @@ void displace(QImage& bitmap, const std::function<QPointF(float x, float y)>& so
 }
 
 // Moves whole pixels: the result at (x, y) is the copy's pixel at (x + dx, y + dy), clamped.
-template <typename Offset>
-void shiftPixels(QImage& bitmap, Offset offset)
+template <typename Offset> void shiftPixels(QImage& bitmap, Offset offset)
 {
     const QImage copy = bitmap.copy();
     const std::uint32_t* in = gfx::pixels(copy);
@@ -232,23 +228,50 @@ bool runFilter(QImage& bitmap, const FilterItem& record)
     if (bitmap.isNull())
         return false;
     switch (record.type()) {
-    case 1: case 2: case 3: case 4: case 5: convolve(bitmap, record.type()); return true;
-    case 6: radialWarp(bitmap, parameter<float>(record, 0)); return true;
-    case 7: jitter(bitmap, parameter<std::int32_t>(record, 0)); return true;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+        convolve(bitmap, record.type());
+        return true;
+    case 6:
+        radialWarp(bitmap, parameter<float>(record, 0));
+        return true;
+    case 7:
+        jitter(bitmap, parameter<std::int32_t>(record, 0));
+        return true;
     case 8:
         mosaic(bitmap, parameter<std::int32_t>(record, 0), parameter<std::uint8_t>(record, 4) != 0);
         return true;
-    case 9: swirl(bitmap); return true;
-    case 10: sphere(bitmap); return true;
-    case 11: wave(bitmap, parameter<float>(record, 0)); return true;
-    case 12: blur(bitmap, parameter<float>(record, 0), parameter<std::uint8_t>(record, 4) != 0); return true;
-    case 13: unsharpMask(bitmap, parameter<float>(record, 0), parameter<float>(record, 4)); return true;
-    case 14: invert(bitmap); return true;
-    case 15:
-        mirror(bitmap, parameter<std::uint8_t>(record, 0) != 0, parameter<std::uint8_t>(record, 1) != 0);
+    case 9:
+        swirl(bitmap);
         return true;
-    case 16: greyscale(bitmap); return true;
-    case kPluginFilterType: return true;
-    default: return false;
+    case 10:
+        sphere(bitmap);
+        return true;
+    case 11:
+        wave(bitmap, parameter<float>(record, 0));
+        return true;
+    case 12:
+        blur(bitmap, parameter<float>(record, 0), parameter<std::uint8_t>(record, 4) != 0);
+        return true;
+    case 13:
+        unsharpMask(bitmap, parameter<float>(record, 0), parameter<float>(record, 4));
+        return true;
+    case 14:
+        invert(bitmap);
+        return true;
+    case 15:
+        mirror(bitmap, parameter<std::uint8_t>(record, 0) != 0,
+               parameter<std::uint8_t>(record, 1) != 0);
+        return true;
+    case 16:
+        greyscale(bitmap);
+        return true;
+    case kPluginFilterType:
+        return true;
+    default:
+        return false;
     }
 }

@@ -72,7 +72,8 @@ void edgeColourFill(QImage& bitmap)
     }
     if (count == 0)
         return;
-    const std::uint32_t mean = std::uint32_t(sums[0] / count) | (std::uint32_t(sums[1] / count) << 8) |
+    const std::uint32_t mean = std::uint32_t(sums[0] / count) |
+                               (std::uint32_t(sums[1] / count) << 8) |
                                (std::uint32_t(sums[2] / count) << 16);
     for (qsizetype i = 0; i < n; ++i)
         if ((px[i] >> 24) == 0)
@@ -88,7 +89,8 @@ bool RenderPipeline::fail(const QString& why)
 bool RenderPipeline::update(LogoObject& object)
 {
     switch (object.kind()) {
-    case ObjectKind::Vector: return updateVector(static_cast<VectorObject&>(object));
+    case ObjectKind::Vector:
+        return updateVector(static_cast<VectorObject&>(object));
     case ObjectKind::Image:
     case ObjectKind::Group: {
         const DirtyFlags& d = object.dirty();
@@ -106,7 +108,8 @@ bool RenderPipeline::updateVector(VectorObject& object)
     const bool geometry = d.test(Dirty::Outline) || d.test(Dirty::Size) || d.test(Dirty::Warp);
     if (geometry) {
         QString why;
-        if (!rebuildGeometry(object, d.test(Dirty::Outline), d.test(Dirty::Warp), d.test(Dirty::Size), &why))
+        if (!rebuildGeometry(object, d.test(Dirty::Outline), d.test(Dirty::Warp),
+                             d.test(Dirty::Size), &why))
             return fail(why);
     }
     if ((geometry || d.test(Dirty::Fill)) && !renderSource(object))
@@ -138,7 +141,8 @@ bool RenderPipeline::baseUpdate(LogoObject& object)
             return fail(QStringLiteral("the object has no work bitmap"));
         gfx::clear(cache.display);
         gfx::drawThroughMatrix(cache.display, QPoint(0, 0), cache.work, *cache.colourMatrix);
-        gfx::flip(cache.display, object.properties().flipHorizontal, object.properties().flipVertical);
+        gfx::flip(cache.display, object.properties().flipHorizontal,
+                  object.properties().flipVertical);
     }
     if (object.properties().shadow.on) {
         if (!runShadowStage(object))
@@ -153,9 +157,12 @@ bool RenderPipeline::baseUpdate(LogoObject& object)
 bool RenderPipeline::renderSource(LogoObject& object)
 {
     switch (object.kind()) {
-    case ObjectKind::Vector: return renderVectorSource(static_cast<VectorObject&>(object));
-    case ObjectKind::Image: return renderImageSource(static_cast<ImageObject&>(object));
-    case ObjectKind::Group: return renderGroupSource(static_cast<GroupObject&>(object));
+    case ObjectKind::Vector:
+        return renderVectorSource(static_cast<VectorObject&>(object));
+    case ObjectKind::Image:
+        return renderImageSource(static_cast<ImageObject&>(object));
+    case ObjectKind::Group:
+        return renderGroupSource(static_cast<GroupObject&>(object));
     }
     return fail(QStringLiteral("unknown object kind"));
 }
@@ -163,9 +170,12 @@ bool RenderPipeline::renderSource(LogoObject& object)
 bool RenderPipeline::renderVectorSource(VectorObject& object)
 {
     const QRectF bounds = object.finalBounds();
-    if (!createBitmaps(object, bounds.width() - 2 * kBitmapMargin, bounds.height() - 2 * kBitmapMargin,
+    if (!createBitmaps(object, bounds.width() - 2 * kBitmapMargin,
+                       bounds.height() - 2 * kBitmapMargin,
                        bitmapSizeFor(bounds.width(), bounds.height())))
-        return fail(QStringLiteral("cannot create a %1 x %2 bitmap").arg(bounds.width()).arg(bounds.height()));
+        return fail(QStringLiteral("cannot create a %1 x %2 bitmap")
+                        .arg(bounds.width())
+                        .arg(bounds.height()));
     RenderCache& cache = object.cache();
     // The extrusion renderer draws 3D objects; until it is present they render flat.
     QString why;
@@ -189,8 +199,9 @@ bool RenderPipeline::renderVectorSource(VectorObject& object)
         painter.fillPath(closed.toPainterPath(), *cache.fillBrush);
     }
     if (data.outlineOn)
-        painter.strokePath(object.finalPath().toPainterPath(),
-                           gfx::outlinePen(QColor::fromRgba(data.outlineColour), data.outlineWidth));
+        painter.strokePath(
+            object.finalPath().toPainterPath(),
+            gfx::outlinePen(QColor::fromRgba(data.outlineColour), data.outlineWidth));
     return true;
 }
 
@@ -209,7 +220,8 @@ bool RenderPipeline::renderImageSource(ImageObject& object)
     QString why;
     if (!buildFillBrush(object, &why))
         return fail(why);
-    if (cache.fillBrush && !multiplyByBrush(cache.source, *cache.fillBrush, object.properties().fill.colourise))
+    if (cache.fillBrush &&
+        !multiplyByBrush(cache.source, *cache.fillBrush, object.properties().fill.colourise))
         return fail(QStringLiteral("cannot apply the fill"));
     return true;
 }
@@ -236,7 +248,8 @@ bool RenderPipeline::renderGroupSource(GroupObject& group)
     } else {
         cache.fillBrush = brush;
     }
-    if (cache.fillBrush && !multiplyByBrush(cache.source, *cache.fillBrush, group.properties().fill.colourise))
+    if (cache.fillBrush &&
+        !multiplyByBrush(cache.source, *cache.fillBrush, group.properties().fill.colourise))
         return fail(QStringLiteral("cannot apply the fill"));
     return true;
 }

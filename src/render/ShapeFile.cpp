@@ -14,16 +14,14 @@ constexpr int kHeaderSize = 44;
 // Stored outlines have a few thousand points; this bounds what a hostile count may ask for.
 constexpr qint64 kMaxShapeFileSize = 64 * 1024 * 1024;
 
-template <typename T>
-T read(const QByteArray& bytes, qsizetype offset)
+template <typename T> T read(const QByteArray& bytes, qsizetype offset)
 {
     T value;
     std::memcpy(&value, bytes.constData() + offset, sizeof value);
     return value;
 }
 
-template <typename T>
-void append(QByteArray& bytes, T value)
+template <typename T> void append(QByteArray& bytes, T value)
 {
     bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
@@ -53,7 +51,8 @@ std::optional<ShapeFile> parseShapeFile(const QByteArray& bytes, QString* error)
                       QPoint(read<std::int32_t>(bytes, 36), read<std::int32_t>(bytes, 40)));
     const qint64 count = qint64(n) - 4;
     if (count < 0 || count > (bytes.size() - kHeaderSize) / 9) {
-        failWith(error, QStringLiteral("the point section is cut short (%1 points announced)").arg(count));
+        failWith(error,
+                 QStringLiteral("the point section is cut short (%1 points announced)").arg(count));
         return std::nullopt;
     }
     std::vector<QPointF> points(static_cast<std::size_t>(count));
@@ -133,9 +132,9 @@ bool drawShapeThumbnail(QImage& target, const QString& path, QPointF centre, QSi
     QPainter painter(&target);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF area(centre - QPointF(size.width() / 2, size.height() / 2), size);
-    painter.fillPath(closed.toPainterPath(),
-                     gfx::linearGradientBrush(area, Qt::black,
-                                              QColor(128, 128, 128), 90.0f, false));
+    painter.fillPath(
+        closed.toPainterPath(),
+        gfx::linearGradientBrush(area, Qt::black, QColor(128, 128, 128), 90.0f, false));
     painter.strokePath(outline.toPainterPath(), QPen(Qt::black, 1.0));
     return true;
 }

@@ -13,9 +13,9 @@
 struct ShapeFile {
     std::int32_t headerSize = 44;
     std::int32_t version = 1;
-    QRectF bounds;       // left, top, width, height of the outline in the box
-    QRect box;           // 0, 0, box, box
-    gfx::Path outline;   // fill mode alternate
+    QRectF bounds;     // left, top, width, height of the outline in the box
+    QRect box;         // 0, 0, box, box
+    gfx::Path outline; // fill mode alternate
 };
 
 constexpr int kShapeBox = 512;

@@ -51,7 +51,9 @@ gfx::Path withSplitLines(const QPainterPath& source)
             path.addPoint(point, gfx::Line);
             break;
         case QPainterPath::CurveToElement:
-        case QPainterPath::CurveToDataElement: path.addPoint(point, gfx::Bezier); break;
+        case QPainterPath::CurveToDataElement:
+            path.addPoint(point, gfx::Bezier);
+            break;
         }
         previous = point;
     }
@@ -150,7 +152,8 @@ bool warpPath(VectorObject& object, QString* error)
         break;
     }
     default:
-        return fail(error, QStringLiteral("text mode %1 cannot be warped").arg(object.data().textMode));
+        return fail(error,
+                    QStringLiteral("text mode %1 cannot be warped").arg(object.data().textMode));
     }
     object.warpedPath() = warpThroughGrid(object.sourcePath(), bounds, grid);
     double left = 1e12, top = 1e12, right = -1e12, bottom = -1e12;
@@ -170,7 +173,8 @@ void placePath(VectorObject& object)
     const QRectF warped = object.warpedBounds();
     const QRectF scaled(QPointF(warped.left() * sx, warped.top() * sy),
                         QPointF(warped.right() * sx, warped.bottom() * sy));
-    const QRectF bounds = scaled.adjusted(-kBitmapMargin, -kBitmapMargin, kBitmapMargin, kBitmapMargin);
+    const QRectF bounds =
+        scaled.adjusted(-kBitmapMargin, -kBitmapMargin, kBitmapMargin, kBitmapMargin);
     object.finalBounds() = bounds;
     QTransform transform;
     transform.translate(-bounds.left(), -bounds.top());

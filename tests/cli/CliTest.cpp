@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -172,4 +173,108 @@ TEST(Cli, FailuresAndUsageErrors)
         EXPECT_EQ(run.exitCode, 2) << arguments.join(u' ').toStdString();
         EXPECT_TRUE(run.err.contains("usage")) << arguments.join(u' ').toStdString();
     }
+}
+
+TEST(Cli, RenderDrawsTheLogoAndNamesWhatFailed)
+{
+    // A transparent 60 x 40 canvas with a red 20 x 10 picture at (30, 20), and a copy of it
+    // whose picture is missing from the library.
+    QByteArray canvas = canvasRecord(60, 40);
+    putInt(canvas, 14, std::int32_t(0x00FFFFFF));
+    putInt(canvas, 550 + 32, 1); // transparent background
+    const QByteArray picture = pngBytes(20, 10, Qt::red);
+    QByteArray imageData(1044, '\0');
+    putInt(imageData, 520, int(picture.size()));
+    QByteArray image = propertiesRecord(2, "Image 1");
+    putFloat(image, 188, 30.0f);
+    putFloat(image, 192, 20.0f);
+    const QByteArray good =
+        int32(2) + canvas + int32(1) + image + noFilters() + imageData + picture;
+    const QString out = testRoot() + QStringLiteral("/cli/render.png");
+    const CliRun run = runCli({QStringLiteral("render"), fixture("render.qzl", good), out});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QImage rendered(out);
+    ASSERT_EQ(rendered.size(), QSize(60, 40));
+    EXPECT_EQ(rendered.pixel(30, 20), 0xFFFF0000u);
+    EXPECT_EQ(qAlpha(rendered.pixel(2, 2)), 0); // transparent where nothing is drawn
+
+    const QString half = testRoot() + QStringLiteral("/cli/half.png");
+    ASSERT_EQ(runCli({QStringLiteral("render"), fixture("render.qzl", good), half,
+                      QStringLiteral("--size"), QStringLiteral("25")})
+                  .exitCode,
+              0);
+    EXPECT_EQ(QImage(half).size(), QSize(15, 10));
+
+    // A shape whose file is not embedded and missing: the load itself fails.
+    QByteArray shapeData(1162, '\0');
+    putByte(shapeData, 1040, 1);
+    putAnsi(shapeData, 780, "gone.shp");
+    const QByteArray lost = int32(2) + canvasRecord(60, 40) + int32(1) +
+                            propertiesRecord(1, "Shape 1") + noFilters() + shapeData +
+                            threeDRecord(false);
+    EXPECT_EQ(runCli({QStringLiteral("render"), fixture("lost.qzl", lost), out}).exitCode, 1);
+
+    // An object that loads but cannot be drawn (text mode 0 cannot be warped) is named.
+    const QByteArray bad = int32(2) + canvasRecord(60, 40) + int32(1) + propertiesRecord(1, "Odd") +
+                           noFilters() + textRecord(QStringLiteral("x"), 0) + threeDRecord(false);
+    const CliRun failed = runCli({QStringLiteral("render"), fixture("bad.qzl", bad), out});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_TRUE(failed.err.contains("object 0")) << failed.err.toStdString();
+    EXPECT_TRUE(QImage(out).size() == QSize(60, 40)); // the rest is still drawn
+
+    const CliRun info =
+        runCli({QStringLiteral("info"), fixture("bad.qzl", bad), QStringLiteral("--json")});
+    const QJsonObject object = QJsonDocument::fromJson(info.out)
+                                   .object()[QStringLiteral("objects")]
+                                   .toArray()[0]
+                                   .toObject();
+    EXPECT_TRUE(object[QStringLiteral("bitmap")].isNull());
+    const CliRun goodInfo =
+        runCli({QStringLiteral("info"), fixture("render.qzl", good), QStringLiteral("--json")});
+    const QJsonObject goodObject = QJsonDocument::fromJson(goodInfo.out)
+                                       .object()[QStringLiteral("objects")]
+                                       .toArray()[0]
+                                       .toObject();
+    EXPECT_EQ(goodObject[QStringLiteral("bitmap")].toArray(), (QJsonArray{21, 11}));
+}
+
+TEST(Cli, ShapeInfoAndThumbnail)
+{
+    // A 100 x 50 rectangle as the shape writer stores it, plus an open line.
+    QByteArray shape = int32(44) + int32(1) + int32(6 + 4);
+    for (float v : {32.0f, 144.0f, 448.0f, 224.0f})
+        shape.append(reinterpret_cast<const char*>(&v), 4);
+    shape += int32(0) + int32(0) + int32(512) + int32(512);
+    for (float v : {-224.0f, -112.0f, 224.0f, -112.0f, 224.0f, 112.0f, -224.0f, 112.0f, 0.0f, 0.0f,
+                    10.0f, 10.0f})
+        shape.append(reinterpret_cast<const char*>(&v), 4);
+    shape += QByteArray("\x00\x01\x01\x81\x00\x01", 6);
+    const QString path = fixture("rect.shp", shape);
+    const CliRun run = runCli({QStringLiteral("shape-info"), path, QStringLiteral("--json")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QJsonObject json = QJsonDocument::fromJson(run.out).object();
+    EXPECT_EQ(json[QStringLiteral("pointCount")].toInt(), 6);
+    EXPECT_EQ(json[QStringLiteral("width")].toDouble(), 448.0);
+    EXPECT_EQ(json[QStringLiteral("top")].toDouble(), 144.0);
+    const QJsonArray figures = json[QStringLiteral("figures")].toArray();
+    ASSERT_EQ(figures.size(), 2);
+    EXPECT_EQ(figures[0].toObject()[QStringLiteral("points")].toInt(), 4);
+    EXPECT_TRUE(figures[0].toObject()[QStringLiteral("closed")].toBool());
+    EXPECT_FALSE(figures[1].toObject()[QStringLiteral("closed")].toBool());
+
+    const QString thumb = testRoot() + QStringLiteral("/cli/thumb.png");
+    ASSERT_EQ(runCli({QStringLiteral("shape-thumbnail"), path, thumb, QStringLiteral("--size"),
+                      QStringLiteral("64")})
+                  .exitCode,
+              0);
+    const QImage picture(thumb);
+    EXPECT_EQ(picture.size(), QSize(64, 64));
+    EXPECT_EQ(qAlpha(picture.pixel(32, 28)), 255);
+    EXPECT_EQ(qAlpha(picture.pixel(1, 1)), 0);
+
+    EXPECT_EQ(runCli({QStringLiteral("shape-info"), fixture("short.shp", shape.left(40)),
+                      QStringLiteral("--json")})
+                  .exitCode,
+              1);
+    EXPECT_EQ(runCli({QStringLiteral("shape-thumbnail"), path}).exitCode, 2);
 }

@@ -35,7 +35,8 @@ TEST(Bitmap, PicturesOfEveryCommonFormatLoad)
     QImage source(5, 4, QImage::Format_ARGB32);
     source.fill(QColor(200, 40, 10));
     for (const char* format : {"png", "bmp", "jpg", "tiff"}) {
-        const QString path = testRoot() + QStringLiteral("/formats/picture.") + QLatin1String(format);
+        const QString path =
+            testRoot() + QStringLiteral("/formats/picture.") + QLatin1String(format);
         QDir().mkpath(testRoot() + QStringLiteral("/formats"));
         ASSERT_TRUE(source.save(path, format)) << format;
         const QImage loaded = gfx::loadPicture(path);
@@ -70,7 +71,8 @@ TEST(Resample, HighQualityShrinkDoesNotAlias)
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x)
             gfx::pixels(stripes)[y * 64 + x] = (x % 2) ? 0xFFFFFFFFu : 0xFF000000u;
-    for (auto mode : {gfx::Interpolation::HighQualityBicubic, gfx::Interpolation::HighQualityBilinear}) {
+    for (auto mode :
+         {gfx::Interpolation::HighQualityBicubic, gfx::Interpolation::HighQualityBilinear}) {
         const QImage small = gfx::resample(stripes, QSize(10, 10), mode);
         for (std::uint32_t p : allPixels(small))
             EXPECT_NEAR(channel(p, 8), 128, 10) << int(mode);

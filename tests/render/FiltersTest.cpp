@@ -150,11 +150,14 @@ TEST(Filters, PixelFilters)
     const struct {
         bool up, left;
         std::vector<std::uint32_t> result;
-    } mirrors[] = {{false, false, {1, 2, 3, 4}}, {false, true, {2, 1, 4, 3}},
-                   {true, false, {3, 4, 1, 2}},  {true, true, {4, 3, 2, 1}}};
+    } mirrors[] = {{false, false, {1, 2, 3, 4}},
+                   {false, true, {2, 1, 4, 3}},
+                   {true, false, {3, 4, 1, 2}},
+                   {true, true, {4, 3, 2, 1}}};
     for (const auto& m : mirrors) {
         QImage copy = square.copy();
-        ASSERT_TRUE(runFilter(copy, record(15, QByteArray(1, char(m.up)) + QByteArray(1, char(m.left)))));
+        ASSERT_TRUE(
+            runFilter(copy, record(15, QByteArray(1, char(m.up)) + QByteArray(1, char(m.left)))));
         EXPECT_EQ(allPixels(copy), m.result) << m.up << m.left;
     }
 }

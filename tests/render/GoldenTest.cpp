@@ -32,7 +32,8 @@ QString starShape()
     for (int i = 0; i < 10; ++i) {
         const double angle = -M_PI / 2 + i * M_PI / 5;
         const double radius = i % 2 ? 40 : 100;
-        star.addPoint({radius * std::cos(angle), radius * std::sin(angle)}, i == 0 ? gfx::Start : gfx::Line);
+        star.addPoint({radius * std::cos(angle), radius * std::sin(angle)},
+                      i == 0 ? gfx::Start : gfx::Line);
     }
     star.closeFigure();
     EXPECT_TRUE(writeShapeFile(file, star));
@@ -41,7 +42,8 @@ QString starShape()
 
 void compareWithGolden(const QImage& actual, const char* name)
 {
-    const QString golden = QStringLiteral(EMBLEMIST_GOLDEN_DIR "/") + QLatin1String(name) + QStringLiteral(".png");
+    const QString golden =
+        QStringLiteral(EMBLEMIST_GOLDEN_DIR "/") + QLatin1String(name) + QStringLiteral(".png");
     if (!qEnvironmentVariableIsEmpty("EMBLEMIST_UPDATE_GOLDEN")) {
         ASSERT_TRUE(gfx::writePng(actual, golden));
         return;
@@ -67,9 +69,11 @@ void compareWithGolden(const QImage& actual, const char* name)
         const QString folder = QDir::currentPath() + QStringLiteral("/golden-failures/");
         QDir().mkpath(folder);
         (void)gfx::writePng(actual, folder + QLatin1String(name) + QStringLiteral("-actual.png"));
-        (void)gfx::writePng(difference, folder + QLatin1String(name) + QStringLiteral("-difference.png"));
+        (void)gfx::writePng(difference,
+                            folder + QLatin1String(name) + QStringLiteral("-difference.png"));
     }
-    EXPECT_LE(off, allowed) << name << ": " << off << " pixels differ; pictures in golden-failures/";
+    EXPECT_LE(off, allowed) << name << ": " << off
+                            << " pixels differ; pictures in golden-failures/";
 }
 
 Document canvas(int w, int h)
@@ -113,12 +117,13 @@ TEST(Golden, StarWithRadialGradientOutlineAndShadow)
     compareWithGolden(picture, "star-radial-shadow");
 }
 
-TEST(Golden, PictureColourisedBlurredAndFlipped)
+TEST(Golden, PictureColourisedBlurredWavedAndFlipped)
 {
     QImage photo = gfx::createBitmap(40, 30);
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x)
-            gfx::pixels(photo)[y * 40 + x] = 0xFF000000u | std::uint32_t(x * 6) << 16 | std::uint32_t(y * 8) << 8 | 0x40;
+            gfx::pixels(photo)[y * 40 + x] =
+                0xFF000000u | std::uint32_t(x * 6) << 16 | std::uint32_t(y * 8) << 8 | 0x40;
     const QString path = testRoot() + QStringLiteral("/golden/photo.png");
     QDir().mkpath(testRoot() + QStringLiteral("/golden"));
     ASSERT_TRUE(gfx::writePng(photo, path));
@@ -141,7 +146,9 @@ TEST(Golden, PictureColourisedBlurredAndFlipped)
     FilterItem* blur = image->filters().findOrAdd(12);
     const float radius = 3.0f;
     std::memcpy(blur->parameters(), &radius, 4);
-    image->filters().findOrAdd(4);
+    FilterItem* wave = image->filters().findOrAdd(11);
+    const float amplitude = 4.0f;
+    std::memcpy(wave->parameters(), &amplitude, 4);
     document.objects.append(std::move(image));
     const QImage picture = makeExportPicture(document, false, 100.0f);
     compareWithGolden(picture, "picture-colourise-blur");

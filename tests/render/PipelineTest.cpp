@@ -48,7 +48,8 @@ std::unique_ptr<VectorObject> shape()
 std::unique_ptr<ImageObject> picture(int w, int h, QColor colour)
 {
     const QString path =
-        testRoot() + QStringLiteral("/pipeline/picture-%1x%2-%3.png").arg(w).arg(h).arg(colour.name().mid(1));
+        testRoot() +
+        QStringLiteral("/pipeline/picture-%1x%2-%3.png").arg(w).arg(h).arg(colour.name().mid(1));
     writeTestFile(path, pngBytes(w, h, colour));
     auto image = std::make_unique<ImageObject>();
     EXPECT_TRUE(image->loadPicture(path));
@@ -168,7 +169,8 @@ TEST(Pipeline, MissingFillPictureAndShapeFailTheUpdate)
 {
     auto filled = shape();
     filled->properties().fill.type = std::int32_t(FillType::Picture);
-    ASSERT_TRUE(filled->properties().fill.picturePath.setText(QStringLiteral("/nonexistent/fill.png")));
+    ASSERT_TRUE(
+        filled->properties().fill.picturePath.setText(QStringLiteral("/nonexistent/fill.png")));
     EXPECT_FALSE(filled->update());
     EXPECT_TRUE(filled->needsUpdate());
 
@@ -197,7 +199,8 @@ TEST(Pipeline, ShadowMarginsAndExactCopy)
     for (int y = 0; y < display.height(); y += 7)
         for (int x = 0; x < display.width(); x += 5) {
             const std::uint32_t a = pixelAt(display, x, y) >> 24;
-            const std::uint32_t expected = std::uint32_t(float(a) / 255.0f * (128.0f / 255.0f) * 255.0f + 0.5f);
+            const std::uint32_t expected =
+                std::uint32_t(float(a) / 255.0f * (128.0f / 255.0f) * 255.0f + 0.5f);
             ASSERT_EQ(pixelAt(copy, x, y), (expected << 24) | 0xFF0000u) << x << "," << y;
         }
 
@@ -226,7 +229,7 @@ TEST(Pipeline, GroupCompositeFitsRotatedChildren)
     EXPECT_EQ(group.composite().size(), QSize(48, 18));
     EXPECT_EQ(group.cache().bitmapRect.size(), QSize(49, 19));
     for (const auto& child : group.children()) {
-        EXPECT_TRUE(child->properties().shadow.on); // restored
+        EXPECT_TRUE(child->properties().shadow.on);   // restored
         EXPECT_TRUE(child->cache().display.isNull()); // caches released
         EXPECT_TRUE(child->needsUpdate());
     }
@@ -250,9 +253,9 @@ TEST(Pipeline, BackgroundTilesWithTheCentredCopyOnTop)
     ASSERT_TRUE(composeBackground(canvas));
     const QImage& composed = canvas.composedBackground;
     EXPECT_EQ(pixelAt(composed, 0, 0) & 0xFF, 0u);
-    EXPECT_EQ(pixelAt(composed, 9, 9) & 0xFF, 5u);  // tile at (8, 8), its pixel (1, 1)
-    EXPECT_EQ(pixelAt(composed, 3, 3) & 0xFF, 0u);  // the centred copy starts at (3, 3)
-    EXPECT_EQ(pixelAt(composed, 4, 4) & 0xFF, 5u);  // a tile would show 0 here
+    EXPECT_EQ(pixelAt(composed, 9, 9) & 0xFF, 5u); // tile at (8, 8), its pixel (1, 1)
+    EXPECT_EQ(pixelAt(composed, 3, 3) & 0xFF, 0u); // the centred copy starts at (3, 3)
+    EXPECT_EQ(pixelAt(composed, 4, 4) & 0xFF, 5u); // a tile would show 0 here
 
     canvas.composedBackground = QImage();
     ASSERT_TRUE(canvas.settings.backgroundPath.setText(path + QStringLiteral(".gone")));

@@ -26,7 +26,8 @@ inline std::uint32_t pixelAt(const QImage& bitmap, int x, int y)
 
 inline std::vector<std::uint32_t> allPixels(const QImage& bitmap)
 {
-    return std::vector<std::uint32_t>(gfx::pixels(bitmap), gfx::pixels(bitmap) + gfx::pixelCount(bitmap));
+    return std::vector<std::uint32_t>(gfx::pixels(bitmap),
+                                      gfx::pixels(bitmap) + gfx::pixelCount(bitmap));
 }
 
 inline int channel(std::uint32_t pixel, int shift)

@@ -102,5 +102,6 @@ TEST(ShapeFile, ThumbnailFillsClosedFiguresOnly)
     EXPECT_EQ(pixelAt(target, 45, 25) >> 24, 255u);
     EXPECT_LT(channel(pixelAt(target, 45, 10), 16), 40); // dark at the top of the gradient
     EXPECT_EQ(pixelAt(target, 20, 60) >> 24, 0u);        // below the square, off the stroke
-    EXPECT_FALSE(drawShapeThumbnail(target, path + QStringLiteral("x"), QPointF(45, 45), QSizeF(80, 80)));
+    EXPECT_FALSE(
+        drawShapeThumbnail(target, path + QStringLiteral("x"), QPointF(45, 45), QSizeF(80, 80)));
 }

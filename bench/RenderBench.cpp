@@ -1,0 +1,192 @@
+// Render pipeline costs: blur and shadow against a plain streaming pass, a full vector update,
+// the document draw and a large picture's reduction.
+
+#include "document/Document.h"
+#include "document/ImageObject.h"
+#include "document/VectorObject.h"
+#include "render/Blur.h"
+#include "render/Drawing.h"
+#include "render/RenderPipeline.h"
+#include "render/ShapeFile.h"
+
+#include "gfx/Bitmap.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+QString g_folder;
+
+QImage noise(int w, int h)
+{
+    QImage bitmap = gfx::createBitmap(w, h);
+    QRandomGenerator random(1);
+    std::uint32_t* p = gfx::pixels(bitmap);
+    for (qsizetype i = 0; i < gfx::pixelCount(bitmap); ++i)
+        p[i] = random.generate();
+    return bitmap;
+}
+
+QString starFile()
+{
+    const QString path = g_folder + QStringLiteral("/star.shp");
+    gfx::Path star;
+    for (int i = 0; i < 10; ++i) {
+        const double angle = -M_PI / 2 + i * M_PI / 5, radius = i % 2 ? 40 : 100;
+        star.addPoint({radius * std::cos(angle), radius * std::sin(angle)},
+                      i ? gfx::Line : gfx::Start);
+    }
+    star.closeFigure();
+    (void)writeShapeFile(path, star);
+    return path;
+}
+
+std::unique_ptr<VectorObject> star(float height)
+{
+    auto object = std::make_unique<VectorObject>();
+    object->data().isShape = 1;
+    object->data().textMode = 1;
+    object->data().warp.setP(1, height);
+    (void)object->data().text.setText(starFile());
+    return object;
+}
+
+// The memory-bound floor: read every pixel and write it back changed.
+void BM_StreamingPass(benchmark::State& state)
+{
+    QImage bitmap = noise(2000, 2000);
+    for (auto _ : state) {
+        std::uint32_t* p = gfx::pixels(bitmap);
+        const qsizetype n = gfx::pixelCount(bitmap);
+        for (qsizetype i = 0; i < n; ++i)
+            p[i] ^= 0x00FFFFFFu;
+        benchmark::DoNotOptimize(p);
+    }
+}
+
+void BM_Blur(benchmark::State& state)
+{
+    const QImage source = noise(2000, 2000);
+    QImage bitmap = source.copy();
+    for (auto _ : state)
+        blur(bitmap, float(state.range(0)), false);
+}
+
+void BM_ShadowAlphaBlur(benchmark::State& state)
+{
+    QImage bitmap = noise(2000, 2000);
+    for (auto _ : state)
+        blurAlpha(bitmap, float(state.range(0)));
+}
+
+void BM_VectorFullUpdate(benchmark::State& state)
+{
+    auto object = star(1200.0f - 40.0f);
+    auto& p = object->properties();
+    p.fill.type = std::int32_t(FillType::Linear);
+    p.fill.colour1 = 0xFF1565C0u;
+    p.fill.colour2 = 0xFF80DEEAu;
+    p.fill.angle = 30;
+    p.shadow.on = 1;
+    p.shadow.colour = 0x80000000u;
+    p.shadow.blurRadius = 20;
+    object->data().outlineOn = 1;
+    object->data().outlineWidth = 6;
+    object->data().outlineColour = 0xFF0D47A1u;
+    FilterItem* blurRecord = object->filters().findOrAdd(12);
+    const float radius = 20.0f;
+    std::memcpy(blurRecord->parameters(), &radius, 4);
+    for (auto _ : state) {
+        object->dirty().setAll();
+        if (!object->update())
+            state.SkipWithError("update failed");
+    }
+    state.counters["width"] = object->cache().display.width();
+}
+
+void BM_DocumentDraw50(benchmark::State& state)
+{
+    Document document;
+    document.canvas.settings.width = 1200;
+    document.canvas.settings.height = 1200;
+    for (int i = 0; i < 50; ++i) {
+        auto object = star(120.0f);
+        object->properties().centreX = float(100 + (i % 10) * 110);
+        object->properties().centreY = float(100 + (i / 10) * 220);
+        object->properties().rotation = float(i * 7);
+        object->properties().shadow.on = i % 2;
+        object->properties().shadow.blurRadius = 5;
+        object->properties().shadow.colour = 0x80000000u;
+        if (object->update())
+            object->dirty().clearAll();
+        document.objects.append(std::move(object));
+    }
+    QImage canvas = gfx::createBitmap(1200, 1200);
+    for (auto _ : state) {
+        canvas.fill(0xFFFFFFFFu);
+        QPainter painter(&canvas);
+        const auto failures =
+            renderObjects(painter, document.objects, gfx::Interpolation::Bilinear);
+        if (!failures.empty())
+            state.SkipWithError("draw failed");
+    }
+}
+
+void BM_LargeJpegAt12Percent(benchmark::State& state)
+{
+    const QString path = g_folder + QStringLiteral("/large.jpg");
+    if (!QFile::exists(path)) {
+        QImage photo(4000, 3000, QImage::Format_RGB32);
+        QPainter painter(&photo);
+        QLinearGradient gradient(0, 0, 4000, 3000);
+        gradient.setColorAt(0, Qt::darkBlue);
+        gradient.setColorAt(1, Qt::yellow);
+        painter.fillRect(photo.rect(), gradient);
+        painter.end();
+        photo.save(path, "jpg", 90);
+    }
+    ImageObject image;
+    if (!image.loadPicture(path)) {
+        state.SkipWithError("cannot load the picture");
+        return;
+    }
+    image.properties().scaleX = 0.12f;
+    image.properties().scaleY = 0.12f;
+    for (auto _ : state) {
+        image.dirty().set(Dirty::Size);
+        if (!image.update())
+            state.SkipWithError("update failed");
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_StreamingPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Blur)->Arg(2)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShadowAlphaBlur)->Arg(2)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VectorFullUpdate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DocumentDraw50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargeJpegAt12Percent)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir root;
+    g_folder = root.path();
+    qputenv("EMBLEMIST_HOME", QFile::encodeName(root.filePath(QStringLiteral("home"))));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    installRenderPipeline();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
