@@ -15,7 +15,7 @@ bool runShadowStage(LogoObject& object)
     const ShadowSettings& shadow = object.properties().shadow;
     // A negative radius would shrink the bitmap below the object; it blurs nothing either way.
     const float radius =
-        std::isfinite(shadow.blurRadius) ? std::max(shadow.blurRadius, 0.0f) : 0.0f;
+        std::isfinite(shadow.blurRadius) ? std::max(float{shadow.blurRadius}, 0.0f) : 0.0f;
     const int r = int(std::ceil(std::min(radius, 4096.0f)));
     const QSize size(cache.display.width() + 4 * r, cache.display.height() + 4 * r);
     if (cache.shadow.size() == size) {

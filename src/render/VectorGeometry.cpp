@@ -22,9 +22,9 @@ bool fail(QString* error, const QString& text)
 QFont fontFromRecord(const LogFont& record)
 {
     QFont font(record.faceName.text());
-    font.setPixelSize(std::max(1, std::abs(record.height)));
+    font.setPixelSize(std::max(1, std::abs(std::int32_t{record.height})));
     if (record.weight > 0)
-        font.setWeight(QFont::Weight(std::clamp(record.weight, 1, 1000)));
+        font.setWeight(QFont::Weight(std::clamp(std::int32_t{record.weight}, 1, 1000)));
     font.setItalic(record.italic != 0);
     font.setUnderline(record.underline != 0);
     font.setStrikeOut(record.strikeOut != 0);

@@ -240,6 +240,7 @@ TEST(Pipeline, BackgroundTilesWithTheCentredCopyOnTop)
     QImage tile = gfx::createBitmap(4, 4);
     for (int i = 0; i < 16; ++i)
         gfx::pixels(tile)[i] = 0xFF000000u | std::uint32_t(i);
+    QDir().mkpath(testRoot() + QStringLiteral("/pipeline"));
     const QString path = testRoot() + QStringLiteral("/pipeline/tile.png");
     ASSERT_TRUE(gfx::writePng(tile, path));
     Canvas canvas;
