@@ -5,10 +5,13 @@
 #include "platform/Folders.h"
 
 #include <QFont>
-#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainterPath>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -61,6 +64,49 @@ gfx::Path withSplitLines(const QPainterPath& source)
     return path;
 }
 
+// The glyph outlines of one line of text, laid out by Qt: shaped for the scripts that need it,
+// right-to-left runs in visual order, and missing glyphs taken from a face that has them. Each
+// glyph is turned about its base point by `rotation` degrees (counter-clockwise on screen); the
+// top of the line lies at y = 0.
+QPainterPath glyphOutlines(const QString& text, const QFont& font, float rotation)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setLineWidth(1e9);
+    layout.endLayout();
+
+    QPainterPath outlines;
+    outlines.setFillRule(Qt::WindingFill);
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            QTransform place;
+            place.translate(positions[i].x(), positions[i].y());
+            place.rotate(-double(rotation));
+            outlines.addPath(place.map(raw.pathForGlyph(glyphs[i])));
+        }
+        // Underline and strike-out as the face places them, across the run.
+        if ((run.underline() || run.strikeOut()) && !positions.isEmpty()) {
+            const QRectF box = run.boundingRect();
+            const double baseline = positions.first().y();
+            const double thickness = std::max(1.0, raw.lineThickness());
+            if (run.underline())
+                outlines.addRect(QRectF(box.left(), baseline + raw.underlinePosition(), box.width(), thickness));
+            if (run.strikeOut())
+                outlines.addRect(QRectF(box.left(), baseline - raw.xHeight() / 2 - thickness / 2, box.width(),
+                                        thickness));
+        }
+    }
+    return outlines;
+}
+
 bool buildTextPath(VectorObject& object, QString* error)
 {
     VectorData& data = object.data();
@@ -73,9 +119,7 @@ bool buildTextPath(VectorObject& object, QString* error)
     const QString text = data.text.text();
     if (text.isEmpty())
         return fail(error, QStringLiteral("the text is empty"));
-    QPainterPath glyphs;
-    glyphs.addText(QPointF(0, QFontMetricsF(qfont).ascent()), qfont, text);
-    gfx::Path path = withSplitLines(glyphs);
+    gfx::Path path = withSplitLines(glyphOutlines(text, qfont, data.charRotation));
     path.setFillMode(gfx::FillMode::Winding);
     object.sourcePath() = path.windingOutline(0.25f);
     if (object.sourcePath().isEmpty())
@@ -106,6 +150,187 @@ bool buildShapePath(VectorObject& object, QString* error)
 WarpGrid rectangleGrid(float width, float height)
 {
     return {2, 2, {QPointF(0, 0), QPointF(width, 0), QPointF(0, height), QPointF(width, height)}};
+}
+
+// The width and height that keep the source's aspect: a positive P1 sets the height and P0
+// follows; otherwise P0 sets the width and P1 follows. The stored values change.
+void applyAspectRule(WarpParams& warp, const QRectF& source)
+{
+    if (warp.p(1) > 0)
+        warp.setP(0, float(source.width()) * warp.p(1) / float(source.height()));
+    else
+        warp.setP(1, float(source.height()) * warp.p(0) / float(source.width()));
+}
+
+constexpr float kPi = 3.1415927f;
+constexpr float kRadiansPerDegree = 0.017453292f;
+// Grids finer than this add nothing visible; the bound keeps a hostile sweep from asking for
+// millions of columns.
+constexpr int kMaxGridColumns = 1 << 16;
+
+// Columns along an arc, outer points on top for a positive sweep and inner points otherwise,
+// so the text's top faces away from the centre on the top arc and towards it on the bottom.
+std::optional<WarpGrid> arcGrid(float rx, float ry, float hx, float hy, float start, float sweep)
+{
+    if (!(sweep != 0.0f) || !std::isfinite(sweep))
+        return std::nullopt;
+    const double columns = std::floor(std::fabs(360.0 / double(sweep)) * 128.0) + 1.0;
+    const int n = int(std::min<double>(columns, kMaxGridColumns));
+    WarpGrid grid{n + 1, 2, std::vector<QPointF>(std::size_t(2 * (n + 1)))};
+    for (int i = 0; i <= n; ++i) {
+        const float a = (start + float(i) * sweep / float(n)) * kRadiansPerDegree;
+        const QPointF inner(rx * std::cos(a), ry * std::sin(a));
+        const QPointF outer((rx + hx) * std::cos(a), (ry + hy) * std::sin(a));
+        grid.points[std::size_t(i)] = sweep > 0 ? outer : inner;
+        grid.points[std::size_t(n + 1 + i)] = sweep > 0 ? inner : outer;
+    }
+    return grid;
+}
+
+std::optional<WarpGrid> wavyGrid(const WarpParams& warp, const QRectF& source)
+{
+    const float k = warp.p(1) / float(source.height());
+    const float w = float(source.width()) * k, h = float(source.height()) * k;
+    const float frequency = warp.p(2), phase = warp.p(3), amplitude = warp.p(4);
+    if (amplitude == 0.0f)
+        return rectangleGrid(w, h);
+    const double count = std::trunc(double(frequency) * 32.0) + 1.0;
+    if (!(count >= 1.0))
+        return std::nullopt;
+    const int n = int(std::min<double>(count, kMaxGridColumns));
+    const bool vertical = warp.pByte(5) != 0;
+    WarpGrid grid = vertical ? WarpGrid{2, n + 1, {}} : WarpGrid{n + 1, 2, {}};
+    grid.points.resize(std::size_t(2 * (n + 1)));
+    for (int i = 0; i <= n; ++i) {
+        const float theta = (float(i) / float(n)) * frequency * kPi * 2 + phase * kRadiansPerDegree;
+        if (vertical) {
+            const float v = h * std::sin(theta) * amplitude / 2;
+            const float y = float(i) * h / float(n);
+            grid.points[std::size_t(2 * i)] = QPointF(v, y);
+            grid.points[std::size_t(2 * i + 1)] = QPointF(w + v, y);
+        } else {
+            const float v = h * std::sin(theta) * amplitude;
+            const float x = float(i) * w / float(n);
+            grid.points[std::size_t(i)] = QPointF(x, v);
+            grid.points[std::size_t(n + 1 + i)] = QPointF(x, h + v);
+        }
+    }
+    return grid;
+}
+
+// A smooth curve through points: cubic segments whose inner control points lie a third of the
+// chord along each point's tangent (from the previous to the next point; at the ends, along the
+// end segment). Evaluated by the fraction of its length.
+class SmoothCurve {
+public:
+    explicit SmoothCurve(std::vector<QPointF> points) : m_points(std::move(points))
+    {
+        const std::size_t n = m_points.size();
+        std::vector<QPointF> tangents(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const QPointF d = i == 0 ? m_points[1] - m_points[0]
+                              : i == n - 1 ? m_points[n - 1] - m_points[n - 2]
+                                           : m_points[i + 1] - m_points[i - 1];
+            const double length = std::hypot(d.x(), d.y());
+            tangents[i] = length > 0 ? d / length : QPointF();
+        }
+        double total = 0;
+        for (std::size_t i = 0; i + 1 < n; ++i) {
+            const QPointF chord = m_points[i + 1] - m_points[i];
+            const double third = std::hypot(chord.x(), chord.y()) / 3;
+            Segment segment{m_points[i], m_points[i] + tangents[i] * third,
+                            m_points[i + 1] - tangents[i + 1] * third, m_points[i + 1], 0, 0};
+            segment.start = total;
+            total += arcLength(segment, 0);
+            segment.end = total;
+            m_segments.push_back(segment);
+        }
+        m_length = total;
+    }
+
+    QPointF at(double t) const
+    {
+        const double target = std::clamp(t, 0.0, 1.0) * m_length;
+        for (const Segment& s : m_segments) {
+            if (target <= s.end || &s == &m_segments.back()) {
+                const double span = s.end - s.start;
+                const double u = span > 0 ? std::clamp((target - s.start) / span, 0.0, 1.0) : 0.0;
+                return bezier(s, u);
+            }
+        }
+        return m_points.back();
+    }
+    QPointF first() const { return m_points.front(); }
+    QPointF last() const { return m_points.back(); }
+
+private:
+    struct Segment {
+        QPointF p0, p1, p2, p3;
+        double start, end;
+    };
+
+    static QPointF bezier(const Segment& s, double u)
+    {
+        const double v = 1 - u;
+        return s.p0 * (v * v * v) + s.p1 * (3 * v * v * u) + s.p2 * (3 * v * u * u) + s.p3 * (u * u * u);
+    }
+
+    // Splits until the control polygon and the chord agree to within the tolerance.
+    static double arcLength(const Segment& s, int depth)
+    {
+        auto distance = [](QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); };
+        const double chord = distance(s.p0, s.p3);
+        const double polygon = distance(s.p0, s.p1) + distance(s.p1, s.p2) + distance(s.p2, s.p3);
+        if (polygon - chord <= 1e-4 || depth >= 24)
+            return (chord + polygon) / 2;
+        const QPointF p01 = (s.p0 + s.p1) / 2, p12 = (s.p1 + s.p2) / 2, p23 = (s.p2 + s.p3) / 2;
+        const QPointF p012 = (p01 + p12) / 2, p123 = (p12 + p23) / 2, mid = (p012 + p123) / 2;
+        return arcLength({s.p0, p01, p012, mid, 0, 0}, depth + 1) +
+               arcLength({mid, p123, p23, s.p3, 0, 0}, depth + 1);
+    }
+
+    std::vector<QPointF> m_points;
+    std::vector<Segment> m_segments;
+    double m_length = 0;
+};
+
+WarpGrid concaveGrid(const WarpParams& warp)
+{
+    const double w = warp.p(0), h = warp.p(1), depth = warp.p(2);
+    double top = depth / 2, bottom = depth / 2;
+    if (warp.pInt(3) == 1) {
+        top = depth;
+        bottom = 0;
+    } else if (warp.pInt(3) == 2) {
+        top = 0;
+        bottom = depth;
+    }
+    std::vector<QPointF> topPoints{QPointF(0, 0)}, bottomPoints{QPointF(0, h)};
+    for (int k = 1; k <= 31; ++k) {
+        const double x = w * k / 32, bend = std::sin(double(kPi) * k / 32);
+        topPoints.emplace_back(x, -h * top * bend);
+        bottomPoints.emplace_back(x, h + h * bottom * bend);
+    }
+    topPoints.emplace_back(w, 0);
+    bottomPoints.emplace_back(w, h);
+    const SmoothCurve topCurve(topPoints), bottomCurve(bottomPoints);
+    const SmoothCurve left({QPointF(0, 0), QPointF(0, h / 2), QPointF(0, h)});
+    const SmoothCurve right({QPointF(w, 0), QPointF(w, h / 2), QPointF(w, h)});
+    const QPointF p00 = topCurve.first(), p10 = topCurve.last(), p01 = left.last(), p11 = bottomCurve.last();
+
+    constexpr int kSize = 49;
+    WarpGrid grid{kSize, kSize, std::vector<QPointF>(std::size_t(kSize * kSize))};
+    for (int i = 0; i < kSize; ++i) {
+        const double u = double(i) / (kSize - 1);
+        const QPointF t = topCurve.at(u), b = bottomCurve.at(u);
+        for (int j = 0; j < kSize; ++j) {
+            const double v = double(j) / (kSize - 1);
+            grid.points[std::size_t(j * kSize + i)] =
+                t * (1 - v) + b * v + left.at(v) * (1 - u) + right.at(v) * u -
+                (p00 * ((1 - u) * (1 - v)) + p10 * (u * (1 - v)) + p01 * ((1 - u) * v) + p11 * (u * v));
+        }
+    }
+    return grid;
 }
 
 } // namespace
@@ -141,21 +366,48 @@ bool warpPath(VectorObject& object, QString* error)
     if (!(bounds.width() > 0) || !(bounds.height() > 0))
         return fail(error, QStringLiteral("the outline has no width or height"));
     WarpParams& warp = object.data().warp;
-    WarpGrid grid;
+    std::optional<WarpGrid> grid;
     switch (object.textMode()) {
-    case TextMode::Simple: {
-        if (warp.p(1) > 0)
-            warp.setP(0, float(bounds.width()) * warp.p(1) / float(bounds.height()));
-        else
-            warp.setP(1, float(bounds.height()) * warp.p(0) / float(bounds.width()));
+    case TextMode::Simple:
+        applyAspectRule(warp, bounds);
         grid = rectangleGrid(warp.p(0), warp.p(1));
         break;
+    case TextMode::Projective:
+        grid = WarpGrid{2, 2,
+                        {QPointF(warp.p(0), warp.p(4)), QPointF(warp.p(1), warp.p(5)),
+                         QPointF(warp.p(3), warp.p(7)), QPointF(warp.p(2), warp.p(6))}};
+        break;
+    case TextMode::Circular: {
+        const float radius = std::fabs(warp.p(0));
+        if (!(radius > 0.0f))
+            return fail(error, QStringLiteral("a circular text needs a radius"));
+        float sweep = float(bounds.width()) * warp.p(1) / float(bounds.height()) / radius / 6.2831855f * 360.0f;
+        sweep = std::min(sweep, 360.0f);
+        float start = 270.0f - sweep / 2;
+        if (warp.p(0) < 0) {
+            start = sweep / 2 + 90.0f;
+            sweep = -sweep;
+        }
+        warp.setP(2, start);
+        warp.setP(3, sweep);
+        grid = arcGrid(radius, radius, warp.p(1), warp.p(1), start, sweep);
+        break;
     }
+    case TextMode::Elliptical:
+        grid = arcGrid(warp.p(0), warp.p(1), warp.p(2), warp.p(3), warp.p(4), warp.p(5));
+        break;
+    case TextMode::Wavy: grid = wavyGrid(warp, bounds); break;
+    case TextMode::Concave:
+        applyAspectRule(warp, bounds);
+        grid = concaveGrid(warp);
+        break;
     default:
-        return fail(error,
-                    QStringLiteral("text mode %1 cannot be warped").arg(object.data().textMode));
+        return fail(error, QStringLiteral("text mode %1 cannot be warped").arg(object.data().textMode));
     }
-    object.warpedPath() = warpThroughGrid(object.sourcePath(), bounds, grid);
+    if (!grid)
+        return fail(error, QStringLiteral("the warp parameters of text mode %1 are out of range")
+                               .arg(object.data().textMode));
+    object.warpedPath() = warpThroughGrid(object.sourcePath(), bounds, *grid);
     double left = 1e12, top = 1e12, right = -1e12, bottom = -1e12;
     for (const QPointF& p : object.warpedPath().points()) {
         left = std::min(left, p.x());
