@@ -60,13 +60,13 @@ QString resolveFontFamily(const QString& face)
 {
     if (face.isEmpty())
         return {};
-    if (QFontDatabase::hasFamily(face))
-        return face;
+    // Substitutes first: Qt answers hasFamily for an alias too, but the tests and the caller
+    // want the face that is drawn.
     for (const QString& family : preferredSubstitutes(face)) {
         if (QFontDatabase::hasFamily(family))
             return family;
     }
-    return {};
+    return QFontDatabase::hasFamily(face) ? face : QString();
 }
 
 QString genericSansFamily()
