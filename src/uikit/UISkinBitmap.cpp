@@ -31,6 +31,8 @@ QImage readPicture(const QString& path)
     QImage picture = reader.read();
     if (picture.isNull())
         return {};
+    // The reader gives an "@2x" file a pixel ratio of 2; the skin measures in pixels.
+    picture.setDevicePixelRatio(1.0);
     return picture.convertToFormat(QImage::Format_ARGB32);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 
@@ -28,8 +29,14 @@ TEST(ShippedSkinTest, EverySlotHasItsPicture)
         UISkinBitmap bitmap;
         ASSERT_TRUE(bitmap.load(path, UITheme::skinKind(slot))) << path.toStdString();
         EXPECT_GT(bitmap.width(), 0);
-        QImage raw(path);
-        EXPECT_EQ(raw.depth(), 24) << path.toStdString() << ": stored as a 24-bit bitmap";
+        const QImage raw(path);
+        // Bits per pixel in the bitmap header: the skin is stored as 24-bit pictures.
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray header = file.read(30);
+        ASSERT_EQ(header.size(), 30);
+        EXPECT_EQ(header.left(2), QByteArray("BM"));
+        EXPECT_EQ(int(header[28]), 24) << path.toStdString();
         UISkinBitmap large;
         const QString twice =
             QString(path).replace(QStringLiteral(".bmp"), QStringLiteral("@2x.bmp"));
