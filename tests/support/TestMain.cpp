@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#ifdef EMBLEMIST_TEST_WIDGETS
+#include <QApplication>
+#endif
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -18,7 +21,12 @@ int main(int argc, char** argv)
     qputenv("EMBLEMIST_PROGRAM_FOLDER", QFile::encodeName(program));
     qputenv("QT_QPA_PLATFORM", "offscreen");
 
+    // Suites with windows get a widget application; the engine's need fonts, so a GUI one.
+#ifdef EMBLEMIST_TEST_WIDGETS
+    QApplication app(argc, argv);
+#else
     QGuiApplication app(argc, argv);
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,335 @@
+// Shows the skinned frame and every toolkit piece in each of its states, for review and
+// screenshots. "--grab FILE" writes a picture of the window and exits; "--scale N" sets the
+// display scale.
+
+#include <uikit/UIPaintDC.h>
+#include <uikit/UITheme.h>
+#include <uikit/UIWindowApp.h>
+
+#include <QApplication>
+#include <QPainter>
+#include <QTimer>
+
+#include <vector>
+
+using namespace ui;
+
+namespace {
+
+const char* const kToolIcons[] = {
+    "app_new.bmp",    "app_open.bmp",   "app_save.bmp",        "app_save_as.bmp", "app_print.bmp",
+    "app_export.bmp", "app_canvas.bmp", "app_full_screen.bmp", "ie_back.bmp",     "ie_forward.bmp",
+    "ie_stop.bmp",    "ie_refresh.bmp", "ie_home.bmp"};
+const char* const kCanvasIcons[] = {"tb_zoom_page_height.bmp",
+                                    "tb_zoom_page_width.bmp",
+                                    "tb_zoom_in.bmp",
+                                    "tb_zoom_out.bmp",
+                                    "tb_copy.bmp",
+                                    "tb_paste.bmp",
+                                    "tb_cut.bmp",
+                                    "tb_del.bmp",
+                                    "tb_undo.bmp",
+                                    "tb_redo.bmp",
+                                    "tb_align_left.bmp",
+                                    "tb_align_right.bmp",
+                                    "tb_align_top.bmp",
+                                    "tb_align_bottom.bmp",
+                                    "tb_align_v_center.bmp",
+                                    "tb_align_h_center.bmp",
+                                    "tb_to_front.bmp",
+                                    "tb_send_back.bmp",
+                                    "tb_look.bmp",
+                                    "tb_unlook_all.bmp",
+                                    "tb_hide.bmp",
+                                    "tb_unhide_all.bmp",
+                                    "tb_group.bmp",
+                                    "tb_un_group.bmp",
+                                    "color_picker.bmp"};
+const char* const kCommandIcons[] = {"cmd_1.bmp", "cmd_2.bmp",  "cmd_3.bmp",  "cmd_4.bmp",
+                                     "cmd_5.bmp", "cmd_6.bmp",  "cmd_7.bmp",  "cmd_8.bmp",
+                                     "cmd_9.bmp", "cmd_10.bmp", "cmd_11.bmp", "cmd_12.bmp"};
+
+class Gallery : public UIWindowApp {
+public:
+    Gallery()
+    {
+        for (const char* name : kToolIcons)
+            m_tools.emplace_back().create(QString::fromLatin1(name));
+        for (const char* name : kCanvasIcons)
+            m_canvas.emplace_back().create(QString::fromLatin1(name));
+        for (const char* name : kCommandIcons)
+            m_commands.emplace_back().create(QString::fromLatin1(name));
+        m_check.create(QStringLiteral("check.bmp"));
+        for (const char* name : {"minus.bmp", "up.bmp", "down.bmp"})
+            m_small.emplace_back().create(QString::fromLatin1(name));
+        m_tbarLeft.load(QStringLiteral("app_tbar_left.bmp"), SkinKind::Opaque);
+        m_tbarMid.load(QStringLiteral("app_tbar_mid.bmp"), SkinKind::Opaque);
+        m_tabMid.load(QStringLiteral("panel_bar_mid.bmp"), SkinKind::Opaque);
+        m_separator.load(QStringLiteral("separator.bmp"), SkinKind::Keyed);
+    }
+
+protected:
+    void paint(UIPaintDC& dc) override
+    {
+        UIWindowApp::paint(dc);
+        QPainter& p = *dc.painter();
+        const UITheme& t = theme();
+        const int left = metric::frameMargin;
+        const int width = clientRect().width() - 2 * metric::frameMargin;
+
+        // Menu bar, tool bar with icons (normal, then disabled), tab bar.
+        dc.drawText(label(), QStringLiteral("File    Edit    View    Object    Help"),
+                    QRect(left + 8, 0, width, metric::menuBarHeight),
+                    DT_LEFT | DT_VCENTER | DT_SINGLELINE, t.colourRef(ThemeColour::MenuTitleText));
+        int y = metric::menuBarHeight;
+        m_tbarMid.draw(p, left, y, width, metric::toolBarHeight);
+        int x = left + 6;
+        for (size_t i = 0; i < m_tools.size(); ++i) {
+            if (i == 3 || i == 8) {
+                m_separator.draw(p, x, y);
+                x += m_separator.width();
+            }
+            if (i == 1) // a hovered button, the way the tool bar marks it
+                hoverBox(p, QRect(x - 3, y + 3, 30, 28), ThemeColour::ToolbarMouseOnBack,
+                         ThemeColour::ToolbarMouseOnFrame);
+            if (i == 2)
+                hoverBox(p, QRect(x - 3, y + 3, 30, 28), ThemeColour::ToolbarMouseDownBack,
+                         ThemeColour::ToolbarMouseDownFrame);
+            m_tools[i].draw(p, i != 4 && i != 9, x, y + 5);
+            x += 32;
+        }
+        y += metric::toolBarHeight;
+        m_tabMid.draw(p, left, y, width, metric::tabBarHeight);
+        const char* tabs[] = {"Logo editor", "Shape editor", "Templates", "Online resources"};
+        x = left + 4;
+        for (int i = 0; i < 4; ++i) {
+            const QRect tab(x, y + 3, 120, metric::tabBarHeight - 3);
+            if (i == 0)
+                dc.fillRect(tab, t.colour(ThemeColour::PanelSelectedBack));
+            if (i == 1)
+                drawSteppedGradient(dc, tab, t.colourRef(ThemeColour::PanelMouseOnBack1),
+                                    t.colourRef(ThemeColour::PanelMouseOnBack2),
+                                    GradientDirection::TopToBottom);
+            dc.drawText(label(true), QString::fromLatin1(tabs[i]), tab,
+                        DT_CENTER | DT_VCENTER | DT_SINGLELINE,
+                        t.colourRef(i == 0   ? ThemeColour::PanelTextSelected
+                                    : i == 1 ? ThemeColour::PanelTextMouseOn
+                                             : ThemeColour::PanelText));
+            x += 122;
+        }
+
+        // The panel area with each control in its states.
+        const int top = metric::menuBarHeight + metric::toolBarHeight + metric::tabBarHeight + 20;
+        const QRect panel(left, top, width, clientRect().height() - top - 20);
+        dc.fillRect(panel, t.colour(ThemeColour::DrawParentBack));
+        y = top + 12;
+        const int column = left + 16;
+        const char* states[] = {"Normal", "Hover", "Pressed", "Disabled"};
+
+        heading(dc, column, y, QStringLiteral("Push buttons"));
+        y += 20;
+        for (int s = 0; s < 4; ++s)
+            pushButton(dc, QRect(column + s * 118, y, 108, metric::pushButtonHeight), s,
+                       QString::fromLatin1(states[s]), s == 0 ? &m_small[1] : nullptr);
+        y += 40;
+
+        heading(dc, column, y, QStringLiteral("Check boxes and combo boxes"));
+        y += 20;
+        for (int s = 0; s < 4; ++s) {
+            const int bx = column + s * 118;
+            t.picture(83 + s).draw(p, bx, y + 4);
+            if (s != 1)
+                m_check.draw(p, s != 3, bx + 3, y + 7);
+            dc.drawText(
+                label(), QString::fromLatin1(states[s]), QRect(bx + 20, y, 90, 23),
+                DT_LEFT | DT_VCENTER | DT_SINGLELINE,
+                t.colourRef(s == 3 ? ThemeColour::ButtonTextDisable : ThemeColour::ButtonText));
+        }
+        y += 30;
+        for (int s = 0; s < 4; ++s)
+            combo(dc, QRect(column + s * 118, y, 108, 22), s);
+        y += 38;
+
+        heading(dc, column, y, QStringLiteral("Scale bars"));
+        y += 20;
+        for (int s = 0; s < 4; ++s)
+            scale(p, QRect(column + s * 118, y, 108, metric::scaleBarHeight), s, 25 + s * 20);
+        y += 34;
+
+        heading(dc, column, y, QStringLiteral("Scroll bars"));
+        y += 20;
+        for (int s = 0; s < 3; ++s)
+            horizontalScroll(p, QRect(column + s * 158, y, 148, 18), s);
+        verticalScroll(p, QRect(column + 480, y - 20, 18, 150), 0);
+        verticalScroll(p, QRect(column + 506, y - 20, 18, 150), 1);
+        y += 34;
+
+        heading(dc, column, y, QStringLiteral("Canvas and shape tools (normal, disabled)"));
+        y += 20;
+        for (size_t i = 0; i < m_canvas.size(); ++i) {
+            m_canvas[i].draw(p, true, column + int(i % 13) * 26, y + int(i / 13) * 48);
+            m_canvas[i].draw(p, false, column + int(i % 13) * 26, y + 22 + int(i / 13) * 48);
+        }
+        y += 100;
+        for (size_t i = 0; i < m_commands.size(); ++i) {
+            m_commands[i].draw(p, true, column + int(i) * 34, y);
+            m_commands[i].draw(p, false, column + int(i) * 34, y + 28);
+        }
+        y += 62;
+
+        heading(dc, column, y, QStringLiteral("Stepped gradients"));
+        y += 20;
+        const GradientDirection directions[] = {
+            GradientDirection::TopToBottom, GradientDirection::BottomToTop,
+            GradientDirection::LeftToRight, GradientDirection::RightToLeft};
+        for (int i = 0; i < 4; ++i)
+            drawSteppedGradient(dc, QRect(column + i * 118, y, 108, 40),
+                                t.colourRef(ThemeColour::LbSelectedBackGradient1Disable),
+                                rgb(248, 249, 251), directions[i]);
+    }
+
+private:
+    FontSpec label(bool bold = false) const
+    {
+        return FontSpec{theme().fontName(FontSize::Normal), -theme().fontSize(FontSize::Normal),
+                        bold ? 700 : 400};
+    }
+    void heading(UIPaintDC& dc, int x, int y, const QString& text)
+    {
+        dc.drawText(label(true), text, QRect(x, y, 600, 16), DT_LEFT | DT_VCENTER | DT_SINGLELINE,
+                    theme().colourRef(ThemeColour::ToolbarText));
+    }
+    static void hoverBox(QPainter& p, const QRect& rect, ThemeColour back, ThemeColour frame)
+    {
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(theme().colour(frame), 1));
+        p.setBrush(theme().colour(back));
+        p.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+        p.restore();
+    }
+    // Three pieces, the middle stretched between the ends.
+    static void pieces(QPainter& p, const QRect& rect, int leftSlot, int midSlot, int rightSlot)
+    {
+        const UISkinBitmap& l = theme().picture(leftSlot);
+        const UISkinBitmap& m = theme().picture(midSlot);
+        const UISkinBitmap& r = theme().picture(rightSlot);
+        l.draw(p, rect.left(), rect.top(), -1, rect.height());
+        m.draw(p, rect.left() + l.width(), rect.top(), rect.width() - l.width() - r.width(),
+               rect.height());
+        r.draw(p, rect.right() + 1 - r.width(), rect.top(), -1, rect.height());
+    }
+    void pushButton(UIPaintDC& dc, const QRect& rect, int state, const QString& text,
+                    const UIIcon* icon)
+    {
+        pieces(*dc.painter(), rect, 71 + state * 3, 72 + state * 3, 73 + state * 3);
+        QRect textRect = rect;
+        if (icon) {
+            icon->draw(*dc.painter(), state != 3, rect.left() + 8,
+                       rect.top() + (rect.height() - icon->height()) / 2);
+            textRect.setLeft(rect.left() + 14);
+        }
+        dc.drawText(label(true), text, textRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
+                    theme().colourRef(state == 3 ? ThemeColour::ButtonTextDisable
+                                                 : ThemeColour::ButtonText));
+    }
+    void combo(UIPaintDC& dc, const QRect& rect, int state)
+    {
+        QPainter& p = *dc.painter();
+        const UISkinBitmap& l = theme().picture(87 + state);
+        const UISkinBitmap& button = theme().picture(109 + state);
+        l.draw(p, rect.left(), rect.top());
+        theme()
+            .picture(95 + state)
+            .draw(p, rect.left() + l.width(), rect.top(), rect.width() - l.width() - button.width(),
+                  -1);
+        button.draw(p, rect.right() + 1 - button.width(), rect.top());
+        dc.drawText(
+            label(), QStringLiteral("Arial"), rect.adjusted(8, 0, -22, 0),
+            DT_LEFT | DT_VCENTER | DT_SINGLELINE,
+            theme().colourRef(state == 3 ? ThemeColour::ComboTextDisable : ThemeColour::ComboText));
+    }
+    void scale(QPainter& p, const QRect& rect, int state, int percent)
+    {
+        const int thumb = metric::scaleThumbWidth;
+        const int at = rect.left() + (rect.width() - thumb) * percent / 100;
+        const bool off = state == 3;
+        // Filled (coloured) track left of the thumb, the white one to its right.
+        pieces(p, QRect(rect.left(), rect.top(), at - rect.left() + thumb / 2, rect.height()),
+               off ? 107 : 101, off ? 106 : 100, off ? 106 : 100);
+        pieces(p, QRect(at + thumb / 2, rect.top(), rect.right() - at - thumb / 2, rect.height()),
+               106, 106, 108);
+        theme().picture(102 + state).draw(p, at, rect.top());
+    }
+    void horizontalScroll(QPainter& p, const QRect& rect, int state)
+    {
+        const int arrows = 18;
+        pieces(p, rect.adjusted(arrows, 0, -arrows, 0), 42, 43, 44);
+        theme().picture(48 + state * 4).draw(p, rect.left(), rect.top());
+        theme().picture(47 + state * 4).draw(p, rect.right() + 1 - arrows, rect.top());
+        const int thumbSlots[3][3] = {{36, 37, 38}, {65, 64, 63}, {68, 67, 66}};
+        const QRect thumb(rect.left() + arrows + 16, rect.top(), 60, rect.height());
+        pieces(p, thumb, thumbSlots[state][0], thumbSlots[state][1], thumbSlots[state][2]);
+        const UISkinBitmap& lines = theme().picture(70);
+        lines.draw(p, thumb.center().x() - lines.width() / 2 + 1,
+                   thumb.top() + (thumb.height() - lines.height()) / 2);
+    }
+    void verticalScroll(QPainter& p, const QRect& rect, int style)
+    {
+        const int arrows = 18;
+        const QRect track = rect.adjusted(0, arrows, 0, -arrows);
+        if (style == 0) {
+            theme().picture(39).draw(p, track.left(), track.top());
+            theme().picture(40).draw(p, track.left(), track.top() + 4, -1, track.height() - 8);
+            theme().picture(41).draw(p, track.left(), track.bottom() - 3);
+            theme().picture(45).draw(p, rect.left(), rect.top());
+            theme().picture(46).draw(p, rect.left(), rect.bottom() + 1 - arrows);
+        } else {
+            theme().picture(114).draw(p, track.left(), track.top());
+            theme().picture(113).draw(p, track.left(), track.top() + 4, -1, track.height() - 8);
+            theme().picture(115).draw(p, track.left(), track.bottom() - 3);
+            theme().picture(116).draw(p, rect.left(), rect.top());
+            theme().picture(117).draw(p, rect.left(), rect.bottom() + 1 - arrows);
+        }
+        const QRect thumb(rect.left(), track.top() + 20, rect.width(), 50);
+        theme().picture(35).draw(p, thumb.left(), thumb.top());
+        theme().picture(34).draw(p, thumb.left(), thumb.top() + 6, -1, thumb.height() - 12);
+        theme().picture(33).draw(p, thumb.left(), thumb.bottom() - 5);
+        const UISkinBitmap& lines = theme().picture(69);
+        lines.draw(p, thumb.left() + (thumb.width() - lines.width()) / 2,
+                   thumb.center().y() - lines.height() / 2 + 1);
+    }
+
+    std::vector<UIIcon> m_tools, m_canvas, m_commands, m_small;
+    UIIcon m_check;
+    UISkinBitmap m_tbarLeft, m_tbarMid, m_tabMid, m_separator;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QString grabFile;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (QByteArray(argv[i]) == "--scale")
+            qputenv("QT_SCALE_FACTOR", argv[i + 1]);
+        if (QByteArray(argv[i]) == "--grab")
+            grabFile = QString::fromLocal8Bit(argv[i + 1]);
+    }
+    QApplication app(argc, argv);
+    theme().load(1);
+    Gallery gallery;
+    if (!gallery.createFrame(QStringLiteral("Emblemist toolkit gallery")))
+        return 1;
+    if (!grabFile.isEmpty()) {
+        gallery.setQuitOnDestroy(false);
+        gallery.moveWindow(0, 0, 900, 760);
+        QTimer::singleShot(300, &gallery, [&] {
+            const bool saved = gallery.grab().save(grabFile);
+            QCoreApplication::exit(saved ? 0 : 1);
+        });
+    }
+    const int result = app.exec();
+    theme().release();
+    return result;
+}
