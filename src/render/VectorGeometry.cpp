@@ -98,10 +98,11 @@ QPainterPath glyphOutlines(const QString& text, const QFont& font, float rotatio
             const double baseline = positions.first().y();
             const double thickness = std::max(1.0, raw.lineThickness());
             if (run.underline())
-                outlines.addRect(QRectF(box.left(), baseline + raw.underlinePosition(), box.width(), thickness));
+                outlines.addRect(
+                    QRectF(box.left(), baseline + raw.underlinePosition(), box.width(), thickness));
             if (run.strikeOut())
-                outlines.addRect(QRectF(box.left(), baseline - raw.xHeight() / 2 - thickness / 2, box.width(),
-                                        thickness));
+                outlines.addRect(QRectF(box.left(), baseline - raw.xHeight() / 2 - thickness / 2,
+                                        box.width(), thickness));
         }
     }
     return outlines;
@@ -228,7 +229,7 @@ public:
         const std::size_t n = m_points.size();
         std::vector<QPointF> tangents(n);
         for (std::size_t i = 0; i < n; ++i) {
-            const QPointF d = i == 0 ? m_points[1] - m_points[0]
+            const QPointF d = i == 0       ? m_points[1] - m_points[0]
                               : i == n - 1 ? m_points[n - 1] - m_points[n - 2]
                                            : m_points[i + 1] - m_points[i - 1];
             const double length = std::hypot(d.x(), d.y());
@@ -238,8 +239,12 @@ public:
         for (std::size_t i = 0; i + 1 < n; ++i) {
             const QPointF chord = m_points[i + 1] - m_points[i];
             const double third = std::hypot(chord.x(), chord.y()) / 3;
-            Segment segment{m_points[i], m_points[i] + tangents[i] * third,
-                            m_points[i + 1] - tangents[i + 1] * third, m_points[i + 1], 0, 0};
+            Segment segment{m_points[i],
+                            m_points[i] + tangents[i] * third,
+                            m_points[i + 1] - tangents[i + 1] * third,
+                            m_points[i + 1],
+                            0,
+                            0};
             segment.start = total;
             total += arcLength(segment, 0);
             segment.end = total;
@@ -272,13 +277,16 @@ private:
     static QPointF bezier(const Segment& s, double u)
     {
         const double v = 1 - u;
-        return s.p0 * (v * v * v) + s.p1 * (3 * v * v * u) + s.p2 * (3 * v * u * u) + s.p3 * (u * u * u);
+        return s.p0 * (v * v * v) + s.p1 * (3 * v * v * u) + s.p2 * (3 * v * u * u) +
+               s.p3 * (u * u * u);
     }
 
     // Splits until the control polygon and the chord agree to within the tolerance.
     static double arcLength(const Segment& s, int depth)
     {
-        auto distance = [](QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); };
+        auto distance = [](QPointF a, QPointF b) {
+            return std::hypot(a.x() - b.x(), a.y() - b.y());
+        };
         const double chord = distance(s.p0, s.p3);
         const double polygon = distance(s.p0, s.p1) + distance(s.p1, s.p2) + distance(s.p2, s.p3);
         if (polygon - chord <= 1e-4 || depth >= 24)
@@ -316,7 +324,8 @@ WarpGrid concaveGrid(const WarpParams& warp)
     const SmoothCurve topCurve(topPoints), bottomCurve(bottomPoints);
     const SmoothCurve left({QPointF(0, 0), QPointF(0, h / 2), QPointF(0, h)});
     const SmoothCurve right({QPointF(w, 0), QPointF(w, h / 2), QPointF(w, h)});
-    const QPointF p00 = topCurve.first(), p10 = topCurve.last(), p01 = left.last(), p11 = bottomCurve.last();
+    const QPointF p00 = topCurve.first(), p10 = topCurve.last(), p01 = left.last(),
+                  p11 = bottomCurve.last();
 
     constexpr int kSize = 49;
     WarpGrid grid{kSize, kSize, std::vector<QPointF>(std::size_t(kSize * kSize))};
@@ -327,7 +336,8 @@ WarpGrid concaveGrid(const WarpParams& warp)
             const double v = double(j) / (kSize - 1);
             grid.points[std::size_t(j * kSize + i)] =
                 t * (1 - v) + b * v + left.at(v) * (1 - u) + right.at(v) * u -
-                (p00 * ((1 - u) * (1 - v)) + p10 * (u * (1 - v)) + p01 * ((1 - u) * v) + p11 * (u * v));
+                (p00 * ((1 - u) * (1 - v)) + p10 * (u * (1 - v)) + p01 * ((1 - u) * v) +
+                 p11 * (u * v));
         }
     }
     return grid;
@@ -373,7 +383,8 @@ bool warpPath(VectorObject& object, QString* error)
         grid = rectangleGrid(warp.p(0), warp.p(1));
         break;
     case TextMode::Projective:
-        grid = WarpGrid{2, 2,
+        grid = WarpGrid{2,
+                        2,
                         {QPointF(warp.p(0), warp.p(4)), QPointF(warp.p(1), warp.p(5)),
                          QPointF(warp.p(3), warp.p(7)), QPointF(warp.p(2), warp.p(6))}};
         break;
@@ -381,7 +392,8 @@ bool warpPath(VectorObject& object, QString* error)
         const float radius = std::fabs(warp.p(0));
         if (!(radius > 0.0f))
             return fail(error, QStringLiteral("a circular text needs a radius"));
-        float sweep = float(bounds.width()) * warp.p(1) / float(bounds.height()) / radius / 6.2831855f * 360.0f;
+        float sweep = float(bounds.width()) * warp.p(1) / float(bounds.height()) / radius /
+                      6.2831855f * 360.0f;
         sweep = std::min(sweep, 360.0f);
         float start = 270.0f - sweep / 2;
         if (warp.p(0) < 0) {
@@ -396,13 +408,16 @@ bool warpPath(VectorObject& object, QString* error)
     case TextMode::Elliptical:
         grid = arcGrid(warp.p(0), warp.p(1), warp.p(2), warp.p(3), warp.p(4), warp.p(5));
         break;
-    case TextMode::Wavy: grid = wavyGrid(warp, bounds); break;
+    case TextMode::Wavy:
+        grid = wavyGrid(warp, bounds);
+        break;
     case TextMode::Concave:
         applyAspectRule(warp, bounds);
         grid = concaveGrid(warp);
         break;
     default:
-        return fail(error, QStringLiteral("text mode %1 cannot be warped").arg(object.data().textMode));
+        return fail(error,
+                    QStringLiteral("text mode %1 cannot be warped").arg(object.data().textMode));
     }
     if (!grid)
         return fail(error, QStringLiteral("the warp parameters of text mode %1 are out of range")
