@@ -8,6 +8,7 @@
 #include "render/Drawing.h"
 #include "render/RenderPipeline.h"
 #include "render/ShapeFile.h"
+#include "render/VectorGeometry.h"
 
 #include "gfx/Bitmap.h"
 
@@ -18,6 +19,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -167,8 +169,52 @@ void BM_LargeJpegAt12Percent(benchmark::State& state)
     }
 }
 
+// Building, warping and placing a 20-character text: the cost of every text edit.
+void BM_TextGeometry(benchmark::State& state)
+{
+    const auto mode = TextMode(state.range(0));
+    VectorObject text;
+    (void)text.setText(QStringLiteral("Emblemist Logo Maker"));
+    text.data().textMode = std::int32_t(mode);
+    WarpParams& warp = text.data().warp;
+    switch (mode) {
+    case TextMode::Simple: warp.setP(1, 100); break;
+    case TextMode::Projective:
+        for (int i = 0; i < 8; ++i)
+            warp.setP(i, float(std::array{0, 900, 850, 30, 0, 60, 200, 150}[std::size_t(i)]));
+        break;
+    case TextMode::Circular: // the radius that gives a 36-degree sweep, the finest arc grid
+        warp.setP(1, 60);
+        warp.setP(0, 1000);
+        (void)rebuildGeometry(text, true, true, true);
+        warp.setP(0, 1000 * warp.p(3) / 36.0f);
+        break;
+    case TextMode::Elliptical:
+        for (int i = 0; i < 6; ++i)
+            warp.setP(i, std::array{300.0f, 200.0f, 60.0f, 60.0f, 200.0f, 140.0f}[std::size_t(i)]);
+        break;
+    case TextMode::Wavy:
+        warp.setP(1, 80);
+        warp.setP(2, 1);
+        warp.setP(4, 0.3f);
+        break;
+    case TextMode::Concave:
+        warp.setP(1, 100);
+        warp.setP(2, -0.5f);
+        break;
+    }
+    for (auto _ : state) {
+        if (!rebuildGeometry(text, true, true, true))
+            state.SkipWithError("geometry failed");
+    }
+    state.counters["points"] = text.finalPath().count();
+    if (mode == TextMode::Circular)
+        state.counters["sweep"] = warp.p(3);
+}
+
 } // namespace
 
+BENCHMARK(BM_TextGeometry)->DenseRange(1, 6)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreamingPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Blur)->Arg(2)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShadowAlphaBlur)->Arg(2)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond);
