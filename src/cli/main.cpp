@@ -2,8 +2,10 @@
 
 #include "DocumentJson.h"
 
+#include "document/ImageObject.h"
 #include "document/ProjectFile.h"
 #include "gfx/Bitmap.h"
+#include "render/AutoEffects.h"
 #include "render/Drawing.h"
 #include "render/RenderPipeline.h"
 #include "render/ShapeFile.h"
@@ -25,6 +27,8 @@ constexpr const char* kUsage =
     "  emblemist-cli resave IN OUT [--template] load IN and save it as OUT\n"
     "  emblemist-cli render IN OUT.png [--size PERCENT]\n"
     "                                          draw the logo over its background as a PNG\n"
+    "  emblemist-cli apply-effect IN OUT --object INDEX --effect N\n"
+    "                                          apply auto effect N (0-9) to a top-level object\n"
     "  emblemist-cli shape-info FILE.shp --json print a shape file's header and figures\n"
     "  emblemist-cli shape-thumbnail FILE.shp OUT.png [--size N]\n"
     "                                          draw a shape file as the library shows it\n";
@@ -140,6 +144,43 @@ int render(const QStringList& args)
     return failures.empty() ? 0 : 1;
 }
 
+int applyEffect(const QStringList& args)
+{
+    QMap<QString, QString> options;
+    if (args.size() != 6 || !parseOptions(args, 2, options) ||
+        !options.contains(QStringLiteral("--object")) ||
+        !options.contains(QStringLiteral("--effect")))
+        return usageError("apply-effect takes IN, OUT, --object INDEX and --effect N");
+    bool indexOk = false, effectOk = false;
+    const int index = options[QStringLiteral("--object")].toInt(&indexOk);
+    const int effect = options[QStringLiteral("--effect")].toInt(&effectOk);
+    if (!indexOk || !effectOk || effect < 0 || effect >= kAutoEffectCount)
+        return usageError("--object takes an index and --effect a number from 0 to 9");
+    Document document;
+    TemporaryFiles temporary;
+    const ProjectResult loaded = loadProject(document, args[0]);
+    temporary.paths = loaded.temporaryFiles;
+    if (!loaded)
+        return failure(args[0], QStringLiteral("cannot load: ") + loaded.error);
+    LogoObject* object = document.objects.at(index);
+    if (!object)
+        return failure(args[0], QStringLiteral("there is no object %1").arg(index));
+    const bool applied = applyAutoEffect(document.objects, index, effect);
+    // New pictures live in temporary files until the project embeds them.
+    for (int i = 0; i < document.objects.count(); ++i)
+        if (auto* image = dynamic_cast<ImageObject*>(document.objects.at(i));
+            image && image->isEmbedded())
+            temporary.paths.append(image->data().path.text());
+    if (!applied)
+        return failure(args[0], QStringLiteral("effect %1 could not be applied: %2")
+                                    .arg(effect)
+                                    .arg(renderPipeline().lastError()));
+    const ProjectResult saved = saveProject(document, args[1], Embedding::Project);
+    if (!saved)
+        return failure(args[1], QStringLiteral("cannot save: ") + saved.error);
+    return 0;
+}
+
 int shapeInfo(const QStringList& args)
 {
     if (args.size() != 2 || args[1] != QLatin1String("--json"))
@@ -217,6 +258,8 @@ int main(int argc, char** argv)
         return resave(args);
     if (command == QLatin1String("render"))
         return render(args);
+    if (command == QLatin1String("apply-effect"))
+        return applyEffect(args);
     if (command == QLatin1String("shape-info"))
         return shapeInfo(args);
     if (command == QLatin1String("shape-thumbnail"))

@@ -278,3 +278,38 @@ TEST(Cli, ShapeInfoAndThumbnail)
               1);
     EXPECT_EQ(runCli({QStringLiteral("shape-thumbnail"), path}).exitCode, 2);
 }
+
+TEST(Cli, ApplyEffectAddsAndEmbedsItsObjects)
+{
+    // A rotated simple text; right shadow puts a picture below it, mirror one above.
+    QByteArray text = propertiesRecord(1, "Simple text 1");
+    putFloat(text, 204, 15.0f);
+    QByteArray data = textRecord(QStringLiteral("Mark"), 1);
+    putFloat(data, 1126 + 4, 40.0f);
+    const QByteArray logo = int32(2) + canvasRecord(300, 200) + int32(1) + text + noFilters() +
+                            data + threeDRecord(false);
+    const QString in = fixture("effect.qzl", logo);
+    const QString out = testRoot() + QStringLiteral("/cli/effect-out.qzl");
+    const CliRun shadow =
+        runCli({QStringLiteral("apply-effect"), in, out, QStringLiteral("--object"),
+                QStringLiteral("0"), QStringLiteral("--effect"), QStringLiteral("1")});
+    ASSERT_EQ(shadow.exitCode, 0) << shadow.err.toStdString();
+    const CliRun info = runCli({QStringLiteral("info"), out, QStringLiteral("--json")});
+    const QJsonArray objects =
+        QJsonDocument::fromJson(info.out).object()[QStringLiteral("objects")].toArray();
+    ASSERT_EQ(objects.size(), 2) << info.err.toStdString();
+    EXPECT_EQ(objects[0].toObject()[QStringLiteral("kind")].toString(), QStringLiteral("image"));
+    EXPECT_TRUE(objects[0].toObject()[QStringLiteral("embedded")].toBool());
+    EXPECT_EQ(objects[0].toObject()[QStringLiteral("scale")].toArray(), (QJsonArray{2, 0.5}));
+    EXPECT_FALSE(objects[1].toObject()[QStringLiteral("shadow")].toBool());
+    EXPECT_FALSE(objects[0].toObject()[QStringLiteral("bitmap")].isNull());
+
+    const CliRun bad =
+        runCli({QStringLiteral("apply-effect"), in, out, QStringLiteral("--object"),
+                QStringLiteral("3"), QStringLiteral("--effect"), QStringLiteral("1")});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_EQ(runCli({QStringLiteral("apply-effect"), in, out, QStringLiteral("--object"),
+                      QStringLiteral("0"), QStringLiteral("--effect"), QStringLiteral("10")})
+                  .exitCode,
+              2);
+}
