@@ -273,9 +273,16 @@ TEST(Text, ScriptsAreShapedWithFallbackFaces)
         }
     EXPECT_GT(glyphs, 0);
     EXPECT_LT(glyphs, 8);
+    // Hindi letters hang from one joined headline; missing glyphs would be separate boxes.
     auto hindi = text(QString::fromUtf8("\u0928\u092e\u0938\u094d\u0924\u0947"), TextMode::Simple);
     hindi->data().warp.setP(1, 80.0f);
-    EXPECT_TRUE(geometry(*hindi));
+    ASSERT_TRUE(geometry(*hindi));
+    EXPECT_LE(closedFigures(hindi->sourcePath()), 3);
+    // Thai outlines through a face that has it: six separate letters and marks.
+    auto thai = text(QString::fromUtf8("\u0e2a\u0e27\u0e31\u0e2a\u0e14\u0e35"), TextMode::Simple);
+    thai->data().warp.setP(1, 80.0f);
+    ASSERT_TRUE(geometry(*thai));
+    EXPECT_GE(closedFigures(thai->sourcePath()), 6);
 }
 
 TEST(Text, EveryModeRendersWithFillOutlineAndShadow)
