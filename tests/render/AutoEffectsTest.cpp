@@ -232,3 +232,58 @@ TEST(AutoEffects, EffectPicturesAreEmbeddedInSavedLogos)
         EXPECT_FALSE(image->needsUpdate()) << i;
     }
 }
+
+TEST(AutoEffects, StyledCopiesCarryTheirFills)
+{
+    const Argb c = 0xFF2060A0u;
+    struct Expected {
+        int effect;
+        Argb objectColour1, objectColour2; // the object's gradient afterwards
+        std::int32_t copyFillType;
+        Argb copyColour1;
+        float copyDx, copyDy;
+        bool copyOutline;
+        float copyOutlineWidth;
+    };
+    const Expected cases[] = {
+        {4, brighter(c, 60), c, 1, 0x00FFFFFFu, 2, -4, true, 5},
+        {5, brighter(c, -64), brighter(c, 64), 2, brighter(c, 64), -3, 3, false, 0},
+        {8, brighter(c, 80), brighter(c, -80), 2, brighter(c, -80), 2, -2, false, 5},
+    };
+    for (const Expected& e : cases) {
+        ObjectList list;
+        list.append(logoText());
+        ASSERT_TRUE(applyAutoEffect(list, 0, e.effect)) << e.effect;
+        const auto& object = static_cast<VectorObject&>(*list.at(0));
+        const auto& copy = static_cast<VectorObject&>(*list.at(1));
+        EXPECT_EQ(field(object.properties().fill.type), std::int32_t(FillType::Linear)) << e.effect;
+        EXPECT_EQ(field(object.properties().fill.colour1), e.objectColour1) << e.effect;
+        EXPECT_EQ(field(object.properties().fill.colour2), e.objectColour2) << e.effect;
+        EXPECT_EQ(field(object.properties().fill.angle), 90.0f) << e.effect;
+        EXPECT_GT(field(object.properties().fill.cycles), 1.0f) << e.effect; // wider than tall
+        EXPECT_EQ(field(copy.properties().fill.type), e.copyFillType) << e.effect;
+        EXPECT_EQ(field(copy.properties().fill.colour1), e.copyColour1) << e.effect;
+        EXPECT_EQ(field(copy.properties().centreX), 100.0f + e.copyDx) << e.effect;
+        EXPECT_EQ(field(copy.properties().centreY), 80.0f + e.copyDy) << e.effect;
+        EXPECT_FALSE(copy.properties().shadow.on) << e.effect;
+        EXPECT_EQ(bool(copy.data().outlineOn), e.copyOutline) << e.effect;
+        if (e.copyOutlineWidth > 0) {
+            EXPECT_EQ(field(copy.data().outlineWidth), e.copyOutlineWidth) << e.effect;
+        }
+    }
+    // 3D feel leaves the object's shadow on with its new settings; metal takes it off.
+    ObjectList feel;
+    feel.append(logoText());
+    ASSERT_TRUE(applyAutoEffect(feel, 0, int(AutoEffect::ThreeDFeel)));
+    EXPECT_TRUE(feel.at(0)->properties().shadow.on);
+    EXPECT_EQ(field(feel.at(0)->properties().shadow.colour), 0x96000000u);
+    ObjectList raised;
+    raised.append(logoText());
+    ASSERT_TRUE(applyAutoEffect(raised, 0, int(AutoEffect::Raised)));
+    EXPECT_EQ(field(raised.at(0)->properties().colour.tint), 0xBEFFFFFFu);
+    EXPECT_EQ(field(static_cast<VectorObject&>(*raised.at(0)).data().outlineColour),
+              brighter(c, -60));
+    EXPECT_EQ(field(static_cast<VectorObject&>(*raised.at(1)).data().outlineColour),
+              adjusted(c, 1.5f, 0.5f));
+    EXPECT_EQ(field(raised.at(1)->properties().centreY), 79.0f);
+}
