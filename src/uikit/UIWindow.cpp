@@ -4,8 +4,11 @@
 #include "UITheme.h"
 
 #include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStyleHints>
 #include <QTimerEvent>
 #include <QWindow>
 
@@ -349,8 +352,10 @@ UIResult UIWindow::defaultProc(const UIMessage& m)
             showNormal();
             return 0;
         case SC_MOVE:
-            if (platformWindow)
-                platformWindow->startSystemMove();
+            // The window manager takes the pointer once a move starts, so it starts only when
+            // the pointer has moved: a press alone, or the first half of a double click, stays
+            // ours.
+            m_pendingMoveFrom = QCursor::pos();
             return 0;
         case SC_SIZE: {
             static constexpr Qt::Edges edges[] = {
@@ -818,6 +823,19 @@ void UIWindow::routeMouse(QEvent* event)
     auto* mouse = static_cast<QMouseEvent*>(event);
     const QPoint point = mouse->position().toPoint();
     const QPoint global = mouse->globalPosition().toPoint();
+    if (m_pendingMoveFrom) {
+        const bool dragging =
+            event->type() == QEvent::MouseMove && (mouse->buttons() & Qt::LeftButton);
+        if (!dragging && event->type() != QEvent::MouseMove) {
+            m_pendingMoveFrom.reset();
+        } else if (dragging && (global - *m_pendingMoveFrom).manhattanLength() >=
+                                   QGuiApplication::styleHints()->startDragDistance() / 2) {
+            m_pendingMoveFrom.reset();
+            if (QWindow* platformWindow = windowHandle())
+                platformWindow->startSystemMove();
+            return;
+        }
+    }
     const Qt::MouseButton button = mouse->button();
     const std::uint32_t state = keyState(mouse->buttons(), mouse->modifiers());
 

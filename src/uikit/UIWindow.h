@@ -11,6 +11,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <optional>
+
 #include <functional>
 #include <map>
 
@@ -205,6 +207,7 @@ private:
     void unbind();
     [[nodiscard]] QRect clientArea() const; // client rectangle in widget coordinates
 
+    std::optional<QPoint> m_pendingMoveFrom; // a caption press waiting for the pointer to move
     bool m_doubleBuffered = true;
     bool m_backgroundMode = false;
     QPixmap m_captured;
