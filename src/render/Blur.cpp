@@ -175,6 +175,60 @@ template <Output mode> void blurAllChannels(QImage& bitmap, float radius, float 
 
 } // namespace
 
+namespace {
+
+// Blurs every column of a w x h byte plane, kPlaneStrip columns at a time walked row by row:
+// memory is read in order and each strip's forward results stay in cache. The arithmetic per
+// column is exactly the scalar recursion; the compiler spreads the columns over vector lanes.
+constexpr int kPlaneStrip = 256;
+
+void blurPlaneColumns(std::uint8_t* plane, int w, int h, const Coefficients& k)
+{
+    std::vector<float> forward(std::size_t(h) * kPlaneStrip);
+    float p[kPlaneStrip];
+    for (int x0 = 0; x0 < w; x0 += kPlaneStrip) {
+        const int n = std::min(kPlaneStrip, w - x0);
+        auto row = [&](int y) { return plane + qsizetype(y) * w + x0; };
+        const std::uint8_t* first = row(0);
+        for (int j = 0; j < n; ++j)
+            p[j] = float(first[j]) * k.e;
+        for (int y = 0; y < h; ++y) {
+            const std::uint8_t* in = row(y);
+            float* f = forward.data() + std::size_t(y) * kPlaneStrip;
+            for (int j = 0; j < n; ++j) {
+                p[j] = p[j] * k.c + float(in[j]);
+                f[j] = p[j];
+            }
+        }
+        const std::uint8_t* last = row(h - 1);
+        for (int j = 0; j < n; ++j)
+            p[j] = float(last[j]) * k.e;
+        for (int y = h - 1; y >= 0; --y) {
+            std::uint8_t* io = row(y);
+            const float* f = forward.data() + std::size_t(y) * kPlaneStrip;
+            for (int j = 0; j < n; ++j) {
+                p[j] = p[j] * k.c;
+                const float original = float(io[j]);
+                io[j] = std::uint8_t(int((p[j] + f[j]) * k.g + 0.5f));
+                p[j] = p[j] + original;
+            }
+        }
+    }
+}
+
+// out (h x w) = in (w x h) transposed, in cache-sized tiles.
+template <typename T> void transpose(const T* in, T* out, int w, int h)
+{
+    constexpr int kTile = 64;
+    for (int y0 = 0; y0 < h; y0 += kTile)
+        for (int x0 = 0; x0 < w; x0 += kTile)
+            for (int y = y0; y < std::min(y0 + kTile, h); ++y)
+                for (int x = x0; x < std::min(x0 + kTile, w); ++x)
+                    out[qsizetype(x) * h + y] = in[qsizetype(y) * w + x];
+}
+
+} // namespace
+
 std::uint8_t smoothAlpha(std::uint8_t alpha)
 {
     static const std::array<std::uint8_t, 256> table = [] {
@@ -201,7 +255,16 @@ void blur(QImage& bitmap, float radius, bool softEdge)
 {
     if (!(radius > 0.0f) || bitmap.isNull())
         return;
-    blurAllChannels<Output::Blur>(bitmap, radius, 0.0f);
+    const int w = bitmap.width(), h = bitmap.height();
+    const Coefficients k = coefficients(radius);
+    // Each channel of each pixel is one column of the bitmap seen as a byte plane 4 x w wide,
+    // so the column pass blurs all four channels at once; the rows are blurred as columns of
+    // the transposed bitmap.
+    std::vector<std::uint32_t> transposed(static_cast<std::size_t>(gfx::pixelCount(bitmap)));
+    transpose(gfx::pixels(bitmap), transposed.data(), w, h);
+    blurPlaneColumns(reinterpret_cast<std::uint8_t*>(transposed.data()), 4 * h, w, k);
+    transpose(transposed.data(), gfx::pixels(bitmap), h, w);
+    blurPlaneColumns(bitmap.bits(), 4 * w, h, k);
     if (softEdge)
         applySmoothAlpha(bitmap);
 }
@@ -219,84 +282,18 @@ void blurAlpha(QImage& bitmap, float radius)
         return;
     const int w = bitmap.width(), h = bitmap.height();
     const Coefficients k = coefficients(radius);
-    const f4 c = splat(k.c), e = splat(k.e), g = splat(k.g), half = splat(0.5f);
-    std::uint8_t* bytes = bitmap.bits();
-    auto alphaAt = [&](int x, int y) -> std::uint8_t& {
-        return bytes[(qsizetype(y) * w + x) * 4 + 3];
-    };
-
-    // Rows: one lane per row, four lanes per vector, kGroups vectors side by side.
-    constexpr int kGroups = 4;
-    constexpr int kBlock = 4 * kGroups;
-    std::vector<f4> forward(std::size_t(w) * kGroups);
-    for (int y0 = 0; y0 < h; y0 += kBlock) {
-        const int rows = std::min(kBlock, h - y0);
-        auto load = [&](int i, int group) {
-            f4 v;
-            for (int l = 0; l < 4; ++l)
-                v[l] = float(alphaAt(i, y0 + std::min(group * 4 + l, rows - 1)));
-            return v;
-        };
-        f4 p[kGroups];
-        for (int gi = 0; gi < kGroups; ++gi)
-            p[gi] = load(0, gi) * e;
-        for (int i = 0; i < w; ++i)
-            for (int gi = 0; gi < kGroups; ++gi) {
-                p[gi] = p[gi] * c + load(i, gi);
-                forward[std::size_t(i) * kGroups + gi] = p[gi];
-            }
-        for (int gi = 0; gi < kGroups; ++gi)
-            p[gi] = load(w - 1, gi) * e;
-        for (int i = w - 1; i >= 0; --i) {
-            f4 out[kGroups];
-            for (int gi = 0; gi < kGroups; ++gi) {
-                p[gi] = p[gi] * c;
-                const f4 original = load(i, gi);
-                out[gi] = __builtin_convertvector(
-                    __builtin_convertvector(
-                        (p[gi] + forward[std::size_t(i) * kGroups + gi]) * g + half, i4),
-                    f4);
-                p[gi] = p[gi] + original;
-            }
-            for (int r = 0; r < rows; ++r)
-                alphaAt(i, y0 + r) = std::uint8_t(out[r / 4][r % 4]);
-        }
-    }
-
-    // Columns: strips of 4 x kStrip columns walked row by row.
-    constexpr int kColumns = 4 * kStrip;
-    std::vector<f4> strip(std::size_t(h) * kStrip);
-    f4 p[kStrip];
-    for (int x0 = 0; x0 < w; x0 += kColumns) {
-        const int columns = std::min(kColumns, w - x0);
-        const int groups = (columns + 3) / 4;
-        auto load = [&](int y, int group) {
-            f4 v = splat(0.0f);
-            for (int l = 0; l < 4 && group * 4 + l < columns; ++l)
-                v[l] = float(alphaAt(x0 + group * 4 + l, y));
-            return v;
-        };
-        for (int gi = 0; gi < groups; ++gi)
-            p[gi] = load(0, gi) * e;
-        for (int y = 0; y < h; ++y)
-            for (int gi = 0; gi < groups; ++gi) {
-                p[gi] = p[gi] * c + load(y, gi);
-                strip[std::size_t(y) * kStrip + gi] = p[gi];
-            }
-        for (int gi = 0; gi < groups; ++gi)
-            p[gi] = load(h - 1, gi) * e;
-        for (int y = h - 1; y >= 0; --y)
-            for (int gi = 0; gi < groups; ++gi) {
-                p[gi] = p[gi] * c;
-                const f4 original = load(y, gi);
-                const f4 out = __builtin_convertvector(
-                    __builtin_convertvector(
-                        (p[gi] + strip[std::size_t(y) * kStrip + gi]) * g + half, i4),
-                    f4);
-                for (int l = 0; l < 4 && gi * 4 + l < columns; ++l)
-                    alphaAt(x0 + gi * 4 + l, y) = std::uint8_t(out[l]);
-                p[gi] = p[gi] + original;
-            }
-    }
-    applySmoothAlpha(bitmap);
+    std::uint32_t* px = gfx::pixels(bitmap);
+    const qsizetype n = gfx::pixelCount(bitmap);
+    // Rows are blurred as the columns of the transposed alpha plane, then transposed back for
+    // the column pass: both passes then read memory in order.
+    std::vector<std::uint8_t> alpha(static_cast<std::size_t>(n)),
+        transposed(static_cast<std::size_t>(n));
+    for (qsizetype i = 0; i < n; ++i)
+        alpha[std::size_t(i)] = std::uint8_t(px[i] >> 24);
+    transpose(alpha.data(), transposed.data(), w, h);
+    blurPlaneColumns(transposed.data(), h, w, k);
+    transpose(transposed.data(), alpha.data(), h, w);
+    blurPlaneColumns(alpha.data(), w, h, k);
+    for (qsizetype i = 0; i < n; ++i)
+        px[i] = (px[i] & 0x00FFFFFFu) | (std::uint32_t(smoothAlpha(alpha[std::size_t(i)])) << 24);
 }
