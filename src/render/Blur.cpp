@@ -48,27 +48,6 @@ inline f4 result(f4 p, f4 forward, f4 original, const Coefficients& k, float amo
     }
 }
 
-// Runs both recursions over n values of 4 lanes. `load(k)` and `store(k, v)` read and write
-// the values; `forward` holds n entries.
-template <Output mode, typename Load, typename Store>
-inline void blurLines(int n, const Coefficients& k, float amount, f4* forward, Load load,
-                      Store store)
-{
-    const f4 c = splat(k.c);
-    f4 p = load(0) * splat(k.e);
-    for (int i = 0; i < n; ++i) {
-        p = p * c + load(i);
-        forward[i] = p;
-    }
-    p = load(n - 1) * splat(k.e);
-    for (int i = n - 1; i >= 0; --i) {
-        p = p * c;
-        const f4 original = load(i);
-        store(i, result<mode>(p, forward[i], original, k, amount));
-        p = p + original;
-    }
-}
-
 using u8x4 = std::uint8_t __attribute__((vector_size(4)));
 
 inline f4 unpack(std::uint32_t pixel)
