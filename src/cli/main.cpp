@@ -64,14 +64,21 @@ void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
         std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
+// Loads a logo; the temporary files the load makes are removed when the command ends.
+ProjectResult load(const QString& path, Document& document, TemporaryFiles& temporary)
+{
+    ProjectResult result = loadProject(document, path);
+    temporary.paths = result.temporaryFiles;
+    return result;
+}
+
 int info(const QStringList& args)
 {
     if (args.size() != 2 || args[1] != QLatin1String("--json"))
         return usageError("info takes a file and --json");
     Document document;
     TemporaryFiles temporary;
-    const ProjectResult loaded = loadProject(document, args[0]);
-    temporary.paths = loaded.temporaryFiles;
+    const ProjectResult loaded = load(args[0], document, temporary);
     if (!loaded)
         return failure(args[0], QStringLiteral("cannot load: ") + loaded.error);
     // The load's update pass stops at the first object that fails; bring the rest up to date
@@ -92,8 +99,7 @@ int resave(const QStringList& args)
         return usageError("resave takes IN, OUT and optionally --template");
     Document document;
     TemporaryFiles temporary;
-    const ProjectResult loaded = loadProject(document, args[0]);
-    temporary.paths = loaded.temporaryFiles;
+    const ProjectResult loaded = load(args[0], document, temporary);
     if (!loaded)
         return failure(args[0], QStringLiteral("cannot load: ") + loaded.error);
     const ProjectResult saved =
@@ -127,8 +133,7 @@ int render(const QStringList& args)
         return usageError("--size takes a percentage above 0");
     Document document;
     TemporaryFiles temporary;
-    const ProjectResult loaded = loadProject(document, args[0]);
-    temporary.paths = loaded.temporaryFiles;
+    const ProjectResult loaded = load(args[0], document, temporary);
     if (!loaded)
         return failure(args[0], QStringLiteral("cannot load: ") + loaded.error);
     std::vector<DrawFailure> failures;
@@ -158,8 +163,7 @@ int applyEffect(const QStringList& args)
         return usageError("--object takes an index and --effect a number from 0 to 9");
     Document document;
     TemporaryFiles temporary;
-    const ProjectResult loaded = loadProject(document, args[0]);
-    temporary.paths = loaded.temporaryFiles;
+    const ProjectResult loaded = load(args[0], document, temporary);
     if (!loaded)
         return failure(args[0], QStringLiteral("cannot load: ") + loaded.error);
     LogoObject* object = document.objects.at(index);
