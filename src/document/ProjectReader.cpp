@@ -251,6 +251,7 @@ bool Reader::readVector(VectorObject& object)
     VectorData& data = object.data();
     if (!readRecord(data, "a vector record"))
         return false;
+    object.loadedFont() = data.font;
     if (!data.isShape)
         return true;
     LoadedPath shapePath{data.text, {}};

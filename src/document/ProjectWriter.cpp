@@ -133,6 +133,7 @@ bool Writer::writeObject(const LogoObject& object)
 bool Writer::writeVector(const VectorObject& object)
 {
     VectorData data = object.data();
+    data.font = object.fontToSave();
     QByteArray shape;
     if (data.isShape) {
         if (!readEmbedded(data.text, shape, "the shape file"))

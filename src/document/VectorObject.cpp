@@ -2,6 +2,8 @@
 
 #include "ObjectRenderer.h"
 
+#include <cstring>
+
 void setDefaultFont(LogFont& font)
 {
     font = LogFont{};
@@ -61,6 +63,7 @@ bool VectorObject::copyFrom(const LogoObject& other)
     m_settings3D = source.m_settings3D;
     m_loadedShapePath = source.m_loadedShapePath;
     m_loadedTexturePath = source.m_loadedTexturePath;
+    m_loadedFont = source.m_loadedFont;
     return true;
 }
 
@@ -79,6 +82,19 @@ bool VectorObject::renderSource()
     if (ObjectRenderer* renderer = objectRenderer())
         return renderer->renderSource(*this);
     return true;
+}
+
+const LogFont& VectorObject::fontToSave() const
+{
+    if (!m_loadedFont)
+        return m_data.font;
+    // Compare everything but the three fields the outline build writes.
+    LogFont current = m_data.font;
+    current.height = m_loadedFont->height;
+    current.width = m_loadedFont->width;
+    current.orientation = m_loadedFont->orientation;
+    return std::memcmp(&current, &*m_loadedFont, sizeof(LogFont)) == 0 ? *m_loadedFont
+                                                                       : m_data.font;
 }
 
 bool VectorObject::setText(const QString& text)

@@ -50,6 +50,12 @@ public:
     std::optional<LoadedPath>& loadedShapePath() { return m_loadedShapePath; }
     const std::optional<LoadedPath>& loadedShapePath() const { return m_loadedShapePath; }
     std::optional<LoadedPath>& loadedTexturePath() { return m_loadedTexturePath; }
+    // The font record as the project file held it. Drawing the outline writes its height, width
+    // and orientation; a save writes the record back as it was read while nothing else in it
+    // changed, so an unchanged logo saves byte for byte as it was read.
+    std::optional<LogFont>& loadedFont() { return m_loadedFont; }
+    const std::optional<LogFont>& loadedFont() const { return m_loadedFont; }
+    const LogFont& fontToSave() const;
     const std::optional<LoadedPath>& loadedTexturePath() const { return m_loadedTexturePath; }
 
 private:
@@ -63,4 +69,5 @@ private:
     QRectF m_finalBounds;
     std::optional<LoadedPath> m_loadedShapePath;
     std::optional<LoadedPath> m_loadedTexturePath;
+    std::optional<LogFont> m_loadedFont;
 };

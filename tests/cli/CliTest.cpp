@@ -313,3 +313,26 @@ TEST(Cli, ApplyEffectAddsAndEmbedsItsObjects)
                   .exitCode,
               2);
 }
+
+TEST(Cli, ResaveKeepsTheFontRecordOfAnUnchangedText)
+{
+    // Written with the font record's defaults (height 30): drawing the outline on load writes
+    // -2048 into the record in memory, and the re-save still gives the file back unchanged.
+    QByteArray data = textRecord(QStringLiteral("Kept"), 1);
+    putInt(data, 1058, 30);
+    putFloat(data, 1126 + 4, 40.0f);
+    const QByteArray bytes = int32(2) + canvasRecord() + int32(1) +
+                             propertiesRecord(1, "Simple text 1") + noFilters() + data +
+                             threeDRecord(false);
+    // The simple mode writes the width that keeps the aspect into P0 the first time.
+    const QString out = testRoot() + QStringLiteral("/cli/font-resaved.qzl");
+    const QString again = testRoot() + QStringLiteral("/cli/font-again.qzl");
+    const CliRun run = runCli({QStringLiteral("resave"), fixture("font.qzl", bytes), out});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QByteArray first = readTestFile(out);
+    const int font = 4 + 866 + 4 + 765 + 4 + 1058;
+    EXPECT_EQ(first.mid(font, 60), bytes.mid(font, 60));
+    EXPECT_GT(getFloat(first, font - 1058 + 1126), 0.0f);
+    ASSERT_EQ(runCli({QStringLiteral("resave"), out, again}).exitCode, 0);
+    EXPECT_EQ(readTestFile(again), first);
+}
