@@ -24,7 +24,7 @@ UIStatic::UIStatic(int controlId, ColourRef firstLine, ColourRef secondLine)
 UIResult UIStatic::onCreate(const UIMessage&)
 {
     if (m_stringNumber)
-        m_label = platform::loadString(m_stringNumber).left(1020);
+        m_label = StringTable::instance().text(m_stringNumber).left(1020);
     return 0;
 }
 

@@ -34,7 +34,7 @@ UIWindowButton::UIWindowButton(int controlId, const char* className, std::uint32
 UIResult UIWindowButton::onCreate(const UIMessage&)
 {
     if (m_source.stringNumber)
-        m_label = platform::loadString(m_source.stringNumber).left(1023);
+        m_label = StringTable::instance().text(m_source.stringNumber).left(1023);
     if (!m_iconFile.isEmpty())
         m_hasIcon = m_icon.create(m_iconFile);
     return 0;
@@ -186,6 +186,12 @@ UIWindowCheckBox::UIWindowCheckBox(int controlId, ButtonText text, ColourRef tex
 {
 }
 
+UIResult UIWindowCheckBox::onCreate(const UIMessage& m)
+{
+    m_tick.create(QStringLiteral("check.bmp"));
+    return UIWindowButton::onCreate(m);
+}
+
 void UIWindowCheckBox::paint(UIPaintDC& dc)
 {
     QPainter& p = *dc.painter();
@@ -199,7 +205,7 @@ void UIWindowCheckBox::paint(UIPaintDC& dc)
     const int boxTop = (r.height() - skinHeight(box)) / 2;
     drawSkin(p, box, 0, boxTop);
     if (checked())
-        theme().drawPicture(skinSlot("check.bmp"), p, 3, boxTop + 3);
+        m_tick.draw(p, current != ButtonLook::Disabled, 3, boxTop + 3);
     dc.selectFont(buttonFont());
     dc.setBackgroundMode(BackgroundMode::Transparent);
     dc.setTextColour(current == ButtonLook::Disabled ? m_disabledColour : m_textColour);
@@ -232,10 +238,11 @@ void UIWindowLink::paint(UIPaintDC& dc)
     dc.drawText(text(), r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
 }
 
-UIWindowSpin::UIWindowSpin(int controlId, SpinOrientation orientation, int style, LookSlots slots)
+UIWindowSpin::UIWindowSpin(int controlId, SpinOrientation orientation, int style,
+                           LookSlots lookSlots)
     : UIWindowButton(controlId, "UIWindowSpin", CS_SAVEBITS, {}, {}, FontSpec{},
                      ButtonKind::Repeat),
-      m_orientation(orientation), m_style(style), m_slots(slots)
+      m_orientation(orientation), m_style(style), m_slots(lookSlots)
 {
     setBackgroundMode(false);
 }

@@ -74,9 +74,11 @@ public:
                      FontSpec font = FontSpec{QStringLiteral("MS Sans Serif"), -11, 700});
 
 protected:
+    UIResult onCreate(const UIMessage& m) override;
     void paint(UIPaintDC& dc) override;
 
 private:
+    UIIcon m_tick;
     ColourRef m_textColour;
     ColourRef m_disabledColour;
 };
@@ -104,7 +106,7 @@ enum class SpinOrientation { Vertical, Horizontal };
 class UIWindowSpin : public UIWindowButton {
 public:
     using LookSlots = std::array<int, 5>;
-    UIWindowSpin(int controlId, SpinOrientation orientation, int style, LookSlots slots);
+    UIWindowSpin(int controlId, SpinOrientation orientation, int style, LookSlots lookSlots);
 
     // The skin's arrow pictures of one direction ("up", "down", "left", "right").
     [[nodiscard]] static LookSlots arrowSlots(const char* direction, bool whiteTrack = false);

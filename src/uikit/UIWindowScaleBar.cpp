@@ -27,8 +27,8 @@ struct ScaleSlots {
 
 const ScaleSlots& scaleSlots()
 {
-    static const ScaleSlots slots;
-    return slots;
+    static const ScaleSlots table;
+    return table;
 }
 
 } // namespace

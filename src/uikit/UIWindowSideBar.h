@@ -26,7 +26,8 @@ public:
 
     explicit UIWindowSideBar(int controlId);
 
-    // The page window is the caller's; the side bar makes it its child. With beforeKey naming
+    // The page window is the caller's and must be deleted before the side bar (which makes it
+    // its child). With beforeKey naming
     // an existing page the new one goes before it. False when full or the page cannot be made.
     bool addPage(int key, const QString& title, UIWindowSideBarClient* page, int beforeKey = -1);
     bool removePage(int key);
