@@ -592,7 +592,7 @@ bool UIWindow::setTimer(std::uint32_t id, int milliseconds, TimerCallback callba
     const int qtId = startTimer(std::max(0, milliseconds));
     if (qtId == 0)
         return false;
-    m_timers[id] = Timer{qtId, std::move(callback)};
+    m_timers[id] = Timer{qtId, std::move(callback), std::max(0, milliseconds)};
     return true;
 }
 

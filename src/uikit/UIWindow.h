@@ -103,6 +103,12 @@ public:
     bool setTimer(std::uint32_t id, int milliseconds, TimerCallback callback = {});
     bool killWindowTimer(std::uint32_t id);
     [[nodiscard]] bool hasTimer(std::uint32_t id) const { return m_timers.count(id) != 0; }
+    // The period a running timer was set with; -1 when none runs under the id.
+    [[nodiscard]] int timerPeriod(std::uint32_t id) const
+    {
+        const auto found = m_timers.find(id);
+        return found == m_timers.end() ? -1 : found->second.period;
+    }
 
     void setCapture();
     static void releaseCapture();
@@ -222,6 +228,7 @@ private:
     struct Timer {
         int qtId = 0;
         TimerCallback callback;
+        int period = 0;
     };
     std::map<std::uint32_t, Timer> m_timers;
     QBasicTimer m_hoverTimer;

@@ -2,14 +2,25 @@
 // screenshots. "--grab FILE" writes a picture of the window and exits; "--scale N" sets the
 // display scale.
 
+#include <uikit/UIComboBox.h>
+#include <uikit/UIEdit.h>
 #include <uikit/UIPaintDC.h>
+#include <uikit/UIStatic.h>
 #include <uikit/UITheme.h>
 #include <uikit/UIWindowApp.h>
+#include <uikit/UIWindowButton.h>
+#include <uikit/UIWindowListBox.h>
+#include <uikit/UIWindowMenuBar.h>
+#include <uikit/UIWindowScaleBar.h>
+#include <uikit/UIWindowScrollBar.h>
+#include <uikit/UIWindowSideBar.h>
+#include <uikit/UIWindowToolBar.h>
 
 #include <QApplication>
 #include <QPainter>
 #include <QTimer>
 
+#include <memory>
 #include <vector>
 
 using namespace ui;
@@ -307,6 +318,151 @@ private:
 
 } // namespace
 
+// The live controls, each in its states: normal, checked or selected, disabled; hover and
+// press follow the mouse. Notifications show in the status bar.
+class Controls : public UIWindowApp {
+public:
+    bool build()
+    {
+        if (!createFrame(QStringLiteral("Emblemist controls")))
+            return false;
+        auto leaf = [](const char* text, int command) {
+            return UIMenuItem{QLatin1String(text), command, {}};
+        };
+        std::vector<UIMenuItem> menu = {
+            {QStringLiteral("&File"), 0, {leaf("&New", 101), leaf("", 0), leaf("E&xit", 102)}},
+            {QStringLiteral("&Edit"), 0, {leaf("&Undo", 201), leaf("&Redo", 202)}},
+            {QStringLiteral("&Help"), 0, {leaf("&About", 301)}}};
+        add(std::make_unique<UIWindowMenuBar>(1, std::move(menu)),
+            {8, 0, 400, metric::menuBarHeight});
+        auto tools = std::make_unique<UIWindowToolBar>(2);
+        for (const char* icon : {"tb_copy.bmp", "tb_paste.bmp", "tb_cut.bmp"})
+            tools->addItem(int(tools->items().size()) + 10, QLatin1String(icon));
+        tools->addItem(0, QStringLiteral("NULL"), ToolItemKind::Separator);
+        tools->addItem(20, QStringLiteral("tb_group.bmp"), ToolItemKind::Check, 1);
+        add(std::move(tools), {8, 26, 300, 34});
+        auto tabs = std::make_unique<UIWindowTabBar>(3);
+        for (const char* tab : {"Logo editor", "Shape editor", "Templates"})
+            tabs->addTextItem(int(tabs->items().size()) + 30, QLatin1String(tab));
+        add(std::move(tabs), {8, 62, 420, metric::tabBarHeight});
+
+        int y = 100;
+        for (int i = 0; i < 3; ++i) {
+            const char* labels[] = {"Push", "Toggle", "Disabled"};
+            auto button = std::make_unique<UIWindowButton>(
+                40 + i, ButtonText{QLatin1String(labels[i])},
+                i == 0 ? QStringLiteral("up.bmp") : QString(),
+                FontSpec{QStringLiteral("MS Sans Serif"), -11, 700},
+                i == 1 ? ButtonKind::Toggle : ButtonKind::Push);
+            add(std::move(button), {8 + i * 110, y, 100, metric::pushButtonHeight}, i == 2);
+        }
+        for (int i = 0; i < 3; ++i) {
+            auto box = std::make_unique<UIWindowCheckBox>(
+                50 + i, ButtonText{QLatin1String(i == 2 ? "Disabled" : "Check box")},
+                rgb(31, 35, 41), rgb(165, 171, 180));
+            box->setChecked(i != 0);
+            add(std::move(box), {340 + i * 100, y + 4, 96, 20}, i == 2);
+        }
+        y += 36;
+        for (int i = 0; i < 2; ++i) {
+            auto combo = std::make_unique<UIComboBox>(60 + i, 120, kComboShrinkToRows);
+            for (const char* item : {"Arial", "Courier New", "Times New Roman", "Verdana"})
+                combo->items().addString(QLatin1String(item));
+            combo->setCurrent(0);
+            add(std::move(combo), {8 + i * 130, y, 120, 22}, i == 1);
+        }
+        for (int i = 0; i < 2; ++i) {
+            auto edit = std::make_unique<UIEdit>(70 + i, 0, 64);
+            add(std::move(edit), {270 + i * 130, y, 120, 22}, i == 1);
+            static_cast<UIEdit*>(m_children.back().get())->setText(QStringLiteral("Text"));
+        }
+        y += 34;
+        for (int i = 0; i < 3; ++i) {
+            auto scale = std::make_unique<UIWindowScaleBar>(80 + i, -180, 180);
+            scale->setWhiteTrack(i == 1);
+            add(std::move(scale), {8 + i * 130, y, 120, metric::scaleBarHeight}, i == 2);
+            static_cast<UIWindowScaleBar*>(m_children.back().get())->setValue(i * 60 - 60);
+        }
+        auto plus = std::make_unique<UIWindowScaleBarPlus>(83, -180, 180);
+        add(std::move(plus), {8, y + 28, 200, 22});
+        y += 28;
+        y += 32;
+        auto link =
+            std::make_unique<UIWindowLink>(90, ButtonText{QStringLiteral("A link")},
+                                           rgb(47, 111, 222), rgb(20, 60, 140), rgb(247, 248, 250));
+        add(std::move(link), {8, y, 100, 18});
+        for (const char* direction : {"up", "down", "left", "right"}) {
+            add(std::make_unique<UIWindowSpin>(91, SpinOrientation::Vertical, 0,
+                                               UIWindowSpin::arrowSlots(direction)),
+                {120 + int(m_children.size() % 4) * 22, y, 18, 18});
+        }
+        add(std::make_unique<UIStatic>(92, QStringLiteral("A label"), rgb(31, 35, 41),
+                                       rgb(165, 171, 180)),
+            {230, y, 80, 18});
+        add(std::make_unique<UIStatic>(93, rgb(178, 184, 192), rgb(255, 255, 255)),
+            {320, y, 200, 18});
+        y += 28;
+
+        auto strings = std::make_unique<UIWindowListBoxStringClient>();
+        UIWindowListBoxStringClient* rows = strings.get();
+        add(std::make_unique<UIWindowListBox>(100, std::move(strings)), {8, y, 160, 120});
+        for (int i = 0; i < 12; ++i)
+            rows->addString(QStringLiteral("Row %1").arg(i), -1, i == 2);
+        auto disabledRows = std::make_unique<UIWindowListBoxStringClient>();
+        UIWindowListBoxStringClient* quiet = disabledRows.get();
+        add(std::make_unique<UIWindowListBox>(101, std::move(disabledRows)), {176, y, 120, 120},
+            true);
+        for (int i = 0; i < 4; ++i)
+            quiet->addString(QStringLiteral("Disabled %1").arg(i), -1, i == 1);
+        add(std::make_unique<UIWindowScrollBar>(102, Orientation::Vertical, 5),
+            {304, y, metric::verticalScrollBarWidth, 120});
+        static_cast<UIWindowScrollBar*>(m_children.back().get())->setRange(100, 30);
+        add(std::make_unique<UIWindowScrollBar>(103, Orientation::Horizontal, 5),
+            {330, y, 200, metric::horizontalScrollBarHeight});
+        static_cast<UIWindowScrollBar*>(m_children.back().get())->setRange(100, 30);
+
+        auto side = std::make_unique<UIWindowSideBar>(104);
+        UIWindowSideBar* sideBar = side.get();
+        add(std::move(side), {540, 100, 180, 250});
+        for (int i = 0; i < 4; ++i) {
+            m_pages.push_back(std::make_unique<UIWindowSideBarClient>());
+            sideBar->addPage(i, QStringLiteral("Page %1").arg(i + 1), m_pages.back().get());
+        }
+        auto status = std::make_unique<UIWindowStatusBar>(105);
+        status->addTextItem(1, QStringLiteral("Ready"), 400);
+        m_status = status.get();
+        add(std::move(status), {8, 400, 600, 22});
+        return true;
+    }
+
+protected:
+    UIResult onCommand(const UIMessage& m) override
+    {
+        if (m_status)
+            m_status->setItemText(1, QStringLiteral("Control %1, code %2, value %3")
+                                         .arg(loWord(m.wParam))
+                                         .arg(hiWord(m.wParam))
+                                         .arg(m.lParam));
+        return 0;
+    }
+
+private:
+    void add(std::unique_ptr<UIWindow> control, QRect where, bool disabled = false)
+    {
+        if (!control->create(this, QString()))
+            return;
+        control->moveWindow(where.x(), where.y(), where.width(), where.height());
+        if (disabled)
+            control->disableWindow();
+        m_children.push_back(std::move(control));
+    }
+
+    std::vector<std::unique_ptr<UIWindow>> m_children;
+    // After the side bar: the pages are its Qt children and must go before it does.
+    std::vector<std::unique_ptr<UIWindowSideBarClient>> m_pages;
+    UIWindowStatusBar* m_status = nullptr;
+};
+
 int main(int argc, char** argv)
 {
     QString grabFile;
@@ -321,11 +477,18 @@ int main(int argc, char** argv)
     Gallery gallery;
     if (!gallery.createFrame(QStringLiteral("Emblemist toolkit gallery")))
         return 1;
+    Controls controls;
+    if (!controls.build())
+        return 1;
+    controls.setQuitOnDestroy(false);
+    controls.moveWindow(60, 60, 760, 470);
     if (!grabFile.isEmpty()) {
         gallery.setQuitOnDestroy(false);
         gallery.moveWindow(0, 0, 900, 760);
         QTimer::singleShot(300, &gallery, [&] {
-            const bool saved = gallery.grab().save(grabFile);
+            const QString controlsFile =
+                grabFile.left(grabFile.lastIndexOf(u'.')) + QStringLiteral("-controls.png");
+            const bool saved = gallery.grab().save(grabFile) && controls.grab().save(controlsFile);
             QCoreApplication::exit(saved ? 0 : 1);
         });
     }
