@@ -4,6 +4,7 @@
 
 #include "document/ImageObject.h"
 #include "document/ProjectFile.h"
+#include "export/Export.h"
 #include "gfx/Bitmap.h"
 #include "render/AutoEffects.h"
 #include "render/Drawing.h"
@@ -11,6 +12,7 @@
 #include "render/ShapeFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,6 +20,7 @@
 #include <QMap>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -31,7 +34,11 @@ constexpr const char* kUsage =
     "                                          apply auto effect N (0-9) to a top-level object\n"
     "  emblemist-cli shape-info FILE.shp --json print a shape file's header and figures\n"
     "  emblemist-cli shape-thumbnail FILE.shp OUT.png [--size N]\n"
-    "                                          draw a shape file as the library shows it\n";
+    "                                          draw a shape file as the library shows it\n"
+    "  emblemist-cli export IN OUT [--format jpeg|bmp|png|tiff|gif|pdf] [--quality N]\n"
+    "                      [--depth 16|24|32] [--size PERCENT]\n"
+    "                                          export the logo as the export dialog does; the\n"
+    "                                          format follows OUT's extension when not given\n";
 
 int usageError(const char* problem)
 {
@@ -242,6 +249,68 @@ int shapeThumbnail(const QStringList& args)
     return 0;
 }
 
+std::optional<ExportFormat> exportFormat(const QString& name)
+{
+    static const QMap<QString, ExportFormat> formats{
+        {QStringLiteral("jpeg"), ExportFormat::Jpeg}, {QStringLiteral("jpg"), ExportFormat::Jpeg},
+        {QStringLiteral("bmp"), ExportFormat::Bmp},   {QStringLiteral("png"), ExportFormat::Png},
+        {QStringLiteral("tiff"), ExportFormat::Tiff}, {QStringLiteral("tif"), ExportFormat::Tiff},
+        {QStringLiteral("gif"), ExportFormat::Gif},   {QStringLiteral("pdf"), ExportFormat::Pdf},
+    };
+    const auto found = formats.find(name.toLower());
+    return found == formats.end() ? std::nullopt : std::optional(*found);
+}
+
+int exportLogo(const QStringList& args)
+{
+    QMap<QString, QString> options;
+    const QStringList known{QStringLiteral("--format"), QStringLiteral("--quality"),
+                            QStringLiteral("--depth"), QStringLiteral("--size")};
+    if (args.size() < 2 || !parseOptions(args, 2, options))
+        return usageError("export takes IN, OUT and options");
+    for (auto it = options.cbegin(); it != options.cend(); ++it)
+        if (!known.contains(it.key()))
+            return usageError("export takes --format, --quality, --depth and --size");
+    ExportRequest request;
+    request.targetPath = args[1];
+    const QString formatName =
+        options.value(QStringLiteral("--format"), QFileInfo(args[1]).suffix());
+    const auto format = exportFormat(formatName);
+    if (!format)
+        return usageError("--format takes jpeg, bmp, png, tiff, gif or pdf");
+    request.format = *format;
+    auto number = [&options](const char* name, int fallback, int low, int high) {
+        bool ok = true;
+        const int value = options.value(QLatin1String(name), QString::number(fallback)).toInt(&ok);
+        return ok && value >= low && value <= high ? std::optional(value) : std::nullopt;
+    };
+    const auto quality = number("--quality", request.quality, 0, 100);
+    const auto depth = number("--depth", request.bitDepth, 16, 32);
+    const auto size = number("--size", request.sizePercent, 1, 10000);
+    if (!quality)
+        return usageError("--quality takes 0 to 100");
+    if (!depth || (*depth != 16 && *depth != 24 && *depth != 32))
+        return usageError("--depth takes 16, 24 or 32");
+    if (!size)
+        return usageError("--size takes a percentage from 1 to 10000");
+    request.quality = *quality;
+    request.bitDepth = *depth;
+    request.sizePercent = *size;
+
+    Document document;
+    TemporaryFiles temporary;
+    const ProjectResult loaded = load(args[0], document, temporary);
+    if (!loaded)
+        return failure(args[0], QStringLiteral("cannot load: ") + loaded.error);
+    const ExportResult result = exporting::exportDocument(document, request);
+    if (!result)
+        return failure(args[1], QStringLiteral("cannot export: ") + result.error);
+    for (const DrawFailure& f : result.failures)
+        std::fprintf(stderr, "emblemist-cli: %s: object %d \"%s\" could not be drawn: %s\n",
+                     qPrintable(args[0]), f.index, qPrintable(f.name), qPrintable(f.reason));
+    return result.failures.empty() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -264,6 +333,8 @@ int main(int argc, char** argv)
         return render(args);
     if (command == QLatin1String("apply-effect"))
         return applyEffect(args);
+    if (command == QLatin1String("export"))
+        return exportLogo(args);
     if (command == QLatin1String("shape-info"))
         return shapeInfo(args);
     if (command == QLatin1String("shape-thumbnail"))

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// Picture encoders for export. Each writes the whole file or nothing: the data goes to a
+// temporary file beside the target that replaces it only when complete, so a failed export
+// leaves an earlier file of that name as it was. Resolutions come from the picture's dots per
+// metre. Formats without alpha drop it after blending onto white, so a caller that forgot the
+// white pre-fill still gets what a viewer of the transparent picture would see on paper.
+namespace exporting {
+
+[[nodiscard]] bool writeJpeg(const QImage& picture, const QString& path, int quality,
+                             QString* error = nullptr);
+// PNG keeps alpha.
+[[nodiscard]] bool writePng(const QImage& picture, const QString& path, QString* error = nullptr);
+// TIFF: 24-bit RGB, LZW compressed.
+[[nodiscard]] bool writeTiff(const QImage& picture, const QString& path, QString* error = nullptr);
+
+enum class BmpDepth { Rgb565 = 16, Rgb24 = 24, Argb32 = 32 };
+// Our own writer: 16 bits as 5-6-5 with bit-field masks, 24 bits plain, 32 bits with an alpha
+// mask (a V5 header) so readers keep the alpha channel.
+[[nodiscard]] bool writeBmp(const QImage& picture, const QString& path, BmpDepth depth,
+                            QString* error = nullptr);
+
+// 256 colours chosen for the picture, dithered; pixels with alpha below half become the
+// transparent colour. Written with giflib.
+[[nodiscard]] bool writeGif(const QImage& picture, const QString& path, QString* error = nullptr);
+
+// The picture as ARGB32 blended onto opaque white (the picture itself when already opaque).
+QImage flattenOnWhite(const QImage& picture);
+
+} // namespace exporting

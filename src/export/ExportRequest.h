@@ -1,0 +1,41 @@
+#pragma once
+
+#include "render/Drawing.h"
+
+#include <QString>
+
+#include <vector>
+
+// What the export dialog asks for. The numbers are the ones the dialog stores.
+enum class ExportFormat : int {
+    Jpeg = 0,
+    Bmp = 1,
+    Png = 2,
+    Tiff = 3,
+    Gif = 4,
+    Wmf = 5,
+    Emf = 6,
+    Pdf = 7,
+};
+
+struct ExportRequest {
+    ExportFormat format = ExportFormat::Png;
+    int quality = 90;             // JPEG only, 0 to 100
+    int bitDepth = 24;            // BMP only: 16, 24 or 32
+    int sizePercent = 100;        // of the canvas size
+    bool openAfterExport = false; // acted on by the shell after success
+    QString targetPath;
+};
+
+struct ExportResult {
+    bool ok = false;
+    // Why the export failed, for logs and the command-line tool.
+    QString error;
+    // A message the export itself wants shown to the user in an information box (the PDF
+    // library problems); empty otherwise.
+    QString message;
+    // Objects that could not be drawn; the rest of the picture is still written.
+    std::vector<DrawFailure> failures;
+
+    explicit operator bool() const { return ok; }
+};
