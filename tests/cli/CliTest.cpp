@@ -336,76 +336,73 @@ TEST(Cli, ResaveKeepsTheFontRecordOfAnUnchangedText)
     EXPECT_GT(getFloat(first, font - 1058 + 1126), 0.0f);
     ASSERT_EQ(runCli({QStringLiteral("resave"), out, again}).exitCode, 0);
     EXPECT_EQ(readTestFile(again), first);
-    TEST(Cli, ExportTakesTheFormatFromTheNameOrTheOption)
-    {
-        QByteArray canvas = canvasRecord(60, 40);
-        putInt(canvas, 14, std::int32_t(0x00FFFFFF));
-        putInt(canvas, 550 + 32, 1); // transparent background
-        const QString in = fixture("export.qzl", int32(2) + canvas + int32(0));
-        const QString folder = testRoot() + QStringLiteral("/cli/");
-        struct Case {
-            const char* out;
-            QStringList options;
-            QByteArray magic;
-            QSize size;
-        };
-        const Case cases[] = {
-            {"e.jpg", {}, "\xFF\xD8\xFF", {60, 40}},
-            {"e.JPEG",
-             {QStringLiteral("--quality"), QStringLiteral("40")},
-             "\xFF\xD8\xFF",
-             {60, 40}},
-            {"e.tif", {QStringLiteral("--size"), QStringLiteral("50")}, "II*", {30, 20}},
-            {"e.gif", {}, "GIF89a", {60, 40}},
-            {"e.png", {}, "\x89PNG", {60, 40}},
-            {"e.out",
-             {QStringLiteral("--format"), QStringLiteral("bmp"), QStringLiteral("--depth"),
-              QStringLiteral("16")},
-             "BM",
-             {60, 40}},
-        };
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.out);
-            const QString out = folder + QLatin1String(c.out);
-            const CliRun run = runCli(QStringList{QStringLiteral("export"), in, out} + c.options);
-            ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-            EXPECT_TRUE(readTestFile(out).startsWith(c.magic));
-            EXPECT_EQ(QImage(out).size(), c.size);
-        }
+}
 
-        const QString out = folder + QStringLiteral("bad.png");
-        const QStringList usage[] = {
-            {in, folder + QStringLiteral("e.xyz")},
-            {in, out, QStringLiteral("--depth"), QStringLiteral("8")},
-            {in, out, QStringLiteral("--quality"), QStringLiteral("101")},
-            {in, out, QStringLiteral("--size"), QStringLiteral("0")},
-            {in, out, QStringLiteral("--colour"), QStringLiteral("red")},
-            {in},
-        };
-        for (const QStringList& args : usage)
-            EXPECT_EQ(runCli(QStringList{QStringLiteral("export")} + args).exitCode, 2)
-                << args.join(u' ').toStdString();
-        EXPECT_EQ(
-            runCli({QStringLiteral("export"), folder + QStringLiteral("none.qzl"), out}).exitCode,
-            1);
-        EXPECT_FALSE(QFile::exists(out));
+TEST(Cli, ExportTakesTheFormatFromTheNameOrTheOption)
+{
+    QByteArray canvas = canvasRecord(60, 40);
+    putInt(canvas, 14, std::int32_t(0x00FFFFFF));
+    putInt(canvas, 550 + 32, 1); // transparent background
+    const QString in = fixture("export.qzl", int32(2) + canvas + int32(0));
+    const QString folder = testRoot() + QStringLiteral("/cli/");
+    struct Case {
+        const char* out;
+        QStringList options;
+        QByteArray magic;
+        QSize size;
+    };
+    const Case cases[] = {
+        {"e.jpg", {}, "\xFF\xD8\xFF", {60, 40}},
+        {"e.JPEG", {QStringLiteral("--quality"), QStringLiteral("40")}, "\xFF\xD8\xFF", {60, 40}},
+        {"e.tif", {QStringLiteral("--size"), QStringLiteral("50")}, "II*", {30, 20}},
+        {"e.gif", {}, "GIF89a", {60, 40}},
+        {"e.png", {}, "\x89PNG", {60, 40}},
+        {"e.out",
+         {QStringLiteral("--format"), QStringLiteral("bmp"), QStringLiteral("--depth"),
+          QStringLiteral("16")},
+         "BM",
+         {60, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.out);
+        const QString out = folder + QLatin1String(c.out);
+        const CliRun run = runCli(QStringList{QStringLiteral("export"), in, out} + c.options);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(readTestFile(out).startsWith(c.magic));
+        EXPECT_EQ(QImage(out).size(), c.size);
     }
 
-    TEST(Cli, ExportPdfNeedsTheLibraryInTheProgramFolder)
-    {
-        const QString in = fixture("pdf.qzl", int32(2) + canvasRecord(30, 30) + int32(0));
-        const QString out = testRoot() + QStringLiteral("/cli/e.pdf");
-        const QString library = testProgramFolder() + QStringLiteral("libpdfconvert.so");
-        QFile::remove(library);
-        const CliRun missing = runCli({QStringLiteral("export"), in, out});
-        EXPECT_EQ(missing.exitCode, 1);
-        EXPECT_TRUE(missing.err.contains("Unable to load PDF library"))
-            << missing.err.toStdString();
-        EXPECT_FALSE(QFile::exists(out));
+    const QString out = folder + QStringLiteral("bad.png");
+    const QStringList usage[] = {
+        {in, folder + QStringLiteral("e.xyz")},
+        {in, out, QStringLiteral("--depth"), QStringLiteral("8")},
+        {in, out, QStringLiteral("--quality"), QStringLiteral("101")},
+        {in, out, QStringLiteral("--size"), QStringLiteral("0")},
+        {in, out, QStringLiteral("--colour"), QStringLiteral("red")},
+        {in},
+    };
+    for (const QStringList& args : usage)
+        EXPECT_EQ(runCli(QStringList{QStringLiteral("export")} + args).exitCode, 2)
+            << args.join(u' ').toStdString();
+    EXPECT_EQ(runCli({QStringLiteral("export"), folder + QStringLiteral("none.qzl"), out}).exitCode,
+              1);
+    EXPECT_FALSE(QFile::exists(out));
+}
 
-        ASSERT_TRUE(QFile::copy(QStringLiteral(EMBLEMIST_PDF_LIBRARY), library));
-        const CliRun run = runCli({QStringLiteral("export"), in, out});
-        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-        EXPECT_TRUE(readTestFile(out).contains("/MediaBox [0 0 7.2 7.2]"));
-        QFile::remove(library);
-    }
+TEST(Cli, ExportPdfNeedsTheLibraryInTheProgramFolder)
+{
+    const QString in = fixture("pdf.qzl", int32(2) + canvasRecord(30, 30) + int32(0));
+    const QString out = testRoot() + QStringLiteral("/cli/e.pdf");
+    const QString library = testProgramFolder() + QStringLiteral("libpdfconvert.so");
+    QFile::remove(library);
+    const CliRun missing = runCli({QStringLiteral("export"), in, out});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains("Unable to load PDF library")) << missing.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+
+    ASSERT_TRUE(QFile::copy(QStringLiteral(EMBLEMIST_PDF_LIBRARY), library));
+    const CliRun run = runCli({QStringLiteral("export"), in, out});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(readTestFile(out).contains("/MediaBox [0 0 7.2 7.2]"));
+    QFile::remove(library);
+}
