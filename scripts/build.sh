@@ -5,6 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir="${EMBLEMIST_BUILD_DIR:-build}"
+# Cached objects are shared between clones of the repository wherever they live.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 if [ ! -f "$dir/build.ninja" ]; then
     # shellcheck disable=SC2086
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="${EMBLEMIST_BUILD_TYPE:-RelWithDebInfo}" \
