@@ -754,6 +754,22 @@ std::uint32_t keyState(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers
 
 bool UIWindow::event(QEvent* event)
 {
+    // A disabled window takes no input: Qt's own check lives in QWidget::event, which the
+    // routing below would otherwise bypass.
+    if (!isEnabled()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            return QWidget::event(event);
+        default:
+            break;
+        }
+    }
     if (event->type() == postedEventType()) {
         const UIMessage& message = static_cast<PostedMessage*>(event)->message();
         // A window destroyed (or destroyed and created again) since the post gets nothing.

@@ -224,6 +224,12 @@ TEST_F(ControlsTest, PushButtonSendsOnlyWhenReleasedInside)
     EXPECT_EQ(host.notes(), (std::vector<Note>{{12, 0, 0}}));
     button.disableWindow();
     EXPECT_EQ(button.look(), ButtonLook::Disabled);
+    // A disabled button takes no clicks.
+    host.clear();
+    press(&button, {10, 10});
+    release(&button, {10, 10});
+    EXPECT_TRUE(host.notes().empty());
+    EXPECT_EQ(button.look(), ButtonLook::Disabled);
 }
 
 TEST_F(ControlsTest, ToggleFlipsOnlyOnAReleaseInside)
