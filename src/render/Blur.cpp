@@ -161,7 +161,10 @@ namespace {
 // column is exactly the scalar recursion; the compiler spreads the columns over vector lanes.
 constexpr int kPlaneStrip = 256;
 
-void blurPlaneColumns(std::uint8_t* plane, int w, int h, const Coefficients& k)
+// Built twice, for processors with and without AVX2, and chosen at run time: the wider vectors
+// change how many columns run at once, never the arithmetic of one column.
+__attribute__((target_clones("avx2", "default"))) void
+blurPlaneColumns(std::uint8_t* plane, int w, int h, const Coefficients& k)
 {
     std::vector<float> forward(std::size_t(h) * kPlaneStrip);
     float p[kPlaneStrip];
