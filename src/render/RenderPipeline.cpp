@@ -11,6 +11,8 @@
 #include "gfx/Brushes.h"
 #include "gfx/Draw.h"
 
+#include "threed/ExtrusionRenderer.h"
+
 #include <QPainter>
 
 #include <cmath>
@@ -177,8 +179,9 @@ bool RenderPipeline::renderVectorSource(VectorObject& object)
                         .arg(bounds.width())
                         .arg(bounds.height()));
     RenderCache& cache = object.cache();
-    // The extrusion renderer draws 3D objects; until it is present they render flat.
     QString why;
+    if (object.settings3D().enabled)
+        return renderExtrudedSource(object);
     if (!buildFillBrush(object, &why))
         return fail(why);
     QPainter painter(&cache.source);
@@ -203,6 +206,28 @@ bool RenderPipeline::renderVectorSource(VectorObject& object)
             object.finalPath().toPainterPath(),
             gfx::outlinePen(QColor::fromRgba(data.outlineColour), data.outlineWidth));
     return true;
+}
+
+bool RenderPipeline::renderExtrudedSource(VectorObject& object)
+{
+    RenderCache& cache = object.cache();
+    const VectorData& data = object.data();
+    const threed::ExtrusionSource source{
+        .settings = object.settings3D(),
+        .fill = object.properties().fill,
+        .buildFillBrush =
+            [&](const QBrush*& brush, QString* error) {
+                if (!buildFillBrush(object, error))
+                    return false;
+                brush = cache.fillBrush ? &*cache.fillBrush : nullptr;
+                return true;
+            },
+        .outline = object.finalPath(),
+        .outlineOn = data.outlineOn != 0,
+        .outlineColour = data.outlineColour,
+        .outlineWidth = data.outlineWidth,
+    };
+    return threed::renderExtrusion(source, cache.source, &m_error);
 }
 
 bool RenderPipeline::renderImageSource(ImageObject& object)

@@ -25,6 +25,7 @@ private:
     bool updateVector(VectorObject& object);
     bool baseUpdate(LogoObject& object);
     bool renderVectorSource(VectorObject& object);
+    bool renderExtrudedSource(VectorObject& object);
     bool renderImageSource(ImageObject& object);
     bool renderGroupSource(GroupObject& object);
     bool buildComposite(GroupObject& group);

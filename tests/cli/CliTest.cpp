@@ -406,3 +406,138 @@ TEST(Cli, ExportPdfNeedsTheLibraryInTheProgramFolder)
     EXPECT_TRUE(readTestFile(out).contains("/MediaBox [0 0 7.2 7.2]"));
     QFile::remove(library);
 }
+
+namespace {
+
+// A shape file of a square frame: an outer square and a square hole, 200 and 100 wide.
+QByteArray frameShape()
+{
+    const float points[][2] = {{-100, -100}, {100, -100}, {100, 100}, {-100, 100},
+                               {-50, -50},   {50, -50},   {50, 50},   {-50, 50}};
+    const unsigned char types[] = {0, 1, 1, 0x81, 0, 1, 1, 0x81};
+    QByteArray bytes(44, '\0');
+    putInt(bytes, 0, 44);
+    putInt(bytes, 4, 1);
+    putInt(bytes, 8, 8 + 4);
+    putFloat(bytes, 12, 156);
+    putFloat(bytes, 16, 156);
+    putFloat(bytes, 20, 200);
+    putFloat(bytes, 24, 200);
+    putInt(bytes, 36, 512);
+    putInt(bytes, 40, 512);
+    bytes.append(reinterpret_cast<const char*>(points), sizeof points);
+    bytes.append(reinterpret_cast<const char*>(types), sizeof types);
+    return bytes;
+}
+
+struct Coverage {
+    QRect bounds;
+    int redLeft = 0, greenTop = 0, greenBottom = 0;
+};
+
+// Where the picture is drawn, and where its red and green pixels lie within that.
+Coverage coverageOf(const QImage& image)
+{
+    Coverage c;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0)
+                c.bounds |= QRect(x, y, 1, 1);
+    const QPoint middle = c.bounds.center();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qAlpha(p) < 255)
+                continue;
+            if (qRed(p) > qBlue(p) + 60 && qRed(p) > qGreen(p) + 60)
+                c.redLeft += x < middle.x();
+            if (qGreen(p) > qBlue(p) + 60 && qGreen(p) > qRed(p) + 60)
+                ++(y < middle.y() ? c.greenTop : c.greenBottom);
+        }
+    return c;
+}
+
+QByteArray transparentCanvas(int w, int h)
+{
+    QByteArray canvas = canvasRecord(w, h);
+    putInt(canvas, 14, std::int32_t(0x00FFFFFF));
+    putInt(canvas, 550 + 32, 1);
+    return canvas;
+}
+
+} // namespace
+
+TEST(Cli, RendersThreeDimensionalTextsAndShapes)
+{
+    // A blue text turned 30 degrees in perspective, red sides: the walls show on its left.
+    QByteArray text = propertiesRecord(1, "Text 1");
+    putFloat(text, 188, 200.0f);
+    putFloat(text, 192, 150.0f);
+    putInt(text, 232, std::int32_t(0xFF2040D0));
+    QByteArray textData = textRecord(QStringLiteral("HI"), 1);
+    putFloat(textData, 1126 + 4, 120.0f);
+    putByte(textData, 1049, 0);
+    QByteArray text3D = threeDRecord(true);
+    putFloat(text3D, 12, 30.0f);
+    putFloat(text3D, 16, 0.0f);
+    putInt(text3D, 44, 1);
+    putInt(text3D, 48, 0x0000FF);
+    const QByteArray textFile =
+        int32(2) + transparentCanvas(400, 300) + int32(1) + text + noFilters() + textData + text3D;
+    const QString textOut = testRoot() + QStringLiteral("/cli/text3d.png");
+    const CliRun textRun =
+        runCli({QStringLiteral("render"), fixture("text3d.qzl", textFile), textOut});
+    ASSERT_EQ(textRun.exitCode, 0) << textRun.err.toStdString();
+    const QImage textImage(textOut);
+    const Coverage t = coverageOf(textImage);
+    EXPECT_TRUE(t.bounds.contains(200, 150));
+    EXPECT_TRUE(QRect(60, 40, 280, 220).contains(t.bounds)) << t.bounds.x() << "," << t.bounds.y();
+    EXPECT_GT(t.redLeft, 200);
+    // Across the middle row the picture starts with a wall and ends with a letter's face.
+    const int row = t.bounds.center().y();
+    int first = 0, last = textImage.width() - 1;
+    while (first < last && qAlpha(textImage.pixel(first, row)) < 255)
+        ++first;
+    while (last > first && qAlpha(textImage.pixel(last, row)) < 255)
+        --last;
+    EXPECT_GT(qRed(textImage.pixel(first + 1, row)), qBlue(textImage.pixel(first + 1, row)));
+    EXPECT_GT(qBlue(textImage.pixel(last - 1, row)), qRed(textImage.pixel(last - 1, row)));
+    EXPECT_EQ(qAlpha(textImage.pixel(5, 5)), 0);
+    EXPECT_EQ(qAlpha(textImage.pixel(395, 295)), 0);
+
+    // A frame shape tilted toward the viewer in parallel projection, with an embedded green
+    // texture on its sides: the textured top walls show above the face, none below.
+    const QByteArray shape = frameShape();
+    QByteArray frame = propertiesRecord(1, "Shape 1");
+    putFloat(frame, 188, 200.0f);
+    putFloat(frame, 192, 150.0f);
+    putInt(frame, 232, std::int32_t(0xFF2040D0));
+    QByteArray frameData(1162, '\0');
+    putByte(frameData, 1040, 1);
+    putAnsi(frameData, 520, "Frames");
+    putAnsi(frameData, 780, "frame.shp");
+    putInt(frameData, 1118, 1);
+    putFloat(frameData, 1126 + 4, 160.0f);
+    putInt(frameData, 1158, int(shape.size()));
+    const QByteArray texture = pngBytes(8, 8, QColor(20, 200, 40));
+    QByteArray frame3D = threeDRecord(true);
+    putFloat(frame3D, 4, 0.0f);
+    putFloat(frame3D, 12, 0.0f);
+    putFloat(frame3D, 16, 40.0f);
+    putFloat(frame3D, 32, 0.0f); // no highlight over the texture
+    putInt(frame3D, 36, 1);
+    putInt(frame3D, 576, int(texture.size()));
+    const QByteArray frameFile = int32(2) + transparentCanvas(400, 300) + int32(1) + frame +
+                                 noFilters() + frameData + shape + frame3D + texture;
+    const QString frameOut = testRoot() + QStringLiteral("/cli/frame3d.png");
+    const CliRun frameRun =
+        runCli({QStringLiteral("render"), fixture("frame3d.qzl", frameFile), frameOut});
+    ASSERT_EQ(frameRun.exitCode, 0) << frameRun.err.toStdString();
+    const QImage frameImage(frameOut);
+    const Coverage f = coverageOf(frameImage);
+    EXPECT_TRUE(f.bounds.contains(200, 150));
+    EXPECT_GT(f.greenTop, 500);
+    // Below the middle only the hole's lower wall shows, seen through the hole.
+    EXPECT_GT(f.greenTop, 2 * f.greenBottom);
+    EXPECT_EQ(qAlpha(frameImage.pixel(5, 295)), 0);
+}

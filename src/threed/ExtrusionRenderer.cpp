@@ -1,0 +1,378 @@
+#include "ExtrusionRenderer.h"
+
+#include "Camera.h"
+#include "Extrusion.h"
+#include "OffscreenRenderer.h"
+#include "TextureCache.h"
+
+#include "gfx/Bitmap.h"
+#include "gfx/Draw.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace threed {
+
+namespace {
+
+constexpr int kBrushTextureSide = 32;
+constexpr float kFlatness = 0.25f;
+
+// Uploads a square BGRA picture with every smaller level down to 1 x 1, each the 2 x 2 mean of
+// the one above.
+void uploadMipmaps(const GlFunctions& gl, const std::uint32_t* pixels, int side)
+{
+    std::vector<std::uint32_t> level(pixels, pixels + std::size_t(side) * std::size_t(side));
+    for (int lod = 0;; ++lod) {
+        gl.glTexImage2D(GL_TEXTURE_2D, lod, 4, side, side, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                        level.data());
+        if (side == 1)
+            break;
+        const int half = side / 2;
+        std::vector<std::uint32_t> next(std::size_t(half) * std::size_t(half));
+        for (int y = 0; y < half; ++y)
+            for (int x = 0; x < half; ++x) {
+                const std::uint32_t* row0 = &level[std::size_t(2 * y) * std::size_t(side)];
+                const std::uint32_t* row1 = row0 + side;
+                const std::uint32_t q[4] = {row0[2 * x], row0[2 * x + 1], row1[2 * x],
+                                            row1[2 * x + 1]};
+                std::uint32_t mean = 0;
+                for (int shift = 0; shift < 32; shift += 8) {
+                    std::uint32_t sum = 0;
+                    for (std::uint32_t p : q)
+                        sum += (p >> shift) & 0xFF;
+                    mean |= ((sum + 2) / 4) << shift;
+                }
+                next[std::size_t(y) * std::size_t(half) + std::size_t(x)] = mean;
+            }
+        level = std::move(next);
+        side = half;
+    }
+}
+
+void setTextureParameters(const GlFunctions& gl)
+{
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+}
+
+void setTextureGeneration(const GlFunctions& gl, const GLdouble (&sPlane)[4],
+                          const GLdouble (&tPlane)[4])
+{
+    gl.glEnable(GL_TEXTURE_GEN_S);
+    gl.glEnable(GL_TEXTURE_GEN_T);
+    gl.glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
+    gl.glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
+    gl.glTexGendv(GL_S, GL_OBJECT_PLANE, sPlane);
+    gl.glTexGendv(GL_T, GL_OBJECT_PLANE, tPlane);
+}
+
+void setUpFrontTexture(const GlFunctions& gl, GLuint name, const FillSettings& fill,
+                       const QImage& brushBitmap, int w, int h)
+{
+    gl.glEnable(GL_TEXTURE_2D);
+    gl.glBindTexture(GL_TEXTURE_2D, name);
+    setTextureParameters(gl);
+    setTextureGeneration(gl, {1, 0, 0, 0}, {0, -1, 0, 0});
+    gl.glMatrixMode(GL_TEXTURE);
+    gl.glLoadIdentity();
+    if (fill.type == 4) {
+        const CachedTexture& texture = cachedTexture(fill.picturePath.text());
+        uploadMipmaps(gl, texture.pixels.data(), texture.side);
+        if (fill.pictureTiled && texture.width > 0)
+            gl.glScaled(1.0 / texture.width, 1.0 / texture.width, 1);
+        else
+            gl.glScaled(1.0 / w, 1.0 / h, 1);
+    } else {
+        QImage reduced = gfx::createBitmap(kBrushTextureSide, kBrushTextureSide);
+        gfx::drawResampled(reduced, reduced.rect(), brushBitmap, gfx::Interpolation::Bilinear);
+        uploadMipmaps(gl, gfx::pixels(std::as_const(reduced)), kBrushTextureSide);
+        gl.glScaled(1.0 / w, 1.0 / h, 1);
+    }
+    gl.glMatrixMode(GL_MODELVIEW);
+}
+
+void setUpLighting(const GlFunctions& gl, const Object3DSettings& settings, bool parallel)
+{
+    gl.glEnable(GL_LIGHTING);
+    gl.glEnable(GL_LIGHT0);
+    gl.glShadeModel(GL_SMOOTH);
+    gl.glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    gl.glEnable(GL_COLOR_MATERIAL);
+    // A parallel view has no eye point: a local viewer would sit at the origin of eye space,
+    // in the object's own plane, and no highlight could form.
+    gl.glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, parallel ? GL_FALSE : GL_TRUE);
+    gl.glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
+
+    const double radian = 3.14159265358979323846 / 180.0;
+    const double vertical = double(settings.lightVertical) * radian;
+    const double horizontal = double(settings.lightHorizontal) * radian;
+    const GLfloat direction[4] = {GLfloat(std::cos(vertical) * std::sin(horizontal)),
+                                  GLfloat(std::sin(vertical)),
+                                  GLfloat(std::cos(vertical) * std::cos(horizontal)), 0.0f};
+    gl.glLightfv(GL_LIGHT0, GL_POSITION, direction);
+
+    const float ambientLevel = settings.lightIntensity * 0.01f;
+    const GLfloat ambient[4] = {ambientLevel, ambientLevel, ambientLevel, 1};
+    const GLfloat white[4] = {1, 1, 1, 1};
+    const GLfloat black[4] = {0, 0, 0, 1};
+    const ColourRef light = settings.lightColour;
+    const GLfloat specular[4] = {GLfloat(light & 0xFF) / 255.0f,
+                                 GLfloat((light >> 8) & 0xFF) / 255.0f,
+                                 GLfloat((light >> 16) & 0xFF) / 255.0f, 1};
+    gl.glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+    gl.glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+    gl.glLightfv(GL_LIGHT0, GL_SPECULAR, specular);
+    gl.glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, white);
+    gl.glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, white);
+    gl.glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, black);
+
+    const float shininess = settings.shininess;
+    if (shininess == 0) {
+        gl.glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, black);
+        gl.glLightfv(GL_LIGHT0, GL_SPECULAR, black);
+        gl.glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_FALSE);
+    } else {
+        // Values between 0 and 1, or above 100, only come from edited files: kept to the range
+        // the exponent has, instead of a square root of a negative number.
+        const double s = std::clamp(double(shininess), 1.0, 100.0);
+        gl.glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS,
+                       GLfloat(128.0 - 123.0 * std::sqrt((s - 1.0) / 99.0)));
+    }
+}
+
+void setUpSideMaterial(const GlFunctions& gl, GLuint name, const Object3DSettings& settings, int h)
+{
+    if (settings.sideColourOn) {
+        const ColourRef c = settings.sideColour;
+        gl.glColor4ub(GLubyte(c & 0xFF), GLubyte((c >> 8) & 0xFF), GLubyte((c >> 16) & 0xFF), 255);
+    } else {
+        gl.glColor4ub(255, 255, 255, 255);
+    }
+    if (settings.sideTextureOn) {
+        gl.glEnable(GL_TEXTURE_2D);
+        gl.glBindTexture(GL_TEXTURE_2D, name);
+        setTextureParameters(gl);
+        if (settings.sideTextureTop)
+            setTextureGeneration(gl, {0, 0, 1, 0}, {1, 0, 0, 0});
+        else
+            setTextureGeneration(gl, {0, 0, 1, 0}, {0, -1, 0, 0});
+        gl.glMatrixMode(GL_TEXTURE);
+        gl.glLoadIdentity();
+        const CachedTexture& texture = cachedTexture(settings.texturePath.text());
+        uploadMipmaps(gl, texture.pixels.data(), texture.side);
+        gl.glScaled(1.0 / h, 1.0 / h, 1);
+        gl.glMatrixMode(GL_MODELVIEW);
+    } else if (settings.sideColourOn) {
+        gl.glDisable(GL_TEXTURE_2D);
+    }
+}
+
+// Every contour with points as one line primitive of the given mode; a closed strip repeats
+// the first point.
+void drawContours(const GlFunctions& gl, const ExtrusionMesh& mesh, GLenum mode, bool repeatFirst)
+{
+    for (const Contour& contour : mesh.contours) {
+        if (contour.count <= 0)
+            continue;
+        gl.glBegin(mode);
+        for (int i = contour.first; i < contour.first + contour.count; ++i)
+            gl.glVertex2d(mesh.vertices[std::size_t(i)].x, mesh.vertices[std::size_t(i)].y);
+        if (repeatFirst)
+            gl.glVertex2d(mesh.vertices[std::size_t(contour.first)].x,
+                          mesh.vertices[std::size_t(contour.first)].y);
+        gl.glEnd();
+    }
+}
+
+void drawFace(const GlFunctions& gl, const ExtrusionMesh& mesh, const ExtrusionSource& object,
+              bool back)
+{
+    gl.glPushMatrix();
+    if (back) {
+        gl.glTranslated(0, 0, -mesh.depth);
+        gl.glNormal3d(0, 0, -1);
+    } else {
+        gl.glNormal3d(0, 0, 1);
+    }
+    if (object.outlineOn) {
+        gl.glDisable(GL_TEXTURE_2D);
+        gl.glDisable(GL_LIGHTING);
+        gl.glLineWidth(object.outlineWidth);
+        const Argb c = object.outlineColour;
+        gl.glColor4ub(redOf(c), greenOf(c), blueOf(c), alphaOf(c));
+        drawContours(gl, mesh, GL_LINE_STRIP, true);
+        gl.glEnable(GL_TEXTURE_2D);
+        gl.glEnable(GL_LIGHTING);
+        gl.glLineWidth(1);
+    }
+    gl.glColor4ub(255, 255, 255, 255);
+    drawContours(gl, mesh, GL_LINE_LOOP, false);
+    gl.glBegin(GL_TRIANGLES);
+    for (int index : mesh.triangles)
+        gl.glVertex2d(mesh.vertices[std::size_t(index)].x, mesh.vertices[std::size_t(index)].y);
+    gl.glEnd();
+    gl.glPopMatrix();
+}
+
+void vertexAt(const GlFunctions& gl, const Vec3& p, double z, const std::array<double, 2>& n)
+{
+    gl.glNormal3d(n[0], n[1], 0);
+    gl.glVertex3d(p.x, p.y, z);
+}
+
+} // namespace
+
+bool renderExtrusion(const ExtrusionSource& object, QImage& source, QString* error)
+{
+    const int w = source.width(), h = source.height();
+    OffscreenRenderer& renderer = offscreenRenderer();
+    if (!renderer.ensureSize(w, h) || !renderer.begin())
+        return true;
+    const GlFunctions& gl = renderer.gl();
+
+    const QBrush* brush = nullptr;
+    if (!object.buildFillBrush(brush, error))
+        return false;
+    if (!brush)
+        return true;
+    {
+        QPainter painter(&source);
+        if (!painter.isActive()) {
+            if (error)
+                *error = QStringLiteral("cannot draw into the object's bitmap");
+            return false;
+        }
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(source.rect(), *brush);
+    }
+
+    const Object3DSettings& settings = object.settings;
+    const double depth = h * double(settings.depth) * 0.01;
+    gfx::Path closed, open;
+    object.outline.splitFigures(closed, open);
+    const gfx::Path flat = closed.flattened(kFlatness);
+    std::vector<float> points;
+    std::vector<std::uint8_t> types;
+    points.reserve(flat.points().size() * 2);
+    for (std::size_t i = 0; i < flat.points().size(); ++i) {
+        points.push_back(float(flat.points()[i].x()));
+        points.push_back(float(flat.points()[i].y()));
+        types.push_back(flat.types()[i] & gfx::TypeMask);
+    }
+    ExtrusionMesh mesh;
+    if (!buildMesh(points.data(), types.data(), flat.count(), depth, mesh, error))
+        return false;
+
+    gl.glClearColor(0, 0, 0, 0);
+    gl.glClear(GL_COLOR_BUFFER_BIT);
+    const Camera camera = fitCamera(w, h, depth, double(settings.viewAngle), double(settings.turn),
+                                    double(settings.tilt));
+    gl.glMatrixMode(GL_PROJECTION);
+    gl.glLoadIdentity();
+    if (camera.parallel)
+        gl.glOrtho(camera.left, camera.right, camera.bottom, camera.top, camera.nearPlane,
+                   camera.farPlane);
+    else
+        gl.glFrustum(camera.left, camera.right, camera.bottom, camera.top, camera.nearPlane,
+                     camera.farPlane);
+    gl.glMatrixMode(GL_MODELVIEW);
+    gl.glLoadMatrixd(camera.modelView.data());
+
+    orientTriangles(mesh);
+    std::vector<std::array<double, 2>> normals;
+    std::vector<BoundaryEdge> edges = collectBoundaryEdges(mesh, normals);
+    std::vector<int> creases(mesh.vertices.size(), 0);
+    const Vec3& v = camera.view;
+    const Vec3& e = camera.eye;
+    for (BoundaryEdge& edge : edges) {
+        const Vec3& a = mesh.vertices[std::size_t(edge.from)];
+        const Vec3& b = mesh.vertices[std::size_t(edge.to)];
+        const double mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
+        if (camera.parallel) {
+            edge.facing = v.x * edge.normal[0] + v.y * edge.normal[1] > 0;
+            edge.sortKey = -(mx * v.x + my * v.y);
+        } else {
+            edge.facing = (e.x - a.x) * edge.normal[0] + (e.y - a.y) * edge.normal[1] > 0;
+            const double da = (e.x - a.x) * (e.x - a.x) + (e.y - a.y) * (e.y - a.y);
+            const double db = (e.x - b.x) * (e.x - b.x) + (e.y - b.y) * (e.y - b.y);
+            edge.sortKey = std::min(da, db);
+        }
+        if (edge.facing) {
+            ++creases[std::size_t(edge.from)];
+            ++creases[std::size_t(edge.to)];
+        }
+    }
+    std::stable_sort(edges.begin(), edges.end(), [](const BoundaryEdge& l, const BoundaryEdge& r) {
+        return l.sortKey < r.sortKey;
+    });
+    normalizeNormals(normals);
+    classifyCorners(mesh, edges, normals, creases);
+
+    gl.glEnable(GL_LINE_SMOOTH);
+    gl.glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+    gl.glEnable(GL_BLEND);
+    gl.glBlendFunc(GL_SRC_ALPHA_SATURATE, GL_ONE);
+
+    setUpFrontTexture(gl, renderer.textureName(0), object.fill, source, w, h);
+    setUpLighting(gl, settings, camera.parallel);
+    gl.glDepthMask(GL_FALSE);
+
+    bool frontVisible, backVisible;
+    if (camera.parallel) {
+        frontVisible = v.z > 0;
+        backVisible = v.z < 0;
+    } else {
+        frontVisible = e.z > 0;
+        backVisible = e.z < -depth;
+    }
+    if (frontVisible || backVisible)
+        drawFace(gl, mesh, object, backVisible);
+
+    setUpSideMaterial(gl, renderer.textureName(1), settings, h);
+    for (const BoundaryEdge& edge : edges) {
+        if (!edge.facing)
+            continue;
+        const Vec3& a = mesh.vertices[std::size_t(edge.from)];
+        const Vec3& b = mesh.vertices[std::size_t(edge.to)];
+        const auto na = shadingNormal(edge, true, normals);
+        const auto nb = shadingNormal(edge, false, normals);
+        for (const auto& [index, p, n] :
+             {std::tuple{edge.from, a, na}, std::tuple{edge.to, b, nb}}) {
+            if (creases[std::size_t(index)] == 1) {
+                creases[std::size_t(index)] = 0;
+                gl.glBegin(GL_LINES);
+                vertexAt(gl, p, 0, n);
+                vertexAt(gl, p, -depth, n);
+                gl.glEnd();
+            }
+        }
+        gl.glBegin(GL_QUADS);
+        vertexAt(gl, a, 0, na);
+        vertexAt(gl, a, -depth, na);
+        vertexAt(gl, b, -depth, nb);
+        vertexAt(gl, b, 0, nb);
+        gl.glEnd();
+        if (!frontVisible || !backVisible) {
+            gl.glBegin(GL_LINES);
+            if (!frontVisible) {
+                vertexAt(gl, a, 0, na);
+                vertexAt(gl, b, 0, nb);
+            }
+            if (!backVisible) {
+                vertexAt(gl, a, -depth, na);
+                vertexAt(gl, b, -depth, nb);
+            }
+            gl.glEnd();
+        }
+    }
+
+    renderer.readBack(source);
+    return true;
+}
+
+} // namespace threed

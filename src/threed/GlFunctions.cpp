@@ -1,0 +1,18 @@
+#include "GlFunctions.h"
+
+#include <GL/osmesa.h>
+
+namespace threed {
+
+bool resolveGlFunctions(GlFunctions& gl)
+{
+    bool complete = true;
+#define EMBLEMIST_GL_RESOLVE(name)                                                                 \
+    gl.name = reinterpret_cast<decltype(gl.name)>(OSMesaGetProcAddress(#name));                    \
+    complete = complete && gl.name;
+    EMBLEMIST_GL_FUNCTIONS(EMBLEMIST_GL_RESOLVE)
+#undef EMBLEMIST_GL_RESOLVE
+    return complete;
+}
+
+} // namespace threed

@@ -1,0 +1,278 @@
+#include "threed/ExtrusionRenderer.h"
+#include "threed/OffscreenRenderer.h"
+
+#include "document/VectorObject.h"
+#include "gfx/Bitmap.h"
+
+#include "support/TestFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPainterPath>
+
+#include <cstring>
+
+using namespace threed;
+
+namespace {
+
+std::uint32_t pixel(const QImage& bitmap, int x, int y)
+{
+    return gfx::pixels(bitmap)[qsizetype(y) * bitmap.width() + x];
+}
+int alpha(std::uint32_t p)
+{
+    return int(p >> 24);
+}
+int red(std::uint32_t p)
+{
+    return int((p >> 16) & 0xFF);
+}
+int green(std::uint32_t p)
+{
+    return int((p >> 8) & 0xFF);
+}
+int blue(std::uint32_t p)
+{
+    return int(p & 0xFF);
+}
+
+gfx::Path rectangle(QRectF r, gfx::Path path = {})
+{
+    path.addPoint(r.topLeft(), gfx::Start);
+    path.addPoint(r.topRight(), gfx::Line);
+    path.addPoint(r.bottomRight(), gfx::Line);
+    path.addPoint(r.bottomLeft(), gfx::Line | gfx::CloseFlag);
+    return path;
+}
+
+// A solid-filled object with the 3D defaults, and what a render of it gives.
+struct Scene {
+    Object3DSettings settings{};
+    FillSettings fill{};
+    QBrush brush{QColor(40, 60, 200)};
+    bool hasFill = true;
+    gfx::Path outline;
+    bool outlineOn = false;
+    Argb outlineColour = 0xFFFF0000;
+    float outlineWidth = 0;
+
+    Scene()
+    {
+        resetObject3DSettings(settings);
+        settings.enabled = 1;
+        fill.type = 1;
+    }
+
+    QImage render(int w, int h, bool* ok = nullptr) const
+    {
+        QImage bitmap = gfx::createBitmap(w, h);
+        const ExtrusionSource source{
+            .settings = settings,
+            .fill = fill,
+            .buildFillBrush =
+                [this](const QBrush*& b, QString*) {
+                    b = hasFill ? &brush : nullptr;
+                    return true;
+                },
+            .outline = outline,
+            .outlineOn = outlineOn,
+            .outlineColour = outlineColour,
+            .outlineWidth = outlineWidth,
+        };
+        const bool rendered = renderExtrusion(source, bitmap);
+        if (ok)
+            *ok = rendered;
+        EXPECT_TRUE(rendered);
+        return bitmap;
+    }
+};
+
+int coveredPixels(const QImage& bitmap)
+{
+    int n = 0;
+    for (int y = 0; y < bitmap.height(); ++y)
+        for (int x = 0; x < bitmap.width(); ++x)
+            n += alpha(pixel(bitmap, x, y)) > 0;
+    return n;
+}
+
+TEST(ExtrusionRender, FacingPerspectiveShowsHoleWallsButNotOuterWalls)
+{
+    Scene scene;
+    scene.settings.turn = scene.settings.tilt = 0;
+    scene.settings.sideColourOn = 1;
+    scene.settings.sideColour = 0x0000FF; // red
+    scene.outline = rectangle({20, 20, 160, 160}, rectangle({70, 70, 60, 60}));
+    const QImage image = scene.render(200, 200);
+
+    // The face is blue, lit; the frame's outer border stays clean.
+    const std::uint32_t face = pixel(image, 40, 100);
+    EXPECT_EQ(alpha(face), 255);
+    EXPECT_GT(blue(face), red(face));
+    EXPECT_EQ(alpha(pixel(image, 5, 100)), 0);
+    EXPECT_EQ(alpha(pixel(image, 100, 3)), 0);
+    // Through the hole the red walls are seen, the middle stays open.
+    const std::uint32_t wall = pixel(image, 100, 72);
+    EXPECT_EQ(alpha(wall), 255);
+    EXPECT_GT(red(wall), blue(wall));
+    EXPECT_EQ(alpha(pixel(image, 100, 100)), 0);
+}
+
+TEST(ExtrusionRender, AlphaCarriesTheCoverage)
+{
+    Scene scene;
+    QPainterPath disc;
+    disc.addEllipse(QPointF(100, 100), 70, 70);
+    scene.outline = gfx::Path::fromPainterPath(disc, gfx::FillMode::Alternate);
+    const QImage image = scene.render(200, 200);
+    int partial = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int a = alpha(pixel(image, x, y));
+            partial += a > 0 && a < 255;
+        }
+    EXPECT_GT(partial, 50); // smoothed border
+    EXPECT_EQ(alpha(pixel(image, 100, 100)), 255);
+    EXPECT_EQ(alpha(pixel(image, 1, 1)), 0);
+    EXPECT_EQ(alpha(pixel(image, 198, 198)), 0);
+}
+
+TEST(ExtrusionRender, TurnedAroundShowsTheBackFace)
+{
+    Scene scene;
+    scene.settings.turn = 180;
+    scene.settings.tilt = 0;
+    scene.settings.viewAngle = 0;
+    scene.settings.sideColourOn = 1;
+    scene.settings.sideColour = 0x0000FF;
+    scene.outline = rectangle({20, 20, 160, 80});
+    const QImage image = scene.render(200, 120);
+    const std::uint32_t middle = pixel(image, 100, 60);
+    EXPECT_EQ(alpha(middle), 255);
+    EXPECT_GT(blue(middle), red(middle)); // the fill, not the red sides
+}
+
+TEST(ExtrusionRender, NoFillDrawsNothingNotEvenTheOutline)
+{
+    Scene scene;
+    scene.hasFill = false;
+    scene.outlineOn = true;
+    scene.outlineWidth = 4;
+    scene.outline = rectangle({20, 20, 160, 80});
+    bool ok = false;
+    const QImage image = scene.render(200, 120, &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(coveredPixels(image), 0);
+}
+
+TEST(ExtrusionRender, ShininessZeroGivesNoHighlight)
+{
+    // A dark blue slab turned 45 degrees, lit so that its left wall mirrors the light toward
+    // the viewer; only the highlight can bring red or green into the picture.
+    Scene scene;
+    scene.brush = QBrush(QColor(0, 0, 110));
+    scene.settings.turn = 45;
+    scene.settings.tilt = 0;
+    scene.settings.lightHorizontal = -135;
+    scene.settings.lightVertical = 0;
+    scene.settings.lightIntensity = 0;
+    scene.outline = rectangle({20, 20, 160, 80});
+    auto brightest = [](const QImage& image, int (*channelOf)(std::uint32_t)) {
+        int best = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (alpha(pixel(image, x, y)) == 255)
+                    best = std::max(best, channelOf(pixel(image, x, y)));
+        return best;
+    };
+    for (float view : {45.0f, 0.0f}) {
+        scene.settings.viewAngle = view;
+        scene.settings.lightColour = 0xFFFFFF;
+        scene.settings.shininess = 0;
+        EXPECT_LT(brightest(scene.render(200, 120), red), 10) << view;
+        scene.settings.shininess = 50;
+        EXPECT_GT(brightest(scene.render(200, 120), red), 60) << view;
+        scene.settings.lightColour = 0x00FF00; // a green highlight
+        const QImage green = scene.render(200, 120);
+        EXPECT_LT(brightest(green, red), 10) << view;
+        EXPECT_GT(brightest(green, ::green), 60) << view;
+    }
+}
+
+TEST(ExtrusionRender, DepthZeroGivesWallsOfNoHeight)
+{
+    Scene scene;
+    scene.settings.depth = 0;
+    scene.settings.turn = 50;
+    scene.settings.tilt = 30;
+    scene.settings.sideColourOn = 1;
+    scene.settings.sideColour = 0x0000FF;
+    scene.outline = rectangle({20, 20, 160, 80});
+    const QImage image = scene.render(200, 120);
+    int redPixels = 0, facePixels = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const std::uint32_t p = pixel(image, x, y);
+            if (alpha(p) == 255)
+                ++facePixels;
+            if (alpha(p) > 128 && red(p) > blue(p) + 40)
+                ++redPixels;
+        }
+    EXPECT_GT(facePixels, 2500);
+    // Walls of no height add nothing but a tint in the face's smoothed border.
+    EXPECT_LT(redPixels, facePixels / 50);
+}
+
+TEST(ExtrusionRender, SideTextureShowsOnTheWallsAndAMissingOneIsTransparent)
+{
+    const QString folder = testRoot() + QStringLiteral("/threed");
+    QDir().mkpath(folder);
+    const QString texture = folder + QStringLiteral("/stripes.png");
+    writeTestFile(texture, pngBytes(16, 16, QColor(0, 220, 0)));
+
+    Scene scene;
+    scene.settings.viewAngle = 0;
+    scene.settings.turn = 0;
+    scene.settings.tilt = 60; // looking down onto the top wall
+    scene.settings.depth = 60;
+    scene.settings.sideTextureOn = 1;
+    (void)scene.settings.texturePath.setText(texture);
+    scene.outline = rectangle({20, 20, 160, 80});
+    const QImage image = scene.render(200, 120);
+    int greenPixels = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const std::uint32_t p = pixel(image, x, y);
+            greenPixels += alpha(p) == 255 && green(p) > blue(p) + 40;
+        }
+    EXPECT_GT(greenPixels, 1000);
+
+    (void)scene.settings.texturePath.setText(folder + QStringLiteral("/missing.png"));
+    const QImage bare = scene.render(200, 120);
+    for (int y = 0; y < bare.height(); ++y)
+        for (int x = 0; x < bare.width(); ++x)
+            EXPECT_FALSE(alpha(pixel(bare, x, y)) == 255 && green(pixel(bare, x, y)) > 150);
+}
+
+TEST(ExtrusionRender, ContextGrowsOnlyForLargerRenders)
+{
+    OffscreenRenderer& renderer = offscreenRenderer();
+    Scene scene;
+    scene.outline = rectangle({10, 10, 40, 40});
+    scene.render(300, 200);
+    const int created = renderer.contextsCreated();
+    EXPECT_GE(renderer.capacityWidth(), 300);
+    EXPECT_GE(renderer.capacityHeight(), 200);
+    const int capacity = renderer.capacityWidth();
+    scene.render(60, 60);
+    scene.render(capacity, 200);
+    EXPECT_EQ(renderer.contextsCreated(), created);
+    scene.render(capacity + 1, 100);
+    EXPECT_EQ(renderer.contextsCreated(), created + 1);
+    EXPECT_EQ(renderer.capacityWidth(), (capacity + 1) * 3 / 2);
+    EXPECT_EQ(renderer.capacityHeight(), 150);
+}
+
+} // namespace
