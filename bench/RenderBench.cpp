@@ -212,8 +212,71 @@ void BM_TextGeometry(benchmark::State& state)
         state.counters["sweep"] = warp.p(3);
 }
 
+// A 10-character text extruded in perspective, 1200 x 400 or so, its sides textured.
+std::unique_ptr<VectorObject> extrudedText()
+{
+    const QString texture = g_folder + QStringLiteral("/wood.png");
+    if (!QFile::exists(texture))
+        (void)noise(256, 256).save(texture);
+    auto text = std::make_unique<VectorObject>();
+    (void)text->setText(QStringLiteral("Emblem Pro"));
+    // Stretched onto a 1168 x 368 rectangle: 1200 x 400 with the bitmap's margins.
+    text->data().textMode = std::int32_t(TextMode::Projective);
+    const float corners[] = {0, 1168, 1168, 0, 0, 0, 368, 368};
+    for (int i = 0; i < 8; ++i)
+        text->data().warp.setP(i, corners[i]);
+    auto& p = text->properties();
+    p.fill.type = std::int32_t(FillType::Linear);
+    p.fill.colour1 = 0xFF1565C0u;
+    p.fill.colour2 = 0xFF80DEEAu;
+    Object3DSettings& settings = text->settings3D();
+    resetObject3DSettings(settings);
+    settings.enabled = 1;
+    settings.sideTextureOn = 1;
+    (void)settings.texturePath.setText(texture);
+    return text;
+}
+
+// The first render of a process: context, texture decode and all.
+void BM_Extrusion3DFirstRender(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto text = extrudedText();
+        if (!text->update())
+            state.SkipWithError("update failed");
+        state.counters["width"] = text->cache().source.width();
+        state.counters["height"] = text->cache().source.height();
+    }
+}
+
+// A 3D edit: geometry, extrusion and the later stages again.
+void BM_Extrusion3DUpdate(benchmark::State& state)
+{
+    auto text = extrudedText();
+    (void)text->update();
+    for (auto _ : state) {
+        text->dirty().set(Dirty::Outline);
+        if (!text->update())
+            state.SkipWithError("update failed");
+    }
+}
+
+// The extruded source render alone.
+void BM_Extrusion3DSourceRender(benchmark::State& state)
+{
+    auto text = extrudedText();
+    (void)text->update();
+    for (auto _ : state) {
+        if (!text->renderSource())
+            state.SkipWithError("render failed");
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_Extrusion3DFirstRender)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Extrusion3DUpdate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Extrusion3DSourceRender)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextGeometry)->DenseRange(1, 6)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreamingPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Blur)->Arg(2)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond);
