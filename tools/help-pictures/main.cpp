@@ -151,7 +151,8 @@ void setShadow(LogoObject& object, Argb colour, float dx, float dy, float radius
 
 // --- the pictures -------------------------------------------------------------------------
 
-// The five text styles of the library's text page, with the parameters a drop gives them.
+// The five text styles of the library's text page, with the warp settings a drop gives them,
+// sized for the pictures.
 Document textSimple(const Sources&)
 {
     Document d = canvas(260, 120);
