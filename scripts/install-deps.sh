@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins
     libgtest-dev libgmock-dev libbenchmark-dev
     libgif-dev
+    qt6-svg-dev openclipart-svg
     libfontconfig-dev fonts-liberation2 fonts-dejavu-core fonts-lohit-deva fonts-tlwg-loma-ttf
 )
 
