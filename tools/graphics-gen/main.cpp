@@ -4,9 +4,9 @@
 //
 // A category list (<lists>/<Category>.txt) names one SVG per line, relative to the clip art
 // folder, optionally followed by the graphic's name; '#' starts a comment. A graphic whose
-// outputs are newer than its SVG and than this program is left alone, so editing one list
-// renders only what changed. Files of a category folder that its list no longer names are
-// removed.
+// outputs are newer than its SVG, its list and this program is left alone, so editing one list
+// renders only that category again. Files of a category folder that its list no longer names
+// are removed.
 //
 // Usage: graphics-gen <lists folder> <clip art folder> <licence file> <output folder>
 //        graphics-gen --sheet <out.png> <clip art folder> <list or SVG>...
@@ -41,6 +41,7 @@ struct Graphic {
     QString category;
     QString svg;  // absolute
     QString name; // without extension
+    QString list; // the category list naming it
 };
 
 struct Outcome {
@@ -80,7 +81,8 @@ std::optional<std::vector<Graphic>> readList(const QString& listPath, const QStr
             continue;
         const QStringList parts = line.split(QRegularExpression(QStringLiteral("\\s+")));
         const QString svg = QDir(clipArt).filePath(parts[0]);
-        graphics.push_back({category, svg, parts.size() > 1 ? parts[1] : defaultName(svg)});
+        graphics.push_back(
+            {category, svg, parts.size() > 1 ? parts[1] : defaultName(svg), listPath});
     }
     return graphics;
 }
@@ -185,13 +187,19 @@ bool saveImage(const QImage& image, const QString& path, const char* format)
     return file.open(QIODevice::WriteOnly) && image.save(&file, format) && file.commit();
 }
 
+// Newer than its SVG, its list (which may have pointed the name at another SVG) and this
+// program.
 bool isUpToDate(const Graphic& graphic, const QString& png, const QString& bmp)
 {
-    const QFileInfo pngInfo(png), bmpInfo(bmp), svgInfo(graphic.svg);
-    const QFileInfo tool(QCoreApplication::applicationFilePath());
+    const QFileInfo pngInfo(png), bmpInfo(bmp);
+    if (!pngInfo.exists() || !bmpInfo.exists())
+        return false;
     const QDateTime oldest = std::min(pngInfo.lastModified(), bmpInfo.lastModified());
-    return pngInfo.exists() && bmpInfo.exists() && oldest >= svgInfo.lastModified() &&
-           oldest >= tool.lastModified();
+    for (const QString& input :
+         {graphic.svg, graphic.list, QCoreApplication::applicationFilePath()})
+        if (QFileInfo(input).lastModified() > oldest)
+            return false;
+    return true;
 }
 
 Outcome produce(const Graphic& graphic, const QString& outFolder)

@@ -36,6 +36,13 @@ QPainterPath polygonPath(const std::vector<QPointF>& points)
     return path;
 }
 
+QPainterPath ellipsePath(const QRectF& rect)
+{
+    QPainterPath path;
+    path.addEllipse(rect);
+    return path;
+}
+
 // Regular polygon or star inscribed in the box, first point at the top.
 QPainterPath radial(const Box& b, int corners, double inner)
 {
@@ -180,32 +187,18 @@ QPainterPath shield(const Box& b)
     return path;
 }
 
+// Four overlapping puffs on a flat base.
 QPainterPath cloud(const Box& b)
 {
-    QPainterPath path;
     const double w = b.w, h = b.h;
-    path.addEllipse(QRectF(0, h * 0.4, w * 0.4, h * 0.6));
-    path = path.united([&] {
-        QPainterPath p;
-        p.addEllipse(QRectF(w * 0.18, h * 0.08, w * 0.42, h * 0.78));
-        return p;
-    }());
-    path = path.united([&] {
-        QPainterPath p;
-        p.addEllipse(QRectF(w * 0.45, 0, w * 0.38, h * 0.7));
-        return p;
-    }());
-    path = path.united([&] {
-        QPainterPath p;
-        p.addEllipse(QRectF(w * 0.62, h * 0.35, w * 0.38, h * 0.65));
-        return p;
-    }());
-    path = path.united([&] {
-        QPainterPath p;
-        p.addRect(QRectF(w * 0.2, h * 0.6, w * 0.6, h * 0.4));
-        return p;
-    }());
-    return path.simplified();
+    QPainterPath base;
+    base.addRect(QRectF(w * 0.2, h * 0.6, w * 0.6, h * 0.4));
+    return ellipsePath(QRectF(0, h * 0.4, w * 0.4, h * 0.6))
+        .united(ellipsePath(QRectF(w * 0.18, h * 0.08, w * 0.42, h * 0.78)))
+        .united(ellipsePath(QRectF(w * 0.45, 0, w * 0.38, h * 0.7)))
+        .united(ellipsePath(QRectF(w * 0.62, h * 0.35, w * 0.38, h * 0.65)))
+        .united(base)
+        .simplified();
 }
 
 // A simple house: roof, walls, and a door and a round gable window cut out.
@@ -340,11 +333,7 @@ std::optional<gfx::Path> shapeOutline(const QJsonObject& description, QString* e
          }},
         {QStringLiteral("roundrect"), roundRect},
         {QStringLiteral("ellipse"),
-         [](const Box& b) {
-             QPainterPath p;
-             p.addEllipse(QRectF(0, 0, b.w, b.h));
-             return p;
-         }},
+         [](const Box& b) { return ellipsePath(QRectF(0, 0, b.w, b.h)); }},
         {QStringLiteral("ring"), ring},
         {QStringLiteral("frame"), frame},
         {QStringLiteral("polygon"),
