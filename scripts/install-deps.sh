@@ -9,6 +9,11 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libgif-dev
     libosmesa6-dev libglu1-mesa-dev
+    qt6-svg-dev openclipart-svg
+    fonts-bebas-neue fonts-cabin fonts-cabinsketch fonts-comfortaa fonts-dancingscript
+    fonts-ebgaramond fonts-inconsolata fonts-jetbrains-mono fonts-kristi fonts-lato
+    fonts-league-spartan fonts-linuxlibertine fonts-lobster fonts-open-sans fonts-quicksand
+    fonts-roboto-slab
     libfontconfig-dev fonts-liberation2 fonts-dejavu-core fonts-lohit-deva fonts-tlwg-loma-ttf
 )
 
