@@ -9,6 +9,13 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libgif-dev
     libfontconfig-dev fonts-liberation2 fonts-dejavu-core fonts-lohit-deva fonts-tlwg-loma-ttf
+    # Library content: the private fonts (data/fonts/fonts.txt), the clip art the shape
+    # silhouettes are traced from and the SVG renderer that draws it.
+    fonts-open-sans fonts-lato fonts-cabin fonts-cabinsketch fonts-quicksand fonts-league-spartan
+    fonts-ebgaramond fonts-linuxlibertine fonts-roboto-slab fonts-bebas-neue fonts-comfortaa
+    fonts-yanone-kaffeesatz fonts-dancingscript fonts-lobster fonts-kristi fonts-breip
+    fonts-inconsolata fonts-jetbrains-mono
+    openclipart-svg qt6-svg-dev
 )
 
 missing=()
