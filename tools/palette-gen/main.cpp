@@ -3,7 +3,8 @@
 //   palette-gen OUTPUT-FOLDER DESCRIPTION.txt...
 //
 // Each description becomes OUTPUT-FOLDER/<base name>.upl, which is then read back through the
-// program's palette reader: a palette the program would skip fails the build instead.
+// program's palette reader: a palette the program would skip fails the build instead. Other
+// palette files in the folder are removed.
 
 #include "platform/FileIo.h"
 #include "platform/PaletteFile.h"
@@ -173,11 +174,12 @@ int main(int argc, char** argv)
         std::fputs("usage: palette-gen OUTPUT-FOLDER DESCRIPTION.txt...\n", stderr);
         return 2;
     }
-    const QDir output(args[0]);
+    QDir output(args[0]);
     if (!QDir().mkpath(output.path())) {
         std::fprintf(stderr, "palette-gen: cannot create %s\n", qPrintable(output.path()));
         return 1;
     }
+    QStringList written;
     for (const QString& file : args.mid(1)) {
         Palette palette;
         if (!describe(file, palette)) {
@@ -197,6 +199,11 @@ int main(int argc, char** argv)
                          qPrintable(why));
             return 1;
         }
+        written.append(QFileInfo(target).fileName());
     }
+    // Palettes whose description is gone go too: the folder holds only what the sources say.
+    for (const QString& old : output.entryList({QStringLiteral("*.upl")}, QDir::Files))
+        if (!written.contains(old))
+            output.remove(old);
     return 0;
 }
