@@ -36,6 +36,8 @@ TEST(ShippedContent, EveryLibraryShapeReadsBackAndDraws)
     const QDir folder = shipped("Data/Graphics/Shapes");
     const QStringList files = folder.entryList({QStringLiteral("*.shp")}, QDir::Files);
     EXPECT_GE(files.size(), 80);
+    // The traced silhouettes carry the terms of the clip art they come from.
+    EXPECT_TRUE(folder.exists(QStringLiteral("openclipart-svg.copyright.txt")));
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
         QString why;
