@@ -45,7 +45,7 @@ QStringList PrivateFonts::families() const
 {
     QStringList families;
     for (const int id : m_ids)
-        families += QFontDatabase::applicationFontFamilies(id);
+        families += QFontDatabase::applicationFontFamilies(id).value(0);
     families.sort(Qt::CaseInsensitive);
     families.removeDuplicates();
     return families;

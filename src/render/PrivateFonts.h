@@ -24,7 +24,8 @@ public:
     void clear();
 
     int count() const { return int(m_ids.size()); }
-    // The families the registered files provide, sorted, each once.
+    // The family of each registered file, sorted, each once. Some files also answer to a
+    // name with their style in it ("Bebas Neue Bold"); only the first, shared name counts.
     QStringList families() const;
 
 private:
