@@ -137,8 +137,7 @@ int main(int argc, char** argv)
         return 2;
     }
     PrivateFonts fonts;
-    if (!fonts.families().isEmpty() || fonts.addFolder(args[0]) == 0 ||
-        !fonts.families().contains(QString::fromLatin1(kFace))) {
+    if (fonts.addFolder(args[0]) == 0 || !fonts.families().contains(QString::fromLatin1(kFace))) {
         std::fprintf(stderr, "text-style-gen: %s has no %s\n", qPrintable(args[0]), kFace);
         return 1;
     }
