@@ -9,12 +9,14 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libgif-dev
     libosmesa6-dev libglu1-mesa-dev
-    qt6-svg-dev openclipart-svg
-    fonts-bebas-neue fonts-cabin fonts-cabinsketch fonts-comfortaa fonts-dancingscript
-    fonts-ebgaramond fonts-inconsolata fonts-jetbrains-mono fonts-kristi fonts-lato
-    fonts-league-spartan fonts-linuxlibertine fonts-lobster fonts-open-sans fonts-quicksand
-    fonts-roboto-slab
     libfontconfig-dev fonts-liberation2 fonts-dejavu-core fonts-lohit-deva fonts-tlwg-loma-ttf
+    # Library content: the private fonts (data/fonts/fonts.txt), the clip art the shape
+    # silhouettes and the graphics library are drawn from, and the SVG renderer that draws it.
+    fonts-open-sans fonts-lato fonts-cabin fonts-cabinsketch fonts-quicksand fonts-league-spartan
+    fonts-ebgaramond fonts-linuxlibertine fonts-roboto-slab fonts-bebas-neue fonts-comfortaa
+    fonts-yanone-kaffeesatz fonts-dancingscript fonts-lobster fonts-kristi fonts-breip
+    fonts-inconsolata fonts-jetbrains-mono
+    openclipart-svg qt6-svg-dev
 )
 
 missing=()

@@ -8,6 +8,7 @@
 #include "gfx/Bitmap.h"
 #include "render/AutoEffects.h"
 #include "render/Drawing.h"
+#include "render/PrivateFonts.h"
 #include "render/RenderPipeline.h"
 #include "render/ShapeFile.h"
 
@@ -320,6 +321,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietMessages);
     QGuiApplication app(argc, argv);
+    // Texts may name the faces the program brings along in its font folder.
+    PrivateFonts fonts;
+    fonts.addProgramFonts();
     installRenderPipeline();
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty())
