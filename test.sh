@@ -11,6 +11,9 @@ jobs="$(nproc)"
 scripts/build.sh
 ctest --test-dir build --output-on-failure -j "$jobs"
 
+# The library content is generated and checked once, in the optimised tree; the engine code the
+# generators use is exercised here by the unit tests.
 EMBLEMIST_BUILD_DIR=build-asan EMBLEMIST_BUILD_TYPE=Debug \
-    EMBLEMIST_CMAKE_ARGS="-DEMBLEMIST_SANITIZE=address,undefined" scripts/build.sh
+    EMBLEMIST_CMAKE_ARGS="-DEMBLEMIST_SANITIZE=address,undefined -DEMBLEMIST_CONTENT=OFF" \
+    scripts/build.sh
 ctest --test-dir build-asan --output-on-failure -j "$jobs"

@@ -208,6 +208,34 @@ Document textWavy(const Sources&)
     return d;
 }
 
+// 3D: a text with the settings a first 3D edit gives, and a star in a parallel view with a side
+// colour, lit from the front.
+Document threeDDefaults(const Sources&)
+{
+    Document d = canvas(320, 140);
+    VectorObject& text = addSimpleText(d, QStringLiteral("3D Text"), 56, {160, 70}, kBlue);
+    resetObject3DSettings(text.settings3D());
+    text.settings3D().enabled = 1;
+    return d;
+}
+
+Document threeDSideColour(const Sources& s)
+{
+    Document d = canvas(200, 170);
+    VectorObject& star = addShape(d, s.star, 120, {100, 85}, kOrange);
+    Object3DSettings& settings = star.settings3D();
+    resetObject3DSettings(settings);
+    settings.enabled = 1;
+    settings.viewAngle = 0;
+    settings.turn = -20;
+    settings.tilt = 20;
+    settings.lightHorizontal = 20;
+    settings.lightVertical = 40;
+    settings.sideColourOn = 1;
+    settings.sideColour = 0x1E3CB3; // crimson, as 0x00BBGGRR
+    return d;
+}
+
 // Fills of a shape.
 Document fillSolid(const Sources& s)
 {
@@ -458,6 +486,8 @@ std::vector<Picture> pictures()
         {"text-concave", textConcave},
         {"text-projective", textProjective},
         {"text-wavy", textWavy},
+        {"3d-defaults", threeDDefaults},
+        {"3d-side-colour", threeDSideColour},
         {"fill-solid", fillSolid},
         {"fill-linear", fillLinear},
         {"fill-linear-cycles", fillLinearCycles},
