@@ -1,6 +1,7 @@
 // emblemist-cli: the document engine without a window, for scripts, batch work and tests.
 
 #include "DocumentJson.h"
+#include "platform/QuietMessages.h"
 
 #include "document/ImageObject.h"
 #include "document/ProjectFile.h"
@@ -62,15 +63,6 @@ struct TemporaryFiles {
             QFile::remove(path);
     }
 };
-
-// Qt's own warnings (a missing runtime folder, a decoder's complaint about a damaged picture)
-// are noise on a tool whose failures are one line each; EMBLEMIST_DEBUG shows them.
-void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type == QtCriticalMsg || type == QtFatalMsg ||
-        !qEnvironmentVariableIsEmpty("EMBLEMIST_DEBUG"))
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
 
 // Loads a logo; the temporary files the load makes are removed when the command ends.
 ProjectResult load(const QString& path, Document& document, TemporaryFiles& temporary)
@@ -319,7 +311,7 @@ int main(int argc, char** argv)
     // Fonts need a GUI application; the tool never opens a window.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quietMessages);
+    platform::installQuietMessageHandler();
     QGuiApplication app(argc, argv);
     // Texts may name the faces the program brings along in its font folder.
     PrivateFonts fonts;

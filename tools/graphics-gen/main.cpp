@@ -12,6 +12,7 @@
 //        graphics-gen --sheet <out.png> <clip art folder> <list or SVG>...
 // The second form draws a numbered contact sheet of the named SVGs, for choosing clip art.
 
+#include "platform/QuietMessages.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -49,14 +50,6 @@ struct Outcome {
     bool skipped = false; // up to date
     QString error;
 };
-
-// Qt SVG complains about every unsupported attribute of old clip art; only real failures count.
-void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type == QtCriticalMsg || type == QtFatalMsg ||
-        !qEnvironmentVariableIsEmpty("EMBLEMIST_DEBUG"))
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
 
 QString defaultName(const QString& svg)
 {
@@ -350,7 +343,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quietMessages);
+    platform::installQuietMessageHandler();
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() >= 4 && args[0] == QLatin1String("--sheet"))

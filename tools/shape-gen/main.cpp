@@ -9,6 +9,7 @@
 
 #include "Builders.h"
 #include "Description.h"
+#include "platform/QuietMessages.h"
 
 #include "gfx/Bitmap.h"
 #include "render/ShapeFile.h"
@@ -54,19 +55,11 @@ bool drawSheet(const QString& file, const QDir& folder, const QStringList& names
     return sheet.save(file);
 }
 
-// Qt's notes (a missing runtime folder, SVG features the clip art uses but the renderer
-// skips) would only clutter the build log; failures are reported by the tool itself.
-void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qInstallMessageHandler(quietMessages);
+    platform::installQuietMessageHandler();
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     QString clipArt, sheet;

@@ -8,6 +8,7 @@
 // EMBLEMIST_TEMPLATE_REVIEW=<folder> also writes every template at full size as PNG there.
 
 #include "TemplateDocument.h"
+#include "platform/QuietMessages.h"
 
 #include "document/ProjectFile.h"
 #include "export/Encoders.h"
@@ -31,13 +32,6 @@ namespace {
 // The browser shows previews unscaled in 150-pixel cells; this leaves a gap between them.
 constexpr int kPreviewSide = 140;
 constexpr int kPreviewQuality = 90;
-
-void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type == QtCriticalMsg || type == QtFatalMsg ||
-        !qEnvironmentVariableIsEmpty("EMBLEMIST_DEBUG"))
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
 
 int fail(const QString& what)
 {
@@ -123,7 +117,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quietMessages);
+    platform::installQuietMessageHandler();
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() != 3)

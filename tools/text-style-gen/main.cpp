@@ -9,6 +9,7 @@
 #include "document/VectorObject.h"
 #include "export/Encoders.h"
 #include "gfx/Bitmap.h"
+#include "platform/QuietMessages.h"
 #include "render/PrivateFonts.h"
 #include "render/RenderPipeline.h"
 
@@ -117,19 +118,11 @@ QImage thumbnail(const QImage& word)
     return picture;
 }
 
-// Qt's notes (such as a missing runtime folder) would only clutter the build log; failures
-// are reported by the tool itself.
-void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qInstallMessageHandler(quietMessages);
+    platform::installQuietMessageHandler();
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() != 2) {
