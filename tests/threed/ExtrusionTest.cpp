@@ -1,7 +1,10 @@
 #include "threed/Extrusion.h"
 #include "threed/Camera.h"
 
+#include "document/VectorRecords.h"
 #include "gfx/Path.h"
+
+#include "support/ProjectBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +12,7 @@
 #include <QPainterPath>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 using namespace threed;
@@ -212,6 +216,17 @@ TEST(Extrusion, ContoursSplitAtStartPointsAndAnEmptyOutlineGivesOneEmptyContour)
     EXPECT_EQ(b.mesh.vertices[1].y, -0.0); // y turned upward
     EXPECT_EQ(b.mesh.vertices[4].x, 30);
     EXPECT_EQ(b.mesh.vertices[4].y, -20);
+}
+
+TEST(Extrusion, ResetAfterEditsRestoresEveryDefaultAndTurnsTheEffectOff)
+{
+    Object3DSettings settings;
+    std::memset(&settings, 0x5A, sizeof settings);
+    ASSERT_TRUE(settings.texturePath.setText(QStringLiteral("/pictures/wood.png")));
+    resetObject3DSettings(settings);
+    const QByteArray expected = projectbytes::threeDRecord(false);
+    ASSERT_EQ(expected.size(), qsizetype(sizeof settings));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&settings), sizeof settings), expected);
 }
 
 TEST(Camera, ParallelViewFitsTheTurnedAndTiltedBox)
