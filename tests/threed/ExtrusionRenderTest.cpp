@@ -256,6 +256,44 @@ TEST(ExtrusionRender, SideTextureShowsOnTheWallsAndAMissingOneIsTransparent)
             EXPECT_FALSE(alpha(pixel(bare, x, y)) == 255 && green(pixel(bare, x, y)) > 150);
 }
 
+TEST(ExtrusionRender, PictureFillCoversTheFaceOnceOrTiledByItsWidth)
+{
+    const QString folder = testRoot() + QStringLiteral("/threed");
+    QDir().mkpath(folder);
+    const QString halves = folder + QStringLiteral("/halves.png");
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            picture.setPixel(x, y, x < 8 ? 0xFFFF0000u : 0xFF00C000u);
+    ASSERT_TRUE(picture.save(halves));
+
+    Scene scene;
+    scene.settings.viewAngle = 0;
+    scene.settings.turn = scene.settings.tilt = 0;
+    scene.settings.lightHorizontal = scene.settings.lightVertical = 0;
+    scene.settings.shininess = 0; // a head-on light would mirror white off the whole face
+    scene.fill.type = 4;
+    (void)scene.fill.picturePath.setText(halves);
+    scene.outline = rectangle({0, 0, 256, 64});
+    // Red changes to green once across the stretched picture, every 8 pixels across the tiles.
+    auto changes = [](const QImage& image) {
+        int count = 0;
+        bool wasRed = red(pixel(image, 4, 32)) > green(pixel(image, 4, 32));
+        for (int x = 5; x < 252; ++x) {
+            const bool isRed = red(pixel(image, x, 32)) > green(pixel(image, x, 32));
+            count += isRed != wasRed;
+            wasRed = isRed;
+        }
+        return count;
+    };
+    const QImage stretched = scene.render(256, 64);
+    EXPECT_GT(red(pixel(stretched, 60, 32)), green(pixel(stretched, 60, 32)));
+    EXPECT_GT(green(pixel(stretched, 200, 32)), red(pixel(stretched, 200, 32)));
+    EXPECT_EQ(changes(stretched), 1);
+    scene.fill.pictureTiled = 1;
+    EXPECT_GE(changes(scene.render(256, 64)), 25);
+}
+
 TEST(ExtrusionRender, ContextGrowsOnlyForLargerRenders)
 {
     OffscreenRenderer& renderer = offscreenRenderer();
