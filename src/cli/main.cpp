@@ -2,6 +2,7 @@
 
 #include "DocumentJson.h"
 #include "platform/QuietMessages.h"
+#include "platform/TempFiles.h"
 
 #include "document/ImageObject.h"
 #include "document/ProjectFile.h"
@@ -54,18 +55,8 @@ int failure(const QString& file, const QString& what)
     return 1;
 }
 
-// The temporary files a load makes belong to this run only.
-struct TemporaryFiles {
-    QStringList paths;
-    ~TemporaryFiles()
-    {
-        for (const QString& path : paths)
-            QFile::remove(path);
-    }
-};
-
 // Loads a logo; the temporary files the load makes are removed when the command ends.
-ProjectResult load(const QString& path, Document& document, TemporaryFiles& temporary)
+ProjectResult load(const QString& path, Document& document, platform::RemovedFiles& temporary)
 {
     ProjectResult result = loadProject(document, path);
     temporary.paths = result.temporaryFiles;
@@ -77,7 +68,7 @@ int info(const QStringList& args)
     if (args.size() != 2 || args[1] != QLatin1String("--json"))
         return usageError("info takes a file and --json");
     Document document;
-    TemporaryFiles temporary;
+    platform::RemovedFiles temporary;
     const ProjectResult loaded = load(args[0], document, temporary);
     if (!loaded)
         return failure(args[0], QStringLiteral("cannot load: ") + loaded.error);
@@ -98,7 +89,7 @@ int resave(const QStringList& args)
     if (args.size() != 2 && !asTemplate)
         return usageError("resave takes IN, OUT and optionally --template");
     Document document;
-    TemporaryFiles temporary;
+    platform::RemovedFiles temporary;
     const ProjectResult loaded = load(args[0], document, temporary);
     if (!loaded)
         return failure(args[0], QStringLiteral("cannot load: ") + loaded.error);
@@ -132,7 +123,7 @@ int render(const QStringList& args)
     if (!ok || !(percent > 0.0f) || percent > 10000.0f)
         return usageError("--size takes a percentage above 0");
     Document document;
-    TemporaryFiles temporary;
+    platform::RemovedFiles temporary;
     const ProjectResult loaded = load(args[0], document, temporary);
     if (!loaded)
         return failure(args[0], QStringLiteral("cannot load: ") + loaded.error);
@@ -162,7 +153,7 @@ int applyEffect(const QStringList& args)
     if (!indexOk || !effectOk || effect < 0 || effect >= kAutoEffectCount)
         return usageError("--object takes an index and --effect a number from 0 to 9");
     Document document;
-    TemporaryFiles temporary;
+    platform::RemovedFiles temporary;
     const ProjectResult loaded = load(args[0], document, temporary);
     if (!loaded)
         return failure(args[0], QStringLiteral("cannot load: ") + loaded.error);
@@ -291,7 +282,7 @@ int exportLogo(const QStringList& args)
     request.sizePercent = *size;
 
     Document document;
-    TemporaryFiles temporary;
+    platform::RemovedFiles temporary;
     const ProjectResult loaded = load(args[0], document, temporary);
     if (!loaded)
         return failure(args[0], QStringLiteral("cannot load: ") + loaded.error);

@@ -37,4 +37,10 @@ std::optional<QString> createShapeFile()
     return createUniqueFile(myShapesFolder(), QStringLiteral("shp"), QStringLiteral("shp"));
 }
 
+RemovedFiles::~RemovedFiles()
+{
+    for (const QString& path : paths)
+        QFile::remove(path);
+}
+
 } // namespace platform

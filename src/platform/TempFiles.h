@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
+#include <utility>
 
 namespace platform {
 
@@ -17,5 +19,16 @@ std::optional<QString> createTempFile(const QString& prefix = QStringLiteral("tm
 
 // A new, empty shape file "shp*.shp" in the user's MyShapes folder.
 std::optional<QString> createShapeFile();
+
+// Removes the files it holds when it goes: the temporary files a load made, in a tool that
+// keeps nothing after its run.
+struct RemovedFiles {
+    QStringList paths;
+    RemovedFiles() = default;
+    explicit RemovedFiles(QStringList files) : paths(std::move(files)) {}
+    RemovedFiles(const RemovedFiles&) = delete;
+    RemovedFiles& operator=(const RemovedFiles&) = delete;
+    ~RemovedFiles();
+};
 
 } // namespace platform

@@ -4,6 +4,8 @@
 #include "document/VectorObject.h"
 #include "gfx/Bitmap.h"
 
+#include "render/RenderTestSupport.h"
+
 #include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -17,25 +19,21 @@ using namespace threed;
 
 namespace {
 
-std::uint32_t pixel(const QImage& bitmap, int x, int y)
-{
-    return gfx::pixels(bitmap)[qsizetype(y) * bitmap.width() + x];
-}
 int alpha(std::uint32_t p)
 {
-    return int(p >> 24);
+    return channel(p, 24);
 }
 int red(std::uint32_t p)
 {
-    return int((p >> 16) & 0xFF);
+    return channel(p, 16);
 }
 int green(std::uint32_t p)
 {
-    return int((p >> 8) & 0xFF);
+    return channel(p, 8);
 }
 int blue(std::uint32_t p)
 {
-    return int(p & 0xFF);
+    return channel(p, 0);
 }
 
 gfx::Path rectangle(QRectF r, gfx::Path path = {})
@@ -94,7 +92,7 @@ int coveredPixels(const QImage& bitmap)
     int n = 0;
     for (int y = 0; y < bitmap.height(); ++y)
         for (int x = 0; x < bitmap.width(); ++x)
-            n += alpha(pixel(bitmap, x, y)) > 0;
+            n += alpha(pixelAt(bitmap, x, y)) > 0;
     return n;
 }
 
@@ -108,16 +106,16 @@ TEST(ExtrusionRender, FacingPerspectiveShowsHoleWallsButNotOuterWalls)
     const QImage image = scene.render(200, 200);
 
     // The face is blue, lit; the frame's outer border stays clean.
-    const std::uint32_t face = pixel(image, 40, 100);
+    const std::uint32_t face = pixelAt(image, 40, 100);
     EXPECT_EQ(alpha(face), 255);
     EXPECT_GT(blue(face), red(face));
-    EXPECT_EQ(alpha(pixel(image, 5, 100)), 0);
-    EXPECT_EQ(alpha(pixel(image, 100, 3)), 0);
+    EXPECT_EQ(alpha(pixelAt(image, 5, 100)), 0);
+    EXPECT_EQ(alpha(pixelAt(image, 100, 3)), 0);
     // Through the hole the red walls are seen, the middle stays open.
-    const std::uint32_t wall = pixel(image, 100, 72);
+    const std::uint32_t wall = pixelAt(image, 100, 72);
     EXPECT_EQ(alpha(wall), 255);
     EXPECT_GT(red(wall), blue(wall));
-    EXPECT_EQ(alpha(pixel(image, 100, 100)), 0);
+    EXPECT_EQ(alpha(pixelAt(image, 100, 100)), 0);
 }
 
 TEST(ExtrusionRender, AlphaCarriesTheCoverage)
@@ -130,13 +128,13 @@ TEST(ExtrusionRender, AlphaCarriesTheCoverage)
     int partial = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
-            const int a = alpha(pixel(image, x, y));
+            const int a = alpha(pixelAt(image, x, y));
             partial += a > 0 && a < 255;
         }
     EXPECT_GT(partial, 50); // smoothed border
-    EXPECT_EQ(alpha(pixel(image, 100, 100)), 255);
-    EXPECT_EQ(alpha(pixel(image, 1, 1)), 0);
-    EXPECT_EQ(alpha(pixel(image, 198, 198)), 0);
+    EXPECT_EQ(alpha(pixelAt(image, 100, 100)), 255);
+    EXPECT_EQ(alpha(pixelAt(image, 1, 1)), 0);
+    EXPECT_EQ(alpha(pixelAt(image, 198, 198)), 0);
 }
 
 TEST(ExtrusionRender, TurnedAroundShowsTheBackFace)
@@ -149,7 +147,7 @@ TEST(ExtrusionRender, TurnedAroundShowsTheBackFace)
     scene.settings.sideColour = 0x0000FF;
     scene.outline = rectangle({20, 20, 160, 80});
     const QImage image = scene.render(200, 120);
-    const std::uint32_t middle = pixel(image, 100, 60);
+    const std::uint32_t middle = pixelAt(image, 100, 60);
     EXPECT_EQ(alpha(middle), 255);
     EXPECT_GT(blue(middle), red(middle)); // the fill, not the red sides
 }
@@ -183,8 +181,8 @@ TEST(ExtrusionRender, ShininessZeroGivesNoHighlight)
         int best = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                if (alpha(pixel(image, x, y)) == 255)
-                    best = std::max(best, channelOf(pixel(image, x, y)));
+                if (alpha(pixelAt(image, x, y)) == 255)
+                    best = std::max(best, channelOf(pixelAt(image, x, y)));
         return best;
     };
     for (float view : {45.0f, 0.0f}) {
@@ -214,7 +212,7 @@ TEST(ExtrusionRender, DepthZeroGivesWallsOfNoHeight)
     int redPixels = 0, facePixels = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
-            const std::uint32_t p = pixel(image, x, y);
+            const std::uint32_t p = pixelAt(image, x, y);
             if (alpha(p) == 255)
                 ++facePixels;
             if (alpha(p) > 128 && red(p) > blue(p) + 40)
@@ -244,7 +242,7 @@ TEST(ExtrusionRender, SideTextureShowsOnTheWallsAndAMissingOneIsTransparent)
     int greenPixels = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
-            const std::uint32_t p = pixel(image, x, y);
+            const std::uint32_t p = pixelAt(image, x, y);
             greenPixels += alpha(p) == 255 && green(p) > blue(p) + 40;
         }
     EXPECT_GT(greenPixels, 1000);
@@ -253,7 +251,7 @@ TEST(ExtrusionRender, SideTextureShowsOnTheWallsAndAMissingOneIsTransparent)
     const QImage bare = scene.render(200, 120);
     for (int y = 0; y < bare.height(); ++y)
         for (int x = 0; x < bare.width(); ++x)
-            EXPECT_FALSE(alpha(pixel(bare, x, y)) == 255 && green(pixel(bare, x, y)) > 150);
+            EXPECT_FALSE(alpha(pixelAt(bare, x, y)) == 255 && green(pixelAt(bare, x, y)) > 150);
 }
 
 TEST(ExtrusionRender, PictureFillCoversTheFaceOnceOrTiledByItsWidth)
@@ -278,17 +276,17 @@ TEST(ExtrusionRender, PictureFillCoversTheFaceOnceOrTiledByItsWidth)
     // Red changes to green once across the stretched picture, every 8 pixels across the tiles.
     auto changes = [](const QImage& image) {
         int count = 0;
-        bool wasRed = red(pixel(image, 4, 32)) > green(pixel(image, 4, 32));
+        bool wasRed = red(pixelAt(image, 4, 32)) > green(pixelAt(image, 4, 32));
         for (int x = 5; x < 252; ++x) {
-            const bool isRed = red(pixel(image, x, 32)) > green(pixel(image, x, 32));
+            const bool isRed = red(pixelAt(image, x, 32)) > green(pixelAt(image, x, 32));
             count += isRed != wasRed;
             wasRed = isRed;
         }
         return count;
     };
     const QImage stretched = scene.render(256, 64);
-    EXPECT_GT(red(pixel(stretched, 60, 32)), green(pixel(stretched, 60, 32)));
-    EXPECT_GT(green(pixel(stretched, 200, 32)), red(pixel(stretched, 200, 32)));
+    EXPECT_GT(red(pixelAt(stretched, 60, 32)), green(pixelAt(stretched, 60, 32)));
+    EXPECT_GT(green(pixelAt(stretched, 200, 32)), red(pixelAt(stretched, 200, 32)));
     EXPECT_EQ(changes(stretched), 1);
     scene.fill.pictureTiled = 1;
     EXPECT_GE(changes(scene.render(256, 64)), 25);

@@ -9,6 +9,7 @@
 
 #include "TemplateDocument.h"
 #include "platform/QuietMessages.h"
+#include "platform/TempFiles.h"
 
 #include "document/ProjectFile.h"
 #include "export/Encoders.h"
@@ -38,15 +39,6 @@ int fail(const QString& what)
     std::fprintf(stderr, "template-gen: %s\n", qPrintable(what));
     return 1;
 }
-
-struct RemoveFiles {
-    QStringList paths;
-    ~RemoveFiles()
-    {
-        for (const QString& path : paths)
-            QFile::remove(path);
-    }
-};
 
 // Objects reaching past the canvas edge are cut off in the preview and in every export.
 void warnAboutClipping(Document& document, const QString& name)
@@ -81,7 +73,7 @@ bool makeTemplate(const QJsonObject& description, const QString& programFolder,
     }
     Document loaded;
     const ProjectResult result = loadProject(loaded, templatePath);
-    RemoveFiles temporary{result.temporaryFiles};
+    const platform::RemovedFiles temporary(result.temporaryFiles);
     if (!result) {
         *error = QStringLiteral("the saved template does not load: ") + result.error;
         return false;
