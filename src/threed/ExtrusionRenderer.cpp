@@ -2,6 +2,7 @@
 
 #include "Camera.h"
 #include "Extrusion.h"
+#include "GlLibrary.h"
 #include "OffscreenRenderer.h"
 #include "TextureCache.h"
 
@@ -230,6 +231,13 @@ void vertexAt(const GlFunctions& gl, const Vec3& p, double z, const std::array<d
 bool renderExtrusion(const ExtrusionSource& object, QImage& source, QString* error)
 {
     const int w = source.width(), h = source.height();
+    // Without the library no 3D object can ever be drawn: unlike a context that cannot be made
+    // this time, that is a failure to report.
+    if (QString why; !osMesa(&why)) {
+        if (error)
+            *error = why;
+        return false;
+    }
     OffscreenRenderer& renderer = offscreenRenderer();
     if (!renderer.ensureSize(w, h) || !renderer.begin())
         return true;

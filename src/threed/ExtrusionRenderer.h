@@ -33,7 +33,8 @@ struct ExtrusionSource {
 // size is the render's), alpha carrying the coverage. True when the bitmap holds the result,
 // including an object with no fill (nothing drawn) and an off-screen context that cannot be
 // made (the bitmap is left untouched, so the object shows nothing until a later render
-// succeeds). False with the reason when the fill brush or the face tessellation fails.
+// succeeds). False with the reason when the off-screen GL library cannot be loaded, or the fill
+// brush or the face tessellation fails.
 [[nodiscard]] bool renderExtrusion(const ExtrusionSource& object, QImage& source,
                                    QString* error = nullptr);
 
