@@ -1,6 +1,7 @@
 #include "Encoders.h"
 
 #include "gfx/Bitmap.h"
+#include "gfx/PngWriter.h"
 
 #include <QImageWriter>
 #include <QSaveFile>
@@ -70,8 +71,20 @@ bool writeJpeg(const QImage& picture, const QString& path, int quality, QString*
 
 bool writePng(const QImage& picture, const QString& path, QString* error)
 {
-    return writeWithQt(
-        picture, path, "png", [](QImageWriter&) {}, error);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        setError(error, file.errorString());
+        return false;
+    }
+    if (!gfx::writePng(file, picture, gfx::PngCompression::Fast, error)) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        setError(error, file.errorString());
+        return false;
+    }
+    return true;
 }
 
 bool writeTiff(const QImage& picture, const QString& path, QString* error)

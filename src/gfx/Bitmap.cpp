@@ -1,8 +1,8 @@
 #include "Bitmap.h"
 
 #include <QColorSpace>
+#include <QFile>
 #include <QImageReader>
-#include <QImageWriter>
 
 #include <algorithm>
 
@@ -55,10 +55,10 @@ QImage loadPicture(const QString& path)
     return image;
 }
 
-bool writePng(const QImage& bitmap, const QString& path)
+bool writePng(const QImage& bitmap, const QString& path, PngCompression compression)
 {
-    QImageWriter writer(path, "png");
-    return writer.write(bitmap);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && writePng(file, bitmap, compression) && file.flush();
 }
 
 } // namespace gfx

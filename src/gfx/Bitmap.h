@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PngWriter.h"
+
 #include <QImage>
 #include <QString>
 
@@ -43,6 +45,7 @@ void flip(QImage& bitmap, bool horizontal, bool vertical);
 // Any picture Qt decodes, read by content, without colour management, as ARGB32. A null image
 // when the file cannot be read or decoded.
 QImage loadPicture(const QString& path);
-[[nodiscard]] bool writePng(const QImage& bitmap, const QString& path);
+[[nodiscard]] bool writePng(const QImage& bitmap, const QString& path,
+                            PngCompression compression = PngCompression::Fast);
 
 } // namespace gfx
