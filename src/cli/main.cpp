@@ -304,9 +304,10 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     platform::installQuietMessageHandler();
     QGuiApplication app(argc, argv);
-    // Texts may name the faces the program brings along in its font folder.
+    // Texts may name the faces the program brings along in its font folder; each is registered
+    // when a text first asks for it.
     PrivateFonts fonts;
-    fonts.addProgramFonts();
+    fonts.addProgramFontsOnDemand();
     installRenderPipeline();
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty())

@@ -1,5 +1,6 @@
 #include "VectorGeometry.h"
 
+#include "PrivateFonts.h"
 #include "ShapeFile.h"
 
 #include "platform/Folders.h"
@@ -67,9 +68,12 @@ gfx::Path withSplitLines(const QPainterPath& source)
 // The glyph outlines of one line of text, laid out by Qt: shaped for the scripts that need it,
 // right-to-left runs in visual order, and missing glyphs taken from a face that has them. Each
 // glyph is turned about its base point by `rotation` degrees (counter-clockwise on screen); the
-// top of the line lies at y = 0.
-QPainterPath glyphOutlines(const QString& text, const QFont& font, float rotation)
+// top of the line lies at y = 0. `fellBack` tells whether any glyph came from another face than
+// the first run's, or is missing.
+QPainterPath glyphOutlines(const QString& text, const QFont& font, float rotation, bool& fellBack)
 {
+    fellBack = false;
+    QString firstFace;
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
@@ -84,7 +88,12 @@ QPainterPath glyphOutlines(const QString& text, const QFont& font, float rotatio
     outlines.setFillRule(Qt::WindingFill);
     for (const QGlyphRun& run : layout.glyphRuns()) {
         const QRawFont raw = run.rawFont();
+        const QString face = raw.familyName() + u'\n' + raw.styleName();
+        if (firstFace.isNull())
+            firstFace = face;
+        fellBack = fellBack || face != firstFace;
         const QList<quint32> glyphs = run.glyphIndexes();
+        fellBack = fellBack || glyphs.contains(0u);
         const QList<QPointF> positions = run.positions();
         for (qsizetype i = 0; i < glyphs.size(); ++i) {
             QTransform place;
@@ -120,7 +129,14 @@ bool buildTextPath(VectorObject& object, QString* error)
     const QString text = data.text.text();
     if (text.isEmpty())
         return fail(error, QStringLiteral("the text is empty"));
-    gfx::Path path = withSplitLines(glyphOutlines(text, qfont, data.charRotation));
+    // Private fonts held back until first use: the face asked for first, and all of them when
+    // the text needs another face's glyphs, whose choice would depend on which were there.
+    requirePrivateFamily(qfont.family());
+    bool fellBack = false;
+    QPainterPath outlines = glyphOutlines(text, qfont, data.charRotation, fellBack);
+    if (fellBack && requireAllPrivateFonts())
+        outlines = glyphOutlines(text, qfont, data.charRotation, fellBack);
+    gfx::Path path = withSplitLines(outlines);
     path.setFillMode(gfx::FillMode::Winding);
     object.sourcePath() = path.windingOutline(0.25f);
     if (object.sourcePath().isEmpty())
