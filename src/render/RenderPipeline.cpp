@@ -39,9 +39,10 @@ bool createBitmaps(LogoObject& object, double contentWidth, double contentHeight
         return false;
     cache.contentRect = QRectF(0, 0, contentWidth, contentHeight);
     cache.bitmapRect = QRect(QPoint(0, 0), *size);
-    cache.display = gfx::createBitmap(*size);
+    // The display bitmap is made by the display stage, which often shares the work bitmap's
+    // pixels instead.
     cache.source = gfx::createBitmap(*size);
-    return !cache.display.isNull() && !cache.source.isNull();
+    return !cache.source.isNull();
 }
 
 } // namespace
@@ -127,10 +128,12 @@ bool RenderPipeline::baseUpdate(LogoObject& object)
     if (rebuild) {
         if (cache.source.isNull())
             return fail(QStringLiteral("the object has no source bitmap"));
-        cache.work = cache.source.copy(cache.bitmapRect);
+        // A whole-bitmap copy shares the source's pixels until a filter writes to them.
+        cache.work = cache.bitmapRect == cache.source.rect() ? cache.source
+                                                             : cache.source.copy(cache.bitmapRect);
         if (cache.work.isNull())
             return fail(QStringLiteral("cannot copy the source bitmap"));
-        gfx::clear(cache.display);
+        cache.display = QImage();
         const FilterList& filters = object.filters();
         for (int i = 0; i < filters.count(); ++i)
             if (!runFilter(cache.work, filters.at(i)))
@@ -139,10 +142,21 @@ bool RenderPipeline::baseUpdate(LogoObject& object)
     if (d.test(Dirty::Colour) || !cache.colourMatrix)
         cache.colourMatrix = buildColourMatrix(object.properties().colour);
     if (rebuild || d.test(Dirty::Colour) || d.test(Dirty::Flip)) {
-        if (cache.work.isNull() || cache.display.size() != cache.work.size())
+        if (cache.work.isNull())
             return fail(QStringLiteral("the object has no work bitmap"));
-        gfx::clear(cache.display);
-        gfx::drawThroughMatrix(cache.display, QPoint(0, 0), cache.work, *cache.colourMatrix);
+        if (*cache.colourMatrix == gfx::identityMatrix()) {
+            // Through the identity every pixel comes out exactly as it went in, transparent ones
+            // with their colours too: share the work bitmap's pixels instead of drawing them.
+            cache.display = cache.work;
+        } else {
+            if (cache.display.size() != cache.work.size() || !cache.display.isDetached())
+                cache.display = gfx::createBitmap(cache.work.size());
+            else
+                gfx::clear(cache.display);
+            if (cache.display.isNull())
+                return fail(QStringLiteral("cannot create the display bitmap"));
+            gfx::drawThroughMatrix(cache.display, QPoint(0, 0), cache.work, *cache.colourMatrix);
+        }
         gfx::flip(cache.display, object.properties().flipHorizontal,
                   object.properties().flipVertical);
     }
