@@ -1,10 +1,12 @@
 // emblemist-cli: the document engine without a window, for scripts, batch work and tests.
 
 #include "DocumentJson.h"
+#include "platform/Allocator.h"
 #include "platform/QuietMessages.h"
 #include "platform/TempFiles.h"
 
 #include "document/ImageObject.h"
+#include "document/ObjectRenderer.h"
 #include "document/ProjectFile.h"
 #include "export/Export.h"
 #include "gfx/Bitmap.h"
@@ -60,6 +62,28 @@ ProjectResult load(const QString& path, Document& document, platform::RemovedFil
 {
     ProjectResult result = loadProject(document, path);
     temporary.paths = result.temporaryFiles;
+    return result;
+}
+
+// Stands in for the pipeline while a logo that is drawn once is loaded: the load renders
+// nothing, and each object is rendered when it is drawn.
+class DeferredRenderer final : public ObjectRenderer {
+public:
+    bool update(LogoObject&) override { return true; }
+    bool renderSource(LogoObject&) override { return true; }
+};
+
+// Loads a logo for one drawing: no object is rendered until it is drawn.
+ProjectResult loadToDrawOnce(const QString& path, Document& document,
+                             platform::RemovedFiles& temporary)
+{
+    DeferredRenderer deferred;
+    installObjectRenderer(&deferred);
+    ProjectResult result = load(path, document, temporary);
+    installRenderPipeline();
+    // Every stage runs again when the object is drawn.
+    for (const auto& object : document.objects)
+        object->releaseCaches();
     return result;
 }
 
@@ -124,12 +148,13 @@ int render(const QStringList& args)
         return usageError("--size takes a percentage above 0");
     Document document;
     platform::RemovedFiles temporary;
-    const ProjectResult loaded = load(args[0], document, temporary);
+    const ProjectResult loaded = loadToDrawOnce(args[0], document, temporary);
     if (!loaded)
         return failure(args[0], QStringLiteral("cannot load: ") + loaded.error);
     std::vector<DrawFailure> failures;
     QString why;
-    const QImage picture = makeExportPicture(document, false, percent, &failures, &why);
+    // Each object's bitmaps are dropped once it is drawn: the picture is all that is kept.
+    const QImage picture = makeExportPictureOnce(document, false, percent, &failures, &why);
     if (picture.isNull())
         return failure(args[0], QStringLiteral("cannot render: ") + why);
     if (!gfx::writePng(picture, args[1]))
@@ -303,6 +328,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     platform::installQuietMessageHandler();
+    (void)platform::keepLargeBlocksForReuse();
     QGuiApplication app(argc, argv);
     // Texts may name the faces the program brings along in its font folder; each is registered
     // when a text first asks for it.

@@ -145,8 +145,12 @@ void buildBackgroundBrush(Canvas& canvas)
     canvas.backgroundBrush = QBrush(canvas.checkerboard);
 }
 
-QImage makeExportPicture(Document& document, bool whitePrefill, float percent,
-                         std::vector<DrawFailure>* failures, QString* error)
+namespace {
+
+enum class AfterDraw { KeepCaches, ReleaseCaches };
+
+QImage composePicture(Document& document, bool whitePrefill, float percent,
+                      std::vector<DrawFailure>* failures, QString* error, AfterDraw after)
 {
     Canvas& canvas = document.canvas;
     const int width = canvas.settings.width, height = canvas.settings.height;
@@ -174,8 +178,20 @@ QImage makeExportPicture(Document& document, bool whitePrefill, float percent,
             if (!transparent)
                 painter.fillRect(picture.rect(), *canvas.backgroundBrush);
         }
-        const auto failed =
-            renderObjects(painter, document.objects, gfx::Interpolation::HighQualityBicubic);
+        std::vector<DrawFailure> failed;
+        if (after == AfterDraw::KeepCaches) {
+            failed =
+                renderObjects(painter, document.objects, gfx::Interpolation::HighQualityBicubic);
+        } else {
+            gfx::setInterpolation(painter, gfx::Interpolation::HighQualityBicubic);
+            for (int i = 0; i < document.objects.count(); ++i) {
+                LogoObject& object = *document.objects.at(i);
+                QString why;
+                if (!drawObject(painter, object, &why))
+                    failed.push_back({i, object.name(), why});
+                object.releaseCaches();
+            }
+        }
         if (failures)
             *failures = failed;
     }
@@ -204,4 +220,19 @@ QImage makeExportPicture(Document& document, bool whitePrefill, float percent,
     gfx::drawResampled(scaled, scaled.rect(), picture, gfx::Interpolation::HighQualityBicubic);
     setResolution(scaled);
     return scaled;
+}
+
+} // namespace
+
+QImage makeExportPicture(Document& document, bool whitePrefill, float percent,
+                         std::vector<DrawFailure>* failures, QString* error)
+{
+    return composePicture(document, whitePrefill, percent, failures, error, AfterDraw::KeepCaches);
+}
+
+QImage makeExportPictureOnce(Document& document, bool whitePrefill, float percent,
+                             std::vector<DrawFailure>* failures, QString* error)
+{
+    return composePicture(document, whitePrefill, percent, failures, error,
+                          AfterDraw::ReleaseCaches);
 }

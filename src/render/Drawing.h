@@ -50,3 +50,9 @@ QImage checkerboard();
 // could not be drawn.
 QImage makeExportPicture(Document& document, bool whitePrefill, float percent,
                          std::vector<DrawFailure>* failures = nullptr, QString* error = nullptr);
+// The same picture for a document that is drawn once and then dropped (the command-line
+// render): each object's caches are released as soon as it is drawn, so the bitmaps of one
+// object at a time are held instead of every object's.
+QImage makeExportPictureOnce(Document& document, bool whitePrefill, float percent,
+                             std::vector<DrawFailure>* failures = nullptr,
+                             QString* error = nullptr);
