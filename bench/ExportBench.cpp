@@ -4,11 +4,14 @@
 #include "document/Document.h"
 #include "document/VectorObject.h"
 #include "export/Export.h"
+#include "gfx/PngWriter.h"
+#include "render/Drawing.h"
 #include "render/RenderPipeline.h"
 #include "render/ShapeFile.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -112,8 +115,30 @@ void BM_ExportGif(benchmark::State& state)
     exportLogo(state, ExportFormat::Gif, "/logo.gif");
 }
 
+// The PNG encoder alone on the logo's picture, at each compression.
+void BM_EncodePng(benchmark::State& state)
+{
+    Document document = logo();
+    const QImage picture = makeExportPicture(document, false, 100.0f);
+    const auto compression = gfx::PngCompression(state.range(0));
+    qint64 size = 0;
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        if (!gfx::writePng(buffer, picture, compression))
+            state.SkipWithError("encoding failed");
+        size = buffer.size();
+    }
+    state.SetLabel(compression == gfx::PngCompression::Fast ? "fast" : "smallest");
+    state.counters["file_kB"] = double(size) / 1024.0;
+}
+
 } // namespace
 
+BENCHMARK(BM_EncodePng)
+    ->Arg(int(gfx::PngCompression::Fast))
+    ->Arg(int(gfx::PngCompression::Smallest))
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportPng)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportJpeg)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportGif)->Arg(100)->Unit(benchmark::kMillisecond);

@@ -24,6 +24,7 @@
 #include <QJsonObject>
 #include <QMap>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -33,7 +34,7 @@ constexpr const char* kUsage =
     "usage:\n"
     "  emblemist-cli info FILE --json          print the logo in FILE as JSON\n"
     "  emblemist-cli resave IN OUT [--template] load IN and save it as OUT\n"
-    "  emblemist-cli render IN OUT.png [--size PERCENT]\n"
+    "  emblemist-cli render IN OUT.png [--size PERCENT] [--compression fast|smallest]\n"
     "                                          draw the logo over its background as a PNG\n"
     "  emblemist-cli apply-effect IN OUT --object INDEX --effect N\n"
     "                                          apply auto effect N (0-9) to a top-level object\n"
@@ -41,9 +42,11 @@ constexpr const char* kUsage =
     "  emblemist-cli shape-thumbnail FILE.shp OUT.png [--size N]\n"
     "                                          draw a shape file as the library shows it\n"
     "  emblemist-cli export IN OUT [--format jpeg|bmp|png|tiff|gif|pdf] [--quality N]\n"
-    "                      [--depth 16|24|32] [--size PERCENT]\n"
+    "                      [--depth 16|24|32] [--size PERCENT] [--compression fast|smallest]\n"
     "                                          export the logo as the export dialog does; the\n"
-    "                                          format follows OUT's extension when not given\n";
+    "                                          format follows OUT's extension when not given\n"
+    "  --compression smallest writes the smallest PNG, more slowly; fast (the default) a file a\n"
+    "  little larger\n";
 
 int usageError(const char* problem)
 {
@@ -135,12 +138,29 @@ bool parseOptions(const QStringList& args, int positional, QMap<QString, QString
     return true;
 }
 
+// The PNG compression an option names; nothing for a name that is none.
+std::optional<gfx::PngCompression> pngCompression(const QMap<QString, QString>& options)
+{
+    const QString name = options.value(QStringLiteral("--compression"), QStringLiteral("fast"));
+    if (name == QLatin1String("fast"))
+        return gfx::PngCompression::Fast;
+    if (name == QLatin1String("smallest"))
+        return gfx::PngCompression::Smallest;
+    return std::nullopt;
+}
+
 int render(const QStringList& args)
 {
     QMap<QString, QString> options;
     if (args.size() < 2 || !parseOptions(args, 2, options) ||
-        !(options.isEmpty() || (options.size() == 1 && options.contains(QStringLiteral("--size")))))
-        return usageError("render takes IN, OUT.png and optionally --size PERCENT");
+        std::any_of(options.keyBegin(), options.keyEnd(), [](const QString& key) {
+            return key != QLatin1String("--size") && key != QLatin1String("--compression");
+        }))
+        return usageError("render takes IN, OUT.png and optionally --size PERCENT and "
+                          "--compression fast|smallest");
+    const auto compression = pngCompression(options);
+    if (!compression)
+        return usageError("--compression takes fast or smallest");
     bool ok = true;
     const float percent =
         options.value(QStringLiteral("--size"), QStringLiteral("100")).toFloat(&ok);
@@ -157,7 +177,7 @@ int render(const QStringList& args)
     const QImage picture = makeExportPictureOnce(document, false, percent, &failures, &why);
     if (picture.isNull())
         return failure(args[0], QStringLiteral("cannot render: ") + why);
-    if (!gfx::writePng(picture, args[1]))
+    if (!gfx::writePng(picture, args[1], *compression))
         return failure(args[1], QStringLiteral("cannot write the picture"));
     for (const DrawFailure& f : failures)
         std::fprintf(stderr, "emblemist-cli: %s: object %d \"%s\" could not be drawn: %s\n",
@@ -274,12 +294,14 @@ int exportLogo(const QStringList& args)
 {
     QMap<QString, QString> options;
     const QStringList known{QStringLiteral("--format"), QStringLiteral("--quality"),
-                            QStringLiteral("--depth"), QStringLiteral("--size")};
+                            QStringLiteral("--depth"), QStringLiteral("--size"),
+                            QStringLiteral("--compression")};
     if (args.size() < 2 || !parseOptions(args, 2, options))
         return usageError("export takes IN, OUT and options");
     for (auto it = options.cbegin(); it != options.cend(); ++it)
         if (!known.contains(it.key()))
-            return usageError("export takes --format, --quality, --depth and --size");
+            return usageError(
+                "export takes --format, --quality, --depth, --size and --compression");
     ExportRequest request;
     request.targetPath = args[1];
     const QString formatName =
@@ -302,6 +324,10 @@ int exportLogo(const QStringList& args)
         return usageError("--depth takes 16, 24 or 32");
     if (!size)
         return usageError("--size takes a percentage from 1 to 10000");
+    const auto compression = pngCompression(options);
+    if (!compression)
+        return usageError("--compression takes fast or smallest");
+    request.pngCompression = *compression;
     request.quality = *quality;
     request.bitDepth = *depth;
     request.sizePercent = *size;

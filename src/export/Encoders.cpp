@@ -69,14 +69,15 @@ bool writeJpeg(const QImage& picture, const QString& path, int quality, QString*
         [quality](QImageWriter& w) { w.setQuality(std::clamp(quality, 0, 100)); }, error);
 }
 
-bool writePng(const QImage& picture, const QString& path, QString* error)
+bool writePng(const QImage& picture, const QString& path, QString* error,
+              gfx::PngCompression compression)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         setError(error, file.errorString());
         return false;
     }
-    if (!gfx::writePng(file, picture, gfx::PngCompression::Fast, error)) {
+    if (!gfx::writePng(file, picture, compression, error)) {
         file.cancelWriting();
         return false;
     }

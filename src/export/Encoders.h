@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gfx/PngWriter.h"
+
 #include <QImage>
 #include <QString>
 
@@ -13,7 +15,8 @@ namespace exporting {
 [[nodiscard]] bool writeJpeg(const QImage& picture, const QString& path, int quality,
                              QString* error = nullptr);
 // PNG keeps alpha.
-[[nodiscard]] bool writePng(const QImage& picture, const QString& path, QString* error = nullptr);
+[[nodiscard]] bool writePng(const QImage& picture, const QString& path, QString* error = nullptr,
+                            gfx::PngCompression compression = gfx::PngCompression::Fast);
 // TIFF: 24-bit RGB, LZW compressed.
 [[nodiscard]] bool writeTiff(const QImage& picture, const QString& path, QString* error = nullptr);
 

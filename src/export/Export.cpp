@@ -133,7 +133,7 @@ ExportResult exportDocument(Document& document, const ExportRequest& request,
         result.ok = writeBmp(picture, path, depth, &why);
         break;
     case ExportFormat::Png:
-        result.ok = writePng(picture, path, &why);
+        result.ok = writePng(picture, path, &why, request.pngCompression);
         break;
     case ExportFormat::Tiff:
         result.ok = writeTiff(picture, path, &why);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 namespace gfx {
@@ -24,7 +25,7 @@ constexpr std::size_t kOnePieceLimit = std::size_t(16) << 20;
 constexpr std::size_t kStreamChunk = std::size_t(1) << 20;
 
 constexpr int kFastLevel = 6;
-constexpr int kSmallestOnePieceLevel = 12; // the one-piece compressor's strongest
+constexpr int kSmallestOnePieceLevel = 9;
 constexpr int kSmallestStreamLevel = 9;
 
 void putBigEndian(std::uint8_t* at, std::uint32_t value)
@@ -180,34 +181,52 @@ struct CompressorDeleter {
     void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
 };
 
-bool writeOnePiece(ChunkWriter& out, Scanlines& rows, int level, QString* error)
+struct Packed {
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::size_t size = 0;
+};
+
+// All scanlines deflated in one piece; nothing when memory is short.
+std::optional<Packed> packOnePiece(Scanlines& rows, int level)
 {
     const std::size_t size = rows.size() * std::size_t(rows.height());
     std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
         libdeflate_alloc_compressor(level));
     std::unique_ptr<std::uint8_t[]> raw(new (std::nothrow) std::uint8_t[size]);
-    if (!compressor || !raw) {
-        if (error)
-            *error = QStringLiteral("out of memory");
-        return false;
-    }
+    if (!compressor || !raw)
+        return std::nullopt;
     for (int y = 0; y < rows.height(); ++y)
         rows.row(y, raw.get() + std::size_t(y) * rows.size());
     const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), size);
-    std::unique_ptr<std::uint8_t[]> packed(new (std::nothrow) std::uint8_t[bound]);
+    Packed packed{std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[bound]), 0};
+    if (!packed.bytes)
+        return std::nullopt;
+    packed.size =
+        libdeflate_zlib_compress(compressor.get(), raw.get(), size, packed.bytes.get(), bound);
+    if (packed.size == 0)
+        return std::nullopt;
+    return packed;
+}
+
+bool writeOnePiece(ChunkWriter& out, const QImage& picture, PngCompression compression,
+                   QString* error)
+{
+    Scanlines unfiltered(picture, PngCompression::Fast);
+    std::optional<Packed> packed = packOnePiece(
+        unfiltered, compression == PngCompression::Fast ? kFastLevel : kSmallestOnePieceLevel);
+    if (packed && compression == PngCompression::Smallest) {
+        // Filters help pictures with gradients and hurt flat ones: the smaller of the two.
+        Scanlines filtered(picture, PngCompression::Smallest);
+        std::optional<Packed> other = packOnePiece(filtered, kSmallestOnePieceLevel);
+        if (other && other->size < packed->size)
+            packed = std::move(other);
+    }
     if (!packed) {
         if (error)
             *error = QStringLiteral("out of memory");
         return false;
     }
-    const std::size_t packedSize =
-        libdeflate_zlib_compress(compressor.get(), raw.get(), size, packed.get(), bound);
-    if (packedSize == 0) {
-        if (error)
-            *error = QStringLiteral("the compressor gave up");
-        return false;
-    }
-    return out.chunk("IDAT", packed.get(), packedSize);
+    return out.chunk("IDAT", packed->bytes.get(), packed->size);
 }
 
 bool writeStreamed(ChunkWriter& out, Scanlines& rows, int level, QString* error)
@@ -279,7 +298,7 @@ bool writePng(QIODevice& device, const QImage& picture, PngCompression compressi
     const bool smallest = compression == PngCompression::Smallest;
     const bool written =
         rows.size() * std::size_t(rows.height()) <= kOnePieceLimit
-            ? writeOnePiece(out, rows, smallest ? kSmallestOnePieceLevel : kFastLevel, error)
+            ? writeOnePiece(out, picture, compression, error)
             : writeStreamed(out, rows, smallest ? kSmallestStreamLevel : kFastLevel, error);
     if (written)
         out.chunk("IEND", nullptr, 0);

@@ -13,7 +13,8 @@ enum class PngCompression {
     // colour, which the match finder takes whole, so the file stays within a few percent of
     // the adaptive filters' at a fraction of their cost.
     Fast,
-    // Each row with the filter that suits it best, deflated at the strongest level.
+    // Deflated at a strong level, the rows filtered adaptively or not at all, whichever packs
+    // smaller (large pictures, streamed, always filtered).
     Smallest,
 };
 
