@@ -62,9 +62,8 @@ TEST(ShippedContent, EveryPaletteFollowsThePaletteRules)
     QStringList names;
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
-        QString why;
-        const auto palette = platform::readPaletteFile(folder.filePath(file), &why);
-        ASSERT_TRUE(palette) << why.toStdString();
+        const auto palette = platform::readPaletteFile(folder.filePath(file));
+        ASSERT_TRUE(palette) << palette.reason().toStdString();
         EXPECT_FALSE(palette->name.isEmpty());
         EXPECT_FALSE(palette->colours.empty());
         EXPECT_FALSE(names.contains(palette->name, Qt::CaseInsensitive));
