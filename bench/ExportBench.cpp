@@ -5,7 +5,8 @@
 #include "document/VectorObject.h"
 #include "export/Export.h"
 #include "gfx/PngWriter.h"
-#include "render/Drawing.h"
+#include "render/EngineContext.h"
+#include "render/ExportPicture.h"
 #include "render/RenderPipeline.h"
 #include "render/ShapeFile.h"
 
@@ -21,6 +22,12 @@
 #include <string>
 
 namespace {
+
+RenderPipeline& pipeline()
+{
+    static EngineContext engine;
+    return engine.pipeline();
+}
 
 QString g_folder;
 
@@ -90,13 +97,13 @@ void exportLogo(benchmark::State& state, ExportFormat format, const char* name)
     request.sizePercent = int(state.range(0));
     request.targetPath = g_folder + QLatin1String(name);
     // The first export brings the objects up to date; the timed ones measure the export alone.
-    if (!exporting::exportDocument(document, request)) {
+    if (!exporting::exportDocument(pipeline(), document, request)) {
         state.SkipWithError("export failed");
         return;
     }
     resetPeakMemory();
     for (auto _ : state)
-        if (!exporting::exportDocument(document, request))
+        if (!exporting::exportDocument(pipeline(), document, request))
             state.SkipWithError("export failed");
     state.counters["peak_MB"] = peakMemoryMegabytes();
     state.counters["file_kB"] = double(QFile(request.targetPath).size()) / 1024.0;
@@ -119,7 +126,12 @@ void BM_ExportGif(benchmark::State& state)
 void BM_EncodePng(benchmark::State& state)
 {
     Document document = logo();
-    const QImage picture = makeExportPicture(document, false, 100.0f);
+    const auto made = makeExportPicture(pipeline(), document, false, 100.0f);
+    if (!made) {
+        state.SkipWithError("no picture");
+        return;
+    }
+    const QImage& picture = made->picture;
     const auto compression = gfx::PngCompression(state.range(0));
     qint64 size = 0;
     for (auto _ : state) {
@@ -151,7 +163,6 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    installRenderPipeline();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,7 +1,5 @@
 #include "ImageObject.h"
 
-#include "ObjectRenderer.h"
-
 #include "gfx/Bitmap.h"
 
 ImageObject::ImageObject() : LogoObject(ObjectKind::Image) {}
@@ -10,7 +8,8 @@ bool ImageObject::needsUpdate() const
 {
     const DirtyFlags& d = dirty();
     return d.test(Dirty::Fill) || d.test(Dirty::Colour) || d.test(Dirty::Size) ||
-           d.test(Dirty::Filters) || d.test(Dirty::Flip) || d.test(Dirty::Picture);
+           d.test(Dirty::Filters) || d.test(Dirty::Flip) || d.test(Dirty::Picture) ||
+           d.test(Dirty::Shadow);
 }
 
 bool ImageObject::needsSourceRender() const
@@ -37,15 +36,6 @@ std::unique_ptr<LogoObject> ImageObject::clone() const
     if (!copy->copyFrom(*this))
         return nullptr;
     return copy;
-}
-
-bool ImageObject::renderSource()
-{
-    if (ObjectRenderer* renderer = objectRenderer())
-        return renderer->renderSource(*this);
-    if (m_picture.isNull() && !loadPicture(m_data.path.text()))
-        return false;
-    return true;
 }
 
 bool ImageObject::loadPicture(const QString& path)

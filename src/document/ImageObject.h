@@ -22,7 +22,6 @@ public:
     bool needsSourceRender() const override;
     [[nodiscard]] bool copyFrom(const LogoObject& other) override;
     std::unique_ptr<LogoObject> clone() const override;
-    [[nodiscard]] bool renderSource() override;
 
     // Loads the picture; stores the path in the image data unless it is that very field's text.
     // On failure the object keeps no picture and the path field is left as it was.

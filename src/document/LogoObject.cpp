@@ -1,7 +1,5 @@
 #include "LogoObject.h"
 
-#include "ObjectRenderer.h"
-
 #include "gfx/Bitmap.h"
 
 #include <cstring>
@@ -34,13 +32,53 @@ bool LogoObject::copyFrom(const LogoObject& other)
     return true;
 }
 
-bool LogoObject::update()
+void LogoObject::setCentre(float x, float y)
 {
-    if (ObjectRenderer* renderer = objectRenderer())
-        return renderer->update(*this);
-    if (needsSourceRender() && !renderSource())
-        return false;
-    return true;
+    m_properties.centreX = x;
+    m_properties.centreY = y;
+}
+
+void LogoObject::setRotation(float degrees)
+{
+    m_properties.rotation = degrees;
+}
+
+void LogoObject::setScale(float scaleX, float scaleY)
+{
+    m_properties.scaleX = scaleX;
+    m_properties.scaleY = scaleY;
+    m_dirty.set(Dirty::Size);
+}
+
+void LogoObject::setFlips(bool horizontal, bool vertical)
+{
+    m_properties.flipHorizontal = horizontal ? 1 : 0;
+    m_properties.flipVertical = vertical ? 1 : 0;
+    m_dirty.set(Dirty::Flip);
+}
+
+void LogoObject::setColourAdjust(const ColourAdjust& colour)
+{
+    m_properties.colour = colour;
+    m_dirty.set(Dirty::Colour);
+}
+
+void LogoObject::setShadow(const ShadowSettings& shadow)
+{
+    m_properties.shadow = shadow;
+    m_dirty.set(Dirty::Shadow);
+}
+
+void LogoObject::setFill(const FillSettings& fill)
+{
+    m_properties.fill = fill;
+    m_dirty.set(Dirty::Fill);
+}
+
+FilterList& LogoObject::changeFilters()
+{
+    m_dirty.set(Dirty::Filters);
+    return m_filters;
 }
 
 void LogoObject::releaseCaches()
@@ -118,8 +156,9 @@ void LogoObject::resetShadow()
 
 void LogoObject::removeEffectFilters()
 {
-    for (const auto type : kEffectFilterTypes)
-        m_filters.remove(type);
+    for (const FilterTypeInfo& info : kFilterTypes)
+        if (info.group == FilterGroup::Effect)
+            m_filters.remove(info.type);
 }
 
 void LogoObject::removeBlur()
@@ -183,8 +222,8 @@ bool LogoObject::isBlurDefault() const
 
 bool LogoObject::isEffectFiltersDefault() const
 {
-    for (const auto type : kEffectFilterTypes)
-        if (m_filters.contains(type))
+    for (const FilterTypeInfo& info : kFilterTypes)
+        if (info.group == FilterGroup::Effect && m_filters.contains(info.type))
             return false;
     return true;
 }

@@ -35,6 +35,20 @@ public:
     bool isSelected() const { return m_properties.selected != 0; }
     void setSelected(bool selected) { m_properties.selected = selected ? 1 : 0; }
 
+    // Edits. Each raises exactly the dirty flags of the render stages its value feeds; the
+    // placement (centre, rotation) and the flags below feed none, as they only affect drawing.
+    void setCentre(float x, float y);
+    void setRotation(float degrees);
+    void setScale(float scaleX, float scaleY);
+    void setFlips(bool horizontal, bool vertical);
+    void setColourAdjust(const ColourAdjust& colour);
+    void setShadow(const ShadowSettings& shadow);
+    void setFill(const FillSettings& fill);
+    void setHidden(bool hidden) { m_properties.hidden = hidden ? 1 : 0; }
+    void setLocked(bool locked) { m_properties.locked = locked ? 1 : 0; }
+    // The filter list for changing it: records added, removed or their parameters edited.
+    FilterList& changeFilters();
+
     // True when any render stage must run before the object can be drawn.
     virtual bool needsUpdate() const = 0;
     // True when the source bitmap itself must be drawn again.
@@ -44,10 +58,6 @@ public:
     [[nodiscard]] virtual bool copyFrom(const LogoObject& other);
     // A new object of the same kind made by copyFrom; nothing when that fails.
     virtual std::unique_ptr<LogoObject> clone() const = 0;
-    // Runs every pending render stage.
-    [[nodiscard]] virtual bool update();
-    // (Re)creates the source and display bitmaps and draws the object's own content.
-    [[nodiscard]] virtual bool renderSource() = 0;
 
     // Destroys every cached bitmap, the fill picture and brush, and sets all dirty flags.
     virtual void releaseCaches();
@@ -90,9 +100,7 @@ private:
     std::optional<LoadedPath> m_loadedFillPath;
 };
 
-// The filter types that the effects page removes with its reset.
-inline constexpr std::int32_t kEffectFilterTypes[] = {5, 1, 2, 4, 16, 14};
-inline constexpr std::int32_t kBlurFilterType = 12;
+inline constexpr std::int32_t kBlurFilterType = std::int32_t(FilterType::Blur);
 
 // The colour a fresh object of that kind starts both fill colours with.
 constexpr Argb defaultFillColour(ObjectKind kind)

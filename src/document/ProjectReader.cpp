@@ -14,6 +14,17 @@
 
 namespace {
 
+void loadPictures(const ObjectList& objects)
+{
+    for (const auto& object : objects) {
+        if (auto* image = dynamic_cast<ImageObject*>(object.get());
+            image && image->picture().isNull())
+            (void)image->loadPicture(image->data().path.text());
+        else if (auto* group = dynamic_cast<GroupObject*>(object.get()))
+            loadPictures(group->children());
+    }
+}
+
 // Files a project may refer to or embed are pictures and shapes; one over this is not ours.
 constexpr qint64 kMaxProjectFileSize = qint64(1) << 30;
 constexpr qint64 kMaxReferencedFileSize = qint64(1) << 30;
@@ -141,9 +152,10 @@ bool Reader::load(Document& document)
         }
     }
 
-    // A picture that no longer decodes must not cost the user the rest of the logo: the
-    // object shows nothing and the load stands.
-    (void)objects.updateAfterLoad();
+    // Pictures are decoded now, while their temporary files are fresh. One that no longer
+    // decodes must not cost the user the rest of the logo: the object stays without its
+    // picture, and drawing it reports why.
+    loadPictures(objects);
     objects.name(0, objects.count(), ObjectList::Counters::Reset);
     return true;
 }

@@ -46,13 +46,8 @@ std::uint16_t toRgb565(std::uint32_t argb)
 
 } // namespace
 
-bool writeBmp(const QImage& picture, const QString& path, BmpDepth depth, QString* error)
+Outcome writeBmp(const QImage& picture, const QString& path, BmpDepth depth)
 {
-    auto fail = [error](const QString& why) {
-        if (error)
-            *error = why;
-        return false;
-    };
     if (picture.isNull())
         return fail(QStringLiteral("no picture"));
     // Alpha only survives at 32 bits; the smaller depths show the picture as on white.
@@ -140,7 +135,7 @@ bool writeBmp(const QImage& picture, const QString& path, BmpDepth depth, QStrin
     }
     if (!file.commit())
         return fail(file.errorString());
-    return true;
+    return Outcome::success();
 }
 
 } // namespace exporting

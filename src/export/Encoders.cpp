@@ -10,32 +10,22 @@ namespace exporting {
 
 namespace {
 
-void setError(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-}
-
-bool writeWithQt(const QImage& picture, const QString& path, const char* format,
-                 const std::function<void(QImageWriter&)>& configure, QString* error)
+Outcome writeWithQt(const QImage& picture, const QString& path, const char* format,
+                    const std::function<void(QImageWriter&)>& configure)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setError(error, file.errorString());
-        return false;
-    }
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
     QImageWriter writer(&file, format);
     configure(writer);
     if (!writer.write(picture)) {
-        setError(error, writer.errorString());
+        const QString why = writer.errorString();
         file.cancelWriting();
-        return false;
+        return fail(why);
     }
-    if (!file.commit()) {
-        setError(error, file.errorString());
-        return false;
-    }
-    return true;
+    if (!file.commit())
+        return fail(file.errorString());
+    return Outcome::success();
 }
 
 } // namespace
@@ -61,39 +51,32 @@ QImage flattenOnWhite(const QImage& picture)
     return flat;
 }
 
-bool writeJpeg(const QImage& picture, const QString& path, int quality, QString* error)
+Outcome writeJpeg(const QImage& picture, const QString& path, int quality)
 {
     const QImage rgb = flattenOnWhite(picture).convertToFormat(QImage::Format_RGB888);
-    return writeWithQt(
-        rgb, path, "jpeg",
-        [quality](QImageWriter& w) { w.setQuality(std::clamp(quality, 0, 100)); }, error);
+    return writeWithQt(rgb, path, "jpeg",
+                       [quality](QImageWriter& w) { w.setQuality(std::clamp(quality, 0, 100)); });
 }
 
-bool writePng(const QImage& picture, const QString& path, QString* error,
-              gfx::PngCompression compression)
+Outcome writePng(const QImage& picture, const QString& path, gfx::PngCompression compression)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setError(error, file.errorString());
-        return false;
-    }
-    if (!gfx::writePng(file, picture, compression, error)) {
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    if (QString why; !gfx::writePng(file, picture, compression, &why)) {
         file.cancelWriting();
-        return false;
+        return fail(why);
     }
-    if (!file.commit()) {
-        setError(error, file.errorString());
-        return false;
-    }
-    return true;
+    if (!file.commit())
+        return fail(file.errorString());
+    return Outcome::success();
 }
 
-bool writeTiff(const QImage& picture, const QString& path, QString* error)
+Outcome writeTiff(const QImage& picture, const QString& path)
 {
     const QImage rgb = flattenOnWhite(picture).convertToFormat(QImage::Format_RGB888);
     // QTiffHandler's compression 1 is LZW: lossless and read everywhere.
-    return writeWithQt(
-        rgb, path, "tiff", [](QImageWriter& w) { w.setCompression(1); }, error);
+    return writeWithQt(rgb, path, "tiff", [](QImageWriter& w) { w.setCompression(1); });
 }
 
 } // namespace exporting

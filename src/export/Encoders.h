@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gfx/PngWriter.h"
+#include "platform/Outcome.h"
 
 #include <QImage>
 #include <QString>
@@ -12,23 +13,21 @@
 // white pre-fill still gets what a viewer of the transparent picture would see on paper.
 namespace exporting {
 
-[[nodiscard]] bool writeJpeg(const QImage& picture, const QString& path, int quality,
-                             QString* error = nullptr);
+Outcome writeJpeg(const QImage& picture, const QString& path, int quality);
 // PNG keeps alpha.
-[[nodiscard]] bool writePng(const QImage& picture, const QString& path, QString* error = nullptr,
-                            gfx::PngCompression compression = gfx::PngCompression::Fast);
+Outcome writePng(const QImage& picture, const QString& path,
+                 gfx::PngCompression compression = gfx::PngCompression::Fast);
 // TIFF: 24-bit RGB, LZW compressed.
-[[nodiscard]] bool writeTiff(const QImage& picture, const QString& path, QString* error = nullptr);
+Outcome writeTiff(const QImage& picture, const QString& path);
 
 enum class BmpDepth { Rgb565 = 16, Rgb24 = 24, Argb32 = 32 };
 // Our own writer: 16 bits as 5-6-5 with bit-field masks, 24 bits plain, 32 bits with an alpha
 // mask (a V5 header) so readers keep the alpha channel.
-[[nodiscard]] bool writeBmp(const QImage& picture, const QString& path, BmpDepth depth,
-                            QString* error = nullptr);
+Outcome writeBmp(const QImage& picture, const QString& path, BmpDepth depth);
 
 // 256 colours chosen for the picture, dithered; pixels with alpha below half become the
 // transparent colour. Written with giflib.
-[[nodiscard]] bool writeGif(const QImage& picture, const QString& path, QString* error = nullptr);
+Outcome writeGif(const QImage& picture, const QString& path);
 
 // The picture as ARGB32 blended onto opaque white (the picture itself when already opaque).
 QImage flattenOnWhite(const QImage& picture);

@@ -95,13 +95,8 @@ private:
 
 } // namespace
 
-bool writeGif(const QImage& picture, const QString& path, QString* error)
+Outcome writeGif(const QImage& picture, const QString& path)
 {
-    auto fail = [error](const QString& why) {
-        if (error)
-            *error = why;
-        return false;
-    };
     if (picture.isNull())
         return fail(QStringLiteral("no picture"));
     if (picture.width() > 65535 || picture.height() > 65535)
@@ -119,7 +114,7 @@ bool writeGif(const QImage& picture, const QString& path, QString* error)
     }
     if (!file.commit())
         return fail(file.errorString());
-    return true;
+    return Outcome::success();
 }
 
 } // namespace exporting

@@ -1,9 +1,10 @@
 #include "RenderPipeline.h"
 
 #include "ColourAdjustMatrix.h"
-#include "Drawing.h"
 #include "FillBrush.h"
 #include "Filters.h"
+#include "ObjectPainter.h"
+#include "PluginFilterRunner.h"
 #include "Shadow.h"
 #include "VectorGeometry.h"
 
@@ -28,21 +29,26 @@ std::optional<QSize> bitmapSizeFor(double width, double height)
     return QSize(int(std::floor(width)) + 1, int(std::floor(height)) + 1);
 }
 
-// Makes the source and display bitmaps of the given content size.
-bool createBitmaps(LogoObject& object, double contentWidth, double contentHeight,
-                   std::optional<QSize> size)
+// Makes the source bitmap of the given content size (the display stage makes the display).
+Outcome createBitmaps(LogoObject& object, double contentWidth, double contentHeight,
+                      std::optional<QSize> size)
 {
     RenderCache& cache = object.cache();
     cache.source = QImage();
     cache.display = QImage();
     if (!size)
-        return false;
+        return fail(
+            QStringLiteral("cannot create a %1 x %2 bitmap").arg(contentWidth).arg(contentHeight));
     cache.contentRect = QRectF(0, 0, contentWidth, contentHeight);
     cache.bitmapRect = QRect(QPoint(0, 0), *size);
     // The display bitmap is made by the display stage, which often shares the work bitmap's
     // pixels instead.
     cache.source = gfx::createBitmap(*size);
-    return !cache.source.isNull();
+    if (cache.source.isNull())
+        return fail(QStringLiteral("not enough memory for a %1 x %2 bitmap")
+                        .arg(size->width())
+                        .arg(size->height()));
+    return Outcome::success();
 }
 
 } // namespace
@@ -83,44 +89,94 @@ void edgeColourFill(QImage& bitmap)
             px[i] = mean;
 }
 
-bool RenderPipeline::fail(const QString& why)
+RenderPipeline::RenderPipeline(threed::ExtrusionResources threeD) : m_threeD(threeD) {}
+
+Outcome RenderPipeline::prepare(LogoObject& object)
 {
-    m_error = why;
-    return false;
+    if (!object.needsUpdate())
+        return Outcome::success();
+    Outcome updated = update(object, ShadowStage::Run);
+    if (updated)
+        object.dirty().clearAll();
+    return updated;
 }
 
-bool RenderPipeline::update(LogoObject& object)
+Outcome RenderPipeline::prepareAll(ObjectList& objects)
+{
+    for (const auto& object : objects)
+        if (Outcome prepared = prepare(*object); !prepared)
+            return prepared;
+    return Outcome::success();
+}
+
+Outcome RenderPipeline::updateAll(ObjectList& objects)
+{
+    for (const auto& object : objects) {
+        if (Outcome updated = update(*object); !updated)
+            return updated;
+        object->dirty().clearAll();
+    }
+    return Outcome::success();
+}
+
+Outcome RenderPipeline::update(LogoObject& object)
+{
+    return update(object, ShadowStage::Run);
+}
+
+Outcome RenderPipeline::update(LogoObject& object, ShadowStage shadow)
 {
     switch (object.kind()) {
     case ObjectKind::Vector:
-        return updateVector(static_cast<VectorObject&>(object));
+        return updateVector(static_cast<VectorObject&>(object), shadow);
     case ObjectKind::Image:
     case ObjectKind::Group: {
         const DirtyFlags& d = object.dirty();
-        if ((d.test(Dirty::Size) || d.test(Dirty::Fill)) && !renderSource(object))
-            return false;
-        return baseUpdate(object);
+        if (d.test(Dirty::Size) || d.test(Dirty::Fill)) {
+            if (Outcome rendered = renderSource(object); !rendered)
+                return rendered;
+        }
+        return baseUpdate(object, shadow);
     }
     }
     return fail(QStringLiteral("unknown object kind"));
 }
 
-bool RenderPipeline::updateVector(VectorObject& object)
+Outcome RenderPipeline::updateVector(VectorObject& object, ShadowStage shadow)
 {
     const DirtyFlags& d = object.dirty();
     const bool geometry = d.test(Dirty::Outline) || d.test(Dirty::Size) || d.test(Dirty::Warp);
     if (geometry) {
-        QString why;
-        if (!rebuildGeometry(object, d.test(Dirty::Outline), d.test(Dirty::Warp),
-                             d.test(Dirty::Size), &why))
-            return fail(why);
+        if (Outcome built = rebuildGeometry(object, d.test(Dirty::Outline), d.test(Dirty::Warp),
+                                            d.test(Dirty::Size));
+            !built)
+            return built;
     }
-    if ((geometry || d.test(Dirty::Fill)) && !renderSource(object))
-        return false;
-    return baseUpdate(object);
+    if (geometry || d.test(Dirty::Fill)) {
+        if (Outcome rendered = renderSource(object); !rendered)
+            return rendered;
+    }
+    return baseUpdate(object, shadow);
 }
 
-bool RenderPipeline::baseUpdate(LogoObject& object)
+Outcome RenderPipeline::runFilters(LogoObject& object)
+{
+    RenderCache& cache = object.cache();
+    const FilterList& filters = object.filters();
+    for (int i = 0; i < filters.count(); ++i) {
+        const FilterItem& record = filters.at(i);
+        if (record.type() == kPluginFilterType) {
+            if (m_plugins && !cache.work.isNull())
+                m_plugins->run(cache.work, record);
+            continue;
+        }
+        if (Outcome ran = runFilter(cache.work, record); !ran)
+            return ran;
+    }
+    return Outcome::success();
+}
+
+Outcome RenderPipeline::baseUpdate(LogoObject& object, ShadowStage shadow)
 {
     RenderCache& cache = object.cache();
     const DirtyFlags& d = object.dirty();
@@ -134,10 +190,8 @@ bool RenderPipeline::baseUpdate(LogoObject& object)
         if (cache.work.isNull())
             return fail(QStringLiteral("cannot copy the source bitmap"));
         cache.display = QImage();
-        const FilterList& filters = object.filters();
-        for (int i = 0; i < filters.count(); ++i)
-            if (!runFilter(cache.work, filters.at(i)))
-                return fail(QStringLiteral("unknown filter type %1").arg(filters.at(i).type()));
+        if (Outcome filtered = runFilters(object); !filtered)
+            return filtered;
     }
     if (d.test(Dirty::Colour) || !cache.colourMatrix)
         cache.colourMatrix = buildColourMatrix(object.properties().colour);
@@ -160,17 +214,17 @@ bool RenderPipeline::baseUpdate(LogoObject& object)
         gfx::flip(cache.display, object.properties().flipHorizontal,
                   object.properties().flipVertical);
     }
-    if (object.properties().shadow.on) {
-        if (!runShadowStage(object))
-            return fail(QStringLiteral("cannot build the shadow"));
-        return true;
+    if (object.properties().shadow.on && shadow == ShadowStage::Run) {
+        if (Outcome cast = runShadowStage(object); !cast)
+            return fail(QStringLiteral("cannot build the shadow: ") + cast.reason());
+        return Outcome::success();
     }
     cache.shadow = QImage();
     cache.shadowRect = QRect();
-    return true;
+    return Outcome::success();
 }
 
-bool RenderPipeline::renderSource(LogoObject& object)
+Outcome RenderPipeline::renderSource(LogoObject& object)
 {
     switch (object.kind()) {
     case ObjectKind::Vector:
@@ -183,21 +237,19 @@ bool RenderPipeline::renderSource(LogoObject& object)
     return fail(QStringLiteral("unknown object kind"));
 }
 
-bool RenderPipeline::renderVectorSource(VectorObject& object)
+Outcome RenderPipeline::renderVectorSource(VectorObject& object)
 {
     const QRectF bounds = object.finalBounds();
-    if (!createBitmaps(object, bounds.width() - 2 * kBitmapMargin,
-                       bounds.height() - 2 * kBitmapMargin,
-                       bitmapSizeFor(bounds.width(), bounds.height())))
-        return fail(QStringLiteral("cannot create a %1 x %2 bitmap")
-                        .arg(bounds.width())
-                        .arg(bounds.height()));
+    if (Outcome made = createBitmaps(object, bounds.width() - 2 * kBitmapMargin,
+                                     bounds.height() - 2 * kBitmapMargin,
+                                     bitmapSizeFor(bounds.width(), bounds.height()));
+        !made)
+        return made;
     RenderCache& cache = object.cache();
-    QString why;
     if (object.settings3D().enabled)
         return renderExtrudedSource(object);
-    if (!buildFillBrush(object, &why))
-        return fail(why);
+    if (Outcome brush = buildFillBrush(object); !brush)
+        return brush;
     QPainter painter(&cache.source);
     if (cache.fillBrush) {
         painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -219,97 +271,89 @@ bool RenderPipeline::renderVectorSource(VectorObject& object)
         painter.strokePath(
             object.finalPath().toPainterPath(),
             gfx::outlinePen(QColor::fromRgba(data.outlineColour), data.outlineWidth));
-    return true;
+    return Outcome::success();
 }
 
-bool RenderPipeline::renderExtrudedSource(VectorObject& object)
+Outcome RenderPipeline::renderExtrudedSource(VectorObject& object)
 {
     RenderCache& cache = object.cache();
     const VectorData& data = object.data();
     const threed::ExtrusionSource source{
         .settings = object.settings3D(),
         .fill = object.properties().fill,
-        .buildFillBrush =
-            [&](const QBrush*& brush, QString* error) {
-                if (!buildFillBrush(object, error))
-                    return false;
-                brush = cache.fillBrush ? &*cache.fillBrush : nullptr;
-                return true;
-            },
+        .buildFillBrush = [&]() -> Result<const QBrush*> {
+            if (Outcome built = buildFillBrush(object); !built)
+                return built;
+            return cache.fillBrush ? &*cache.fillBrush : nullptr;
+        },
         .outline = object.finalPath(),
         .outlineOn = data.outlineOn != 0,
         .outlineColour = data.outlineColour,
         .outlineWidth = data.outlineWidth,
     };
-    return threed::renderExtrusion(source, cache.source, &m_error);
+    return threed::renderExtrusion(source, cache.source, m_threeD);
 }
 
-bool RenderPipeline::renderImageSource(ImageObject& object)
+Outcome RenderPipeline::renderImageSource(ImageObject& object)
 {
     if (object.picture().isNull() && !object.loadPicture(object.data().path.text()))
         return fail(QStringLiteral("cannot load the picture %1").arg(object.data().path.text()));
     const QImage& picture = object.picture();
     const double sx = object.properties().scaleX, sy = object.properties().scaleY;
     const double cw = picture.width() * sx, ch = picture.height() * sy;
-    if (!createBitmaps(object, cw, ch, bitmapSizeFor(cw, ch)))
-        return fail(QStringLiteral("cannot create a %1 x %2 bitmap").arg(cw).arg(ch));
+    if (Outcome made = createBitmaps(object, cw, ch, bitmapSizeFor(cw, ch)); !made)
+        return made;
     RenderCache& cache = object.cache();
     gfx::drawResampled(cache.source, cache.bitmapRect, picture, interpolationForScale(sx, sy));
     edgeColourFill(cache.source);
-    QString why;
-    if (!buildFillBrush(object, &why))
-        return fail(why);
+    if (Outcome brush = buildFillBrush(object); !brush)
+        return brush;
     if (cache.fillBrush &&
         !multiplyByBrush(cache.source, *cache.fillBrush, object.properties().fill.colourise))
         return fail(QStringLiteral("cannot apply the fill"));
-    return true;
+    return Outcome::success();
 }
 
-bool RenderPipeline::renderGroupSource(GroupObject& group)
+Outcome RenderPipeline::renderGroupSource(GroupObject& group)
 {
-    if (group.composite().isNull() && !buildComposite(group))
-        return false;
+    if (group.composite().isNull()) {
+        if (Outcome built = buildComposite(group); !built)
+            return built;
+    }
     const QImage& composite = group.composite();
     const double sx = group.properties().scaleX, sy = group.properties().scaleY;
     const double cw = composite.width() * sx, ch = composite.height() * sy;
     const bool fillChanged = group.dirty().test(Dirty::Fill);
     // Keep the brush across the bitmaps' replacement: only a fill change rebuilds it.
     const std::optional<QBrush> brush = group.cache().fillBrush;
-    if (!createBitmaps(group, cw, ch, bitmapSizeFor(cw, ch)))
-        return fail(QStringLiteral("cannot create a %1 x %2 bitmap").arg(cw).arg(ch));
+    if (Outcome made = createBitmaps(group, cw, ch, bitmapSizeFor(cw, ch)); !made)
+        return made;
     RenderCache& cache = group.cache();
     gfx::drawResampled(cache.source, cache.bitmapRect, composite, interpolationForScale(sx, sy));
     edgeColourFill(cache.source);
     if (fillChanged) {
-        QString why;
-        if (!buildFillBrush(group, &why))
-            return fail(why);
+        if (Outcome built = buildFillBrush(group); !built)
+            return built;
     } else {
         cache.fillBrush = brush;
     }
     if (cache.fillBrush &&
         !multiplyByBrush(cache.source, *cache.fillBrush, group.properties().fill.colourise))
         return fail(QStringLiteral("cannot apply the fill"));
-    return true;
+    return Outcome::success();
 }
 
-bool RenderPipeline::buildComposite(GroupObject& group)
+Outcome RenderPipeline::buildComposite(GroupObject& group)
 {
     ObjectList& children = group.children();
-    std::vector<std::uint8_t> shadows;
     QPainterPath area;
     for (const auto& child : children) {
-        ObjectProperties& p = child->properties();
-        shadows.push_back(p.shadow.on);
-        p.shadow.on = 0;
         if (child->needsUpdate()) {
-            if (!update(*child)) {
-                for (std::size_t i = 0; i < shadows.size(); ++i)
-                    children.at(int(i))->properties().shadow.on = shadows[i];
-                return false;
-            }
+            if (Outcome updated = update(*child, ShadowStage::Skip); !updated)
+                return updated;
             child->dirty().clearAll();
         }
+        const ObjectProperties& p = child->properties();
         const QRectF rect(child->cache().bitmapRect);
         QTransform placement;
         placement.translate(p.centreX, p.centreY);
@@ -320,35 +364,14 @@ bool RenderPipeline::buildComposite(GroupObject& group)
     const QRectF bounds = area.boundingRect();
     const auto size = bitmapSizeFor(std::ceil(bounds.width()) + 1, std::ceil(bounds.height()) + 1);
     group.composite() = size ? gfx::createBitmap(*size) : QImage();
-    if (group.composite().isNull()) {
-        for (std::size_t i = 0; i < shadows.size(); ++i)
-            children.at(int(i))->properties().shadow.on = shadows[i];
+    if (group.composite().isNull())
         return fail(QStringLiteral("cannot create the group's composite"));
-    }
     QPainter painter(&group.composite());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.translate(1 - bounds.left(), 1 - bounds.top());
-    bool drawn = true;
-    int index = 0;
     for (const auto& child : children) {
-        QString why;
-        if (!drawObject(painter, *child, &why) && drawn) {
-            drawn = false;
-            m_error = why;
-        }
+        paintObject(painter, *child, PaintOptions{.shadows = false});
         child->releaseCaches();
-        child->properties().shadow.on = shadows[std::size_t(index++)];
     }
-    return drawn || fail(m_error);
-}
-
-RenderPipeline& renderPipeline()
-{
-    static RenderPipeline pipeline;
-    return pipeline;
-}
-
-void installRenderPipeline()
-{
-    installObjectRenderer(&renderPipeline());
+    return Outcome::success();
 }

@@ -3,15 +3,16 @@
 #include "Blur.h"
 
 #include "gfx/Bitmap.h"
+#include "gfx/BitmapView.h"
 #include "gfx/ColourMatrix.h"
 
 #include <cmath>
 
-bool runShadowStage(LogoObject& object)
+Outcome runShadowStage(LogoObject& object)
 {
     RenderCache& cache = object.cache();
     if (cache.display.isNull())
-        return false;
+        return fail(QStringLiteral("the object has no display bitmap to cast a shadow"));
     const ShadowSettings& shadow = object.properties().shadow;
     // A negative radius would shrink the bitmap below the object; it blurs nothing either way.
     const float radius =
@@ -23,7 +24,9 @@ bool runShadowStage(LogoObject& object)
     } else {
         cache.shadow = gfx::createBitmap(size);
         if (cache.shadow.isNull())
-            return false;
+            return fail(QStringLiteral("cannot create a %1 x %2 shadow bitmap")
+                            .arg(size.width())
+                            .arg(size.height()));
     }
     cache.shadowRect = QRect(QPoint(0, 0), size);
 
@@ -32,12 +35,10 @@ bool runShadowStage(LogoObject& object)
     gfx::drawThroughMatrix(cache.shadow, QPoint(2 * r, 2 * r), cache.display, opacity);
 
     const std::uint32_t colour = shadow.colour & 0x00FFFFFFu;
-    std::uint32_t* px = gfx::pixels(cache.shadow);
-    const qsizetype n = gfx::pixelCount(cache.shadow);
-    for (qsizetype i = 0; i < n; ++i)
-        px[i] = (px[i] & 0xFF000000u) | colour;
+    for (std::uint32_t& p : gfx::BitmapView(cache.shadow).pixels())
+        p = (p & 0xFF000000u) | colour;
 
     if (radius != 0.0f)
         blurAlpha(cache.shadow, radius);
-    return true;
+    return Outcome::success();
 }

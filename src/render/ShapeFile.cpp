@@ -26,20 +26,12 @@ template <typename T> void append(QByteArray& bytes, T value)
     bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-bool failWith(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-    return false;
-}
-
 } // namespace
 
-std::optional<ShapeFile> parseShapeFile(const QByteArray& bytes, QString* error)
+Result<ShapeFile> parseShapeFile(const QByteArray& bytes)
 {
     if (bytes.size() < kHeaderSize) {
-        failWith(error, QStringLiteral("the header is cut short"));
-        return std::nullopt;
+        return fail(QStringLiteral("the header is cut short"));
     }
     ShapeFile shape;
     shape.headerSize = read<std::int32_t>(bytes, 0);
@@ -51,9 +43,8 @@ std::optional<ShapeFile> parseShapeFile(const QByteArray& bytes, QString* error)
                       QPoint(read<std::int32_t>(bytes, 36), read<std::int32_t>(bytes, 40)));
     const qint64 count = qint64(n) - 4;
     if (count < 0 || count > (bytes.size() - kHeaderSize) / 9) {
-        failWith(error,
-                 QStringLiteral("the point section is cut short (%1 points announced)").arg(count));
-        return std::nullopt;
+        return fail(
+            QStringLiteral("the point section is cut short (%1 points announced)").arg(count));
     }
     std::vector<QPointF> points(static_cast<std::size_t>(count));
     std::vector<std::uint8_t> types(static_cast<std::size_t>(count));
@@ -65,25 +56,22 @@ std::optional<ShapeFile> parseShapeFile(const QByteArray& bytes, QString* error)
         types[std::size_t(i)] = std::uint8_t(bytes[typesAt + i]);
     shape.outline = gfx::Path(std::move(points), std::move(types), gfx::FillMode::Alternate);
     if (!shape.outline.isValid()) {
-        failWith(error, QStringLiteral("the point types do not make a path"));
-        return std::nullopt;
+        return fail(QStringLiteral("the point types do not make a path"));
     }
     for (const QPointF& p : shape.outline.points())
         if (!std::isfinite(p.x()) || !std::isfinite(p.y())) {
-            failWith(error, QStringLiteral("a point is not a number"));
-            return std::nullopt;
+            return fail(QStringLiteral("a point is not a number"));
         }
     return shape;
 }
 
-std::optional<ShapeFile> readShapeFile(const QString& path, QString* error)
+Result<ShapeFile> readShapeFile(const QString& path)
 {
     QByteArray bytes;
     if (!platform::readWholeFile(path, bytes, kMaxShapeFileSize)) {
-        failWith(error, QStringLiteral("cannot read the file"));
-        return std::nullopt;
+        return fail(QStringLiteral("cannot read the file"));
     }
-    return parseShapeFile(bytes, error);
+    return parseShapeFile(bytes);
 }
 
 bool writeShapeFile(const QString& path, const gfx::Path& outline, int box, int margin)

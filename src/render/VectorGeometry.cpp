@@ -16,13 +16,6 @@
 
 namespace {
 
-bool fail(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-    return false;
-}
-
 QFont fontFromRecord(const LogFont& record)
 {
     QFont font(record.faceName.text());
@@ -117,7 +110,7 @@ QPainterPath glyphOutlines(const QString& text, const QFont& font, float rotatio
     return outlines;
 }
 
-bool buildTextPath(VectorObject& object, QString* error)
+Outcome buildTextPath(VectorObject& object)
 {
     VectorData& data = object.data();
     LogFont& font = data.font;
@@ -128,7 +121,7 @@ bool buildTextPath(VectorObject& object, QString* error)
     qfont.setLetterSpacing(QFont::AbsoluteSpacing, data.charSpacing * 6.0);
     const QString text = data.text.text();
     if (text.isEmpty())
-        return fail(error, QStringLiteral("the text is empty"));
+        return fail(QStringLiteral("the text is empty"));
     // Private fonts held back until first use: the face asked for first, and all of them when
     // the text needs another face's glyphs, whose choice would depend on which were there.
     requirePrivateFamily(qfont.family());
@@ -140,28 +133,27 @@ bool buildTextPath(VectorObject& object, QString* error)
     path.setFillMode(gfx::FillMode::Winding);
     object.sourcePath() = path.windingOutline(0.25f);
     if (object.sourcePath().isEmpty())
-        return fail(error, QStringLiteral("the text has no visible glyphs"));
+        return fail(QStringLiteral("the text has no visible glyphs"));
     object.sourceBounds() = object.sourcePath().bounds();
-    return true;
+    return Outcome::success();
 }
 
-bool buildShapePath(VectorObject& object, QString* error)
+Outcome buildShapePath(VectorObject& object)
 {
     VectorData& data = object.data();
     if (data.text.isEmpty()) {
         const QString library =
             platform::dataFile(int(platform::DataKind::Shapes), {}, data.shapeFile.text());
         if (!data.text.setText(library))
-            return fail(error, QStringLiteral("the shape path is too long"));
+            return fail(QStringLiteral("the shape path is too long"));
     }
-    QString why;
-    const auto shape = readShapeFile(data.text.text(), &why);
+    const auto shape = readShapeFile(data.text.text());
     if (!shape)
-        return fail(error, QStringLiteral("shape file %1: %2").arg(data.text.text(), why));
+        return fail(QStringLiteral("shape file %1: %2").arg(data.text.text(), shape.reason()));
     object.sourcePath() = shape->outline;
     object.sourcePath().setFillMode(gfx::FillMode::Alternate);
     object.sourceBounds() = shape->bounds;
-    return true;
+    return Outcome::success();
 }
 
 WarpGrid rectangleGrid(float width, float height)
@@ -379,18 +371,18 @@ gfx::Path warpThroughGrid(const gfx::Path& path, const QRectF& bounds, const War
     return result;
 }
 
-bool buildSourcePath(VectorObject& object, QString* error)
+Outcome buildSourcePath(VectorObject& object)
 {
     object.dropPaths();
-    return object.isShape() ? buildShapePath(object, error) : buildTextPath(object, error);
+    return object.isShape() ? buildShapePath(object) : buildTextPath(object);
 }
 
-bool warpPath(VectorObject& object, QString* error)
+Outcome warpPath(VectorObject& object)
 {
     const QRectF bounds = object.sourceBounds();
     // A flat outline has no area to spread a grid over.
     if (!(bounds.width() > 0) || !(bounds.height() > 0))
-        return fail(error, QStringLiteral("the outline has no width or height"));
+        return fail(QStringLiteral("the outline has no width or height"));
     WarpParams& warp = object.data().warp;
     std::optional<WarpGrid> grid;
     switch (object.textMode()) {
@@ -407,7 +399,7 @@ bool warpPath(VectorObject& object, QString* error)
     case TextMode::Circular: {
         const float radius = std::fabs(warp.p(0));
         if (!(radius > 0.0f))
-            return fail(error, QStringLiteral("a circular text needs a radius"));
+            return fail(QStringLiteral("a circular text needs a radius"));
         float sweep = float(bounds.width()) * warp.p(1) / float(bounds.height()) / radius /
                       6.2831855f * 360.0f;
         sweep = std::min(sweep, 360.0f);
@@ -432,12 +424,11 @@ bool warpPath(VectorObject& object, QString* error)
         grid = concaveGrid(warp);
         break;
     default:
-        return fail(error,
-                    QStringLiteral("text mode %1 cannot be warped").arg(object.data().textMode));
+        return fail(QStringLiteral("text mode %1 cannot be warped").arg(object.data().textMode));
     }
     if (!grid)
-        return fail(error, QStringLiteral("the warp parameters of text mode %1 are out of range")
-                               .arg(object.data().textMode));
+        return fail(QStringLiteral("the warp parameters of text mode %1 are out of range")
+                        .arg(object.data().textMode));
     object.warpedPath() = warpThroughGrid(object.sourcePath(), bounds, *grid);
     double left = 1e12, top = 1e12, right = -1e12, bottom = -1e12;
     for (const QPointF& p : object.warpedPath().points()) {
@@ -447,7 +438,7 @@ bool warpPath(VectorObject& object, QString* error)
         bottom = std::max(bottom, p.y());
     }
     object.warpedBounds() = QRectF(QPointF(left, top), QPointF(right, bottom));
-    return true;
+    return Outcome::success();
 }
 
 void placePath(VectorObject& object)
@@ -465,21 +456,20 @@ void placePath(VectorObject& object)
     object.finalPath() = object.warpedPath().transformed(transform);
 }
 
-bool rebuildGeometry(VectorObject& object, bool outlineChanged, bool warpChanged, bool sizeChanged,
-                     QString* error)
+Outcome rebuildGeometry(VectorObject& object, bool outlineChanged, bool warpChanged,
+                        bool sizeChanged)
 {
     if (outlineChanged) {
-        if (!buildSourcePath(object, error) || !warpPath(object, error))
-            return false;
-        placePath(object);
-    } else if (warpChanged) {
-        if (!warpPath(object, error))
-            return false;
-        placePath(object);
-    } else if (sizeChanged) {
-        placePath(object);
+        if (Outcome built = buildSourcePath(object); !built)
+            return built;
     }
-    return true;
+    if (outlineChanged || warpChanged) {
+        if (Outcome warped = warpPath(object); !warped)
+            return warped;
+    }
+    if (outlineChanged || warpChanged || sizeChanged)
+        placePath(object);
+    return Outcome::success();
 }
 
 bool hasOpenFigures(const VectorObject& object)

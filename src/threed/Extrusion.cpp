@@ -73,8 +73,8 @@ QString tessellatorFailureText()
     return QStringLiteral("Creation of tesselation object failed.");
 }
 
-bool buildMesh(const float* points, const std::uint8_t* types, int count, double depth,
-               ExtrusionMesh& mesh, QString* error)
+Outcome buildMesh(const float* points, const std::uint8_t* types, int count, double depth,
+                  ExtrusionMesh& mesh)
 {
     mesh = ExtrusionMesh{};
     mesh.depth = depth;
@@ -112,10 +112,8 @@ bool buildMesh(const float* points, const std::uint8_t* types, int count, double
                                                      TessDeleter{library});
     if (!tess) {
         mesh = ExtrusionMesh{};
-        if (error)
-            *error = library ? tessellatorFailureText()
-                             : tessellatorFailureText() + QLatin1Char(' ') + why;
-        return false;
+        return fail(library ? tessellatorFailureText()
+                            : tessellatorFailureText() + QLatin1Char(' ') + why);
     }
     library->gluTessCallback(tess.get(), GLU_TESS_BEGIN_DATA, callback(ignoreBegin));
     library->gluTessCallback(tess.get(), GLU_TESS_END_DATA, callback(ignoreEnd));
@@ -138,7 +136,7 @@ bool buildMesh(const float* points, const std::uint8_t* types, int count, double
     library->gluTessEndPolygon(tess.get());
     // A tessellator that gave up midway leaves an incomplete last triangle.
     mesh.triangles.resize(mesh.triangles.size() - mesh.triangles.size() % 3);
-    return true;
+    return Outcome::success();
 }
 
 void orientTriangles(ExtrusionMesh& mesh)

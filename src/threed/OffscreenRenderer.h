@@ -13,7 +13,7 @@ namespace threed {
 
 struct OsMesaLibrary;
 
-// The process's one off-screen OpenGL context with its colour buffer in memory. Created on
+// The engine's one off-screen OpenGL context with its colour buffer in memory. Created on
 // first use and recreated, with half again the size as headroom, only when a render needs more
 // room than it has; it never shrinks.
 class OffscreenRenderer {
@@ -55,7 +55,5 @@ private:
     int m_contextsCreated = 0;
     GlFunctions m_gl;
 };
-
-OffscreenRenderer& offscreenRenderer();
 
 } // namespace threed

@@ -3,6 +3,7 @@
 #include "render/ShapeFile.h"
 #include "threed/GlLibrary.h"
 
+#include "support/TestEngine.h"
 #include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -50,10 +51,10 @@ TEST(LazyLoading, The3DLibrariesLoadOnTheFirst3DRenderOnly)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            const bool flatDrawn = square(false)->update();
+            const bool flatDrawn = bool(testPipeline().update(*square(false)));
             const bool loadedByFlat =
                 isLoaded(threed::osMesaFileName()) || isLoaded(threed::gluFileName());
-            const bool solidDrawn = square(true)->update();
+            const bool solidDrawn = bool(testPipeline().update(*square(true)));
             const bool loadedBySolid =
                 isLoaded(threed::osMesaFileName()) && isLoaded(threed::gluFileName());
             std::exit(flatDrawn && solidDrawn && !loadedByFlat && loadedBySolid ? 0 : 1);

@@ -1,5 +1,6 @@
 #include "threed/ExtrusionRenderer.h"
 #include "threed/OffscreenRenderer.h"
+#include "threed/TextureCache.h"
 
 #include "document/VectorObject.h"
 #include "gfx/Bitmap.h"
@@ -18,6 +19,14 @@
 using namespace threed;
 
 namespace {
+
+// The context and textures every render of this program shares, as an engine would own them.
+ExtrusionResources resources()
+{
+    static OffscreenRenderer context;
+    static TextureCache textures;
+    return {context, textures};
+}
 
 int alpha(std::uint32_t p)
 {
@@ -69,20 +78,19 @@ struct Scene {
         const ExtrusionSource source{
             .settings = settings,
             .fill = fill,
-            .buildFillBrush =
-                [this](const QBrush*& b, QString*) {
-                    b = hasFill ? &brush : nullptr;
-                    return true;
-                },
+            .buildFillBrush = [this]() -> Result<const QBrush*> {
+                return hasFill ? &brush : nullptr;
+            },
             .outline = outline,
             .outlineOn = outlineOn,
             .outlineColour = outlineColour,
             .outlineWidth = outlineWidth,
         };
-        const bool rendered = renderExtrusion(source, bitmap);
+        const Outcome rendered = renderExtrusion(source, bitmap, resources());
         if (ok)
-            *ok = rendered;
-        EXPECT_TRUE(rendered);
+            *ok = rendered.ok();
+        else
+            EXPECT_TRUE(rendered) << rendered.reason().toStdString();
         return bitmap;
     }
 };
@@ -163,6 +171,27 @@ TEST(ExtrusionRender, NoFillDrawsNothingNotEvenTheOutline)
     const QImage image = scene.render(200, 120, &ok);
     EXPECT_TRUE(ok);
     EXPECT_EQ(coveredPixels(image), 0);
+}
+
+TEST(ExtrusionRender, NoContextIsAFailureWithItsReason)
+{
+    // No context can be made for a render without pixels.
+    Scene scene;
+    scene.outline = rectangle({2, 2, 60, 6});
+    QImage nothing;
+    const QBrush brush(Qt::blue);
+    const ExtrusionSource source{
+        .settings = scene.settings,
+        .fill = scene.fill,
+        .buildFillBrush = [&brush]() -> Result<const QBrush*> { return &brush; },
+        .outline = scene.outline,
+    };
+    const Outcome rendered = renderExtrusion(source, nothing, resources());
+    EXPECT_FALSE(rendered);
+    EXPECT_TRUE(rendered.reason().contains(QStringLiteral("context")))
+        << rendered.reason().toStdString();
+    // A render that fits works again afterwards.
+    EXPECT_GT(coveredPixels(scene.render(200, 120)), 0);
 }
 
 TEST(ExtrusionRender, ShininessZeroGivesNoHighlight)
@@ -294,7 +323,7 @@ TEST(ExtrusionRender, PictureFillCoversTheFaceOnceOrTiledByItsWidth)
 
 TEST(ExtrusionRender, ContextGrowsOnlyForLargerRenders)
 {
-    OffscreenRenderer& renderer = offscreenRenderer();
+    OffscreenRenderer& renderer = resources().context;
     Scene scene;
     scene.outline = rectangle({10, 10, 40, 40});
     scene.render(300, 200);
