@@ -54,4 +54,20 @@ void drawThroughMatrix(QImage& destination, QPoint at, const QImage& source, con
     }
 }
 
+std::array<std::uint8_t, 256> scaledAlphaTable(float scale)
+{
+    ColourMatrix m = identityMatrix();
+    m[18] = scale;
+    constexpr float k = 1.0f / 255.0f;
+    std::array<std::uint8_t, 256> table{};
+    for (int v = 0; v < 256; ++v) {
+        // The alpha column of the draw's arithmetic, term for term; the colour terms are zero
+        // whatever the colour.
+        const float r = 0.0f, g = 0.0f, b = 0.0f, a = float(v) * k;
+        const float na = r * m[3] + g * m[8] + b * m[13] + a * m[18] + m[23];
+        table[std::size_t(v)] = std::uint8_t(toByte(na));
+    }
+    return table;
+}
+
 } // namespace gfx

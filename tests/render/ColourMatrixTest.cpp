@@ -68,3 +68,19 @@ TEST(ColourMatrix, SaturationZeroIsLuminanceGrey)
     EXPECT_NEAR(channel(p, 8), 76, 3);
     EXPECT_NEAR(channel(p, 0), 76, 3);
 }
+
+TEST(ColourMatrix, TheAlphaTableIsWhatTheDrawMakesOfEachAlpha)
+{
+    QImage source = gfx::createBitmap(256, 1);
+    for (int a = 0; a < 256; ++a)
+        gfx::pixels(source)[a] = std::uint32_t(a) << 24 | std::uint32_t(a * 0x010307u & 0xFFFFFFu);
+    for (const float scale : {1.0f, 128.0f / 255.0f, 0.3f, 0.0f}) {
+        gfx::ColourMatrix matrix = gfx::identityMatrix();
+        matrix[18] = scale;
+        QImage drawn = gfx::createBitmap(256, 1);
+        gfx::drawThroughMatrix(drawn, QPoint(0, 0), source, matrix);
+        const auto table = gfx::scaledAlphaTable(scale);
+        for (int a = 0; a < 256; ++a)
+            EXPECT_EQ(table[std::size_t(a)], pixelAt(drawn, a, 0) >> 24) << a << " at " << scale;
+    }
+}
