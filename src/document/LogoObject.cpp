@@ -163,7 +163,7 @@ void LogoObject::removeEffectFilters()
 
 void LogoObject::removeBlur()
 {
-    m_filters.remove(kBlurFilterType);
+    m_filters.remove(FilterType::Blur);
 }
 
 void LogoObject::removePluginFilters()
@@ -212,7 +212,7 @@ bool LogoObject::isShadowDefault() const
 
 bool LogoObject::isBlurDefault() const
 {
-    const FilterItem* blur = m_filters.find(kBlurFilterType);
+    const FilterItem* blur = m_filters.find(FilterType::Blur);
     if (!blur || blur->parameterSize() < 4)
         return true;
     float amount;

@@ -100,8 +100,6 @@ private:
     std::optional<LoadedPath> m_loadedFillPath;
 };
 
-inline constexpr std::int32_t kBlurFilterType = std::int32_t(FilterType::Blur);
-
 // The colour a fresh object of that kind starts both fill colours with.
 constexpr Argb defaultFillColour(ObjectKind kind)
 {

@@ -316,7 +316,7 @@ Outcome mirror(RenderPipeline& pipeline, ObjectList& list, int index, LogoObject
     auto reflection = pictureObject(object.cache().display);
     if (!reflection)
         return noPictureObject();
-    FilterItem* blur = reflection->filters().findOrAdd(12);
+    FilterItem* blur = reflection->filters().findOrAdd(FilterType::Blur);
     const float radius = 1.0f;
     std::memcpy(blur->parameters(), &radius, 4);
     blur->parameters()[4] = 1;

@@ -133,7 +133,7 @@ void setFilter(LogoObject& object, std::int32_t type)
 
 void setBlur(LogoObject& object, float radius)
 {
-    FilterItem* blur = object.filters().findOrAdd(kBlurFilterType);
+    FilterItem* blur = object.filters().findOrAdd(FilterType::Blur);
     if (!blur)
         qFatal("no blur record");
     std::memcpy(blur->parameters(), &radius, sizeof radius);
