@@ -214,6 +214,10 @@ Outcome RenderPipeline::baseUpdate(LogoObject& object, ShadowStage shadow)
         gfx::flip(cache.display, object.properties().flipHorizontal,
                   object.properties().flipVertical);
     }
+    if (!m_keepIntermediates) {
+        cache.source = QImage();
+        cache.work = QImage();
+    }
     if (object.properties().shadow.on && shadow == ShadowStage::Run) {
         if (Outcome cast = runShadowStage(object); !cast)
             return fail(QStringLiteral("cannot build the shadow: ") + cast.reason());
