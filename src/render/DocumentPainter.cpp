@@ -13,12 +13,17 @@ Outcome drawObject(RenderPipeline& pipeline, QPainter& painter, LogoObject& obje
 }
 
 std::vector<DrawFailure> renderObjects(RenderPipeline& pipeline, QPainter& painter,
-                                       ObjectList& objects, gfx::Interpolation mode)
+                                       ObjectList& objects, gfx::Interpolation mode,
+                                       AfterDraw after)
 {
     std::vector<DrawFailure> failures;
     gfx::setInterpolation(painter, mode);
-    for (int i = 0; i < objects.count(); ++i)
-        if (Outcome drawn = drawObject(pipeline, painter, *objects.at(i)); !drawn)
-            failures.push_back({i, objects.at(i)->name(), drawn.reason()});
+    for (int i = 0; i < objects.count(); ++i) {
+        LogoObject& object = *objects.at(i);
+        if (Outcome drawn = drawObject(pipeline, painter, object); !drawn)
+            failures.push_back({i, object.name(), drawn.reason()});
+        if (after == AfterDraw::ReleaseCaches)
+            object.releaseCaches();
+    }
     return failures;
 }

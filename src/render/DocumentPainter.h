@@ -21,7 +21,12 @@ struct DrawFailure {
     QString name;
     QString reason;
 };
+// What becomes of an object's bitmaps once it is drawn: kept for the next draw, or released
+// by a render that draws each object once.
+enum class AfterDraw { KeepCaches, ReleaseCaches };
+
 // Draws every object in list order with the given interpolation; the objects that could not be
 // drawn are reported and skipped.
 std::vector<DrawFailure> renderObjects(RenderPipeline& pipeline, QPainter& painter,
-                                       ObjectList& objects, gfx::Interpolation mode);
+                                       ObjectList& objects, gfx::Interpolation mode,
+                                       AfterDraw after = AfterDraw::KeepCaches);

@@ -12,8 +12,6 @@
 
 namespace {
 
-enum class AfterDraw { KeepCaches, ReleaseCaches };
-
 Result<ExportPicture> compose(RenderPipeline& pipeline, Document& document, bool whitePrefill,
                               float percent, AfterDraw after)
 {
@@ -41,22 +39,14 @@ Result<ExportPicture> compose(RenderPipeline& pipeline, Document& document, bool
             if (!transparent)
                 painter.fillRect(picture.rect(), *canvas.backgroundBrush);
         }
-        if (after == AfterDraw::KeepCaches) {
-            failures = renderObjects(pipeline, painter, document.objects,
-                                     gfx::Interpolation::HighQualityBicubic);
-        } else {
-            // Only the display and shadow are drawn: the stages before them need not be kept.
-            const bool kept = pipeline.keepsIntermediates();
+        // Drawn once, only the display and shadow are drawn: the stages before them need not
+        // be kept.
+        const bool kept = pipeline.keepsIntermediates();
+        if (after == AfterDraw::ReleaseCaches)
             pipeline.setKeepIntermediates(false);
-            gfx::setInterpolation(painter, gfx::Interpolation::HighQualityBicubic);
-            for (int i = 0; i < document.objects.count(); ++i) {
-                LogoObject& object = *document.objects.at(i);
-                if (Outcome drawn = drawObject(pipeline, painter, object); !drawn)
-                    failures.push_back({i, object.name(), drawn.reason()});
-                object.releaseCaches();
-            }
-            pipeline.setKeepIntermediates(kept);
-        }
+        failures = renderObjects(pipeline, painter, document.objects,
+                                 gfx::Interpolation::HighQualityBicubic, after);
+        pipeline.setKeepIntermediates(kept);
     }
     const double resolution = canvas.settings.setup.resolution;
     const int dotsPerMetre =

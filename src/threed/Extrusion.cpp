@@ -106,14 +106,14 @@ Outcome buildMesh(const float* points, const std::uint8_t* types, int count, dou
         }
     }
 
-    QString why;
-    const GluLibrary* const library = glu(&why);
+    const Result<GluLibrary>& opened = glu();
+    const GluLibrary* const library = opened ? &*opened : nullptr;
     std::unique_ptr<GLUtesselator, TessDeleter> tess(library ? library->gluNewTess() : nullptr,
                                                      TessDeleter{library});
     if (!tess) {
         mesh = ExtrusionMesh{};
         return fail(library ? tessellatorFailureText()
-                            : tessellatorFailureText() + QLatin1Char(' ') + why);
+                            : tessellatorFailureText() + QLatin1Char(' ') + opened.reason());
     }
     library->gluTessCallback(tess.get(), GLU_TESS_BEGIN_DATA, callback(ignoreBegin));
     library->gluTessCallback(tess.get(), GLU_TESS_END_DATA, callback(ignoreEnd));

@@ -233,8 +233,8 @@ Outcome renderExtrusion(const ExtrusionSource& object, QImage& source, Extrusion
 {
     const int w = source.width(), h = source.height();
     // Without the library no 3D object can be drawn at all: say why.
-    if (QString why; !osMesa(&why))
-        return fail(why);
+    if (const Result<OsMesaLibrary>& library = osMesa(); !library)
+        return library.outcome();
     OffscreenRenderer& renderer = resources.context;
     if (!renderer.ensureSize(w, h) || !renderer.begin())
         return fail(

@@ -10,14 +10,11 @@ namespace {
 // Opens `fileName` and fills `table` through `resolveAll`, which resolves each entry point with
 // the function it is given and lists the ones that are missing.
 template <typename Table, typename ResolveAll>
-std::optional<Table> open(const QString& fileName, QString* error, ResolveAll resolveAll)
+Result<Table> open(const QString& fileName, ResolveAll resolveAll)
 {
     QLibrary library(fileName);
-    if (!library.load()) {
-        if (error)
-            *error = QStringLiteral("cannot load %1: %2").arg(fileName, library.errorString());
-        return std::nullopt;
-    }
+    if (!library.load())
+        return fail(QStringLiteral("cannot load %1: %2").arg(fileName, library.errorString()));
     Table table;
     QStringList missing;
     resolveAll(table, [&](const char* name) {
@@ -27,10 +24,8 @@ std::optional<Table> open(const QString& fileName, QString* error, ResolveAll re
         return function;
     });
     if (!missing.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("%1 lacks %2").arg(fileName, missing.join(QLatin1String(", ")));
         library.unload();
-        return std::nullopt;
+        return fail(QStringLiteral("%1 lacks %2").arg(fileName, missing.join(QLatin1String(", "))));
     }
     // The library stays loaded: QLibrary never unloads on destruction.
     return table;
@@ -39,11 +34,14 @@ std::optional<Table> open(const QString& fileName, QString* error, ResolveAll re
 #define EMBLEMIST_GL_LIBRARY_RESOLVE(name)                                                         \
     table.name = reinterpret_cast<decltype(table.name)>(resolve(#name));
 
-// Opens a library once per process and remembers the outcome.
-template <typename Table> struct Opened {
-    std::optional<Table> table;
-    QString error;
-};
+// Opens a library on the first call and keeps the outcome for the rest of the process: one
+// instance of the static per table type.
+template <typename Table>
+const Result<Table>& openedOnce(Result<Table> (*openTable)(const QString&), QString (*fileName)())
+{
+    static const Result<Table> opened = openTable(fileName());
+    return opened;
+}
 
 } // namespace
 
@@ -57,42 +55,28 @@ QString gluFileName()
     return QStringLiteral(EMBLEMIST_GLU_LIBRARY);
 }
 
-std::optional<OsMesaLibrary> openOsMesa(const QString& fileName, QString* error)
+Result<OsMesaLibrary> openOsMesa(const QString& fileName)
 {
-    return open<OsMesaLibrary>(fileName, error, [](OsMesaLibrary& table, auto resolve) {
+    return open<OsMesaLibrary>(fileName, [](OsMesaLibrary& table, auto resolve) {
         EMBLEMIST_OSMESA_FUNCTIONS(EMBLEMIST_GL_LIBRARY_RESOLVE)
     });
 }
 
-std::optional<GluLibrary> openGlu(const QString& fileName, QString* error)
+Result<GluLibrary> openGlu(const QString& fileName)
 {
-    return open<GluLibrary>(fileName, error, [](GluLibrary& table, auto resolve) {
+    return open<GluLibrary>(fileName, [](GluLibrary& table, auto resolve) {
         EMBLEMIST_GLU_FUNCTIONS(EMBLEMIST_GL_LIBRARY_RESOLVE)
     });
 }
 
-const OsMesaLibrary* osMesa(QString* error)
+const Result<OsMesaLibrary>& osMesa()
 {
-    static const Opened<OsMesaLibrary> opened = [] {
-        Opened<OsMesaLibrary> result;
-        result.table = openOsMesa(osMesaFileName(), &result.error);
-        return result;
-    }();
-    if (!opened.table && error)
-        *error = opened.error;
-    return opened.table ? &*opened.table : nullptr;
+    return openedOnce(openOsMesa, osMesaFileName);
 }
 
-const GluLibrary* glu(QString* error)
+const Result<GluLibrary>& glu()
 {
-    static const Opened<GluLibrary> opened = [] {
-        Opened<GluLibrary> result;
-        result.table = openGlu(gluFileName(), &result.error);
-        return result;
-    }();
-    if (!opened.table && error)
-        *error = opened.error;
-    return opened.table ? &*opened.table : nullptr;
+    return openedOnce(openGlu, gluFileName);
 }
 
 } // namespace threed

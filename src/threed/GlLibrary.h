@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/Outcome.h"
+
 #include <GL/glu.h>
 #include <GL/osmesa.h>
 
 #include <QString>
-
-#include <optional>
 
 // The off-screen GL library and GLU, opened at run time on the first 3D render instead of being
 // linked: the off-screen library brings a whole compiler back end, whose loading and relocation
@@ -47,15 +47,15 @@ struct GluLibrary {
 QString osMesaFileName();
 QString gluFileName();
 
-// Opens the named library and resolves every entry point of the table: nothing, with the
-// reason, when the library cannot be opened or lacks one of them. An opened library stays
-// loaded for the rest of the process.
-std::optional<OsMesaLibrary> openOsMesa(const QString& fileName, QString* error = nullptr);
-std::optional<GluLibrary> openGlu(const QString& fileName, QString* error = nullptr);
+// Opens the named library and resolves every entry point of the table; fails with the reason
+// when the library cannot be opened or lacks one of them. An opened library stays loaded for
+// the rest of the process.
+Result<OsMesaLibrary> openOsMesa(const QString& fileName);
+Result<GluLibrary> openGlu(const QString& fileName);
 
-// The process's libraries, opened by the first call. Null, with the reason, when that failed;
-// the outcome of the first call stands for the rest of the process.
-const OsMesaLibrary* osMesa(QString* error = nullptr);
-const GluLibrary* glu(QString* error = nullptr);
+// The process's libraries, opened by the first call; the outcome of the first call, table or
+// reason, stands for the rest of the process.
+const Result<OsMesaLibrary>& osMesa();
+const Result<GluLibrary>& glu();
 
 } // namespace threed

@@ -53,9 +53,10 @@ bool OffscreenRenderer::ensureSize(int width, int height)
     if (capacityWidth <= 0 || capacityHeight <= 0)
         return fail();
     // Loaded here, on the first 3D render, and kept.
-    m_osMesa = osMesa();
-    if (!m_osMesa)
+    const Result<OsMesaLibrary>& library = osMesa();
+    if (!library)
         return fail();
+    m_osMesa = &*library;
     m_context = m_osMesa->OSMesaCreateContextExt(OSMESA_RGBA, 8, 0, 0, nullptr);
     if (!m_context)
         return fail();
