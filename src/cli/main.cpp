@@ -23,6 +23,7 @@
 #include <QMap>
 
 #include <cstdio>
+#include <new>
 #include <optional>
 
 namespace {
@@ -132,8 +133,8 @@ int render(const QStringList& args)
     const QImage picture = makeExportPicture(document, false, percent, &failures, &why);
     if (picture.isNull())
         return failure(args[0], QStringLiteral("cannot render: ") + why);
-    if (!gfx::writePng(picture, args[1]))
-        return failure(args[1], QStringLiteral("cannot write the picture"));
+    if (!gfx::writePng(picture, args[1], &why))
+        return failure(args[1], QStringLiteral("cannot write the picture: ") + why);
     for (const DrawFailure& f : failures)
         std::fprintf(stderr, "emblemist-cli: %s: object %d \"%s\" could not be drawn: %s\n",
                      qPrintable(args[0]), f.index, qPrintable(f.name), qPrintable(f.reason));
@@ -228,8 +229,9 @@ int shapeThumbnail(const QStringList& args)
     if (!drawShapeThumbnail(picture, args[0], QPointF(size / 2.0, size / 2.0),
                             QSizeF(size - 2 * inset, size - 2 * inset)))
         return failure(args[0], QStringLiteral("cannot read the shape"));
-    if (!gfx::writePng(picture, args[1]))
-        return failure(args[1], QStringLiteral("cannot write the picture"));
+    QString why;
+    if (!gfx::writePng(picture, args[1], &why))
+        return failure(args[1], QStringLiteral("cannot write the picture: ") + why);
     return 0;
 }
 
@@ -295,23 +297,8 @@ int exportLogo(const QStringList& args)
     return result.failures.empty() ? 0 : 1;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int run(const QString& command, const QStringList& args)
 {
-    // Fonts need a GUI application; the tool never opens a window.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    platform::installQuietMessageHandler();
-    QGuiApplication app(argc, argv);
-    // Texts may name the faces the program brings along in its font folder.
-    PrivateFonts fonts;
-    fonts.addProgramFonts();
-    installRenderPipeline();
-    QStringList args = app.arguments().mid(1);
-    if (args.isEmpty())
-        return usageError("no command given");
-    const QString command = args.takeFirst();
     if (command == QLatin1String("info"))
         return info(args);
     if (command == QLatin1String("resave"))
@@ -331,4 +318,30 @@ int main(int argc, char** argv)
         return 0;
     }
     return usageError("unknown command");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Fonts need a GUI application; the tool never opens a window.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::installQuietMessageHandler();
+    QGuiApplication app(argc, argv);
+    // Texts may name the faces the program brings along in its font folder.
+    PrivateFonts fonts;
+    fonts.addProgramFonts();
+    installRenderPipeline();
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty())
+        return usageError("no command given");
+    const QString command = args.takeFirst();
+    // The engine turns the allocations it plans into failures of the objects that need them;
+    // anything else that runs out of memory ends the command with a reason, not an abort.
+    try {
+        return run(command, args);
+    } catch (const std::bad_alloc&) {
+        return failure(command, QStringLiteral("not enough memory"));
+    }
 }

@@ -19,6 +19,12 @@ bool ImageObject::needsSourceRender() const
     return d.test(Dirty::Fill) || d.test(Dirty::Size) || d.test(Dirty::Picture);
 }
 
+void ImageObject::releaseCaches()
+{
+    LogoObject::releaseCaches();
+    m_picture = QImage();
+}
+
 bool ImageObject::copyFrom(const LogoObject& other)
 {
     if (!LogoObject::copyFrom(other))
@@ -48,15 +54,18 @@ bool ImageObject::renderSource()
     return true;
 }
 
-bool ImageObject::loadPicture(const QString& path)
+bool ImageObject::loadPicture(const QString& path, QString* error)
 {
     dirty().set(Dirty::Picture);
     m_picture = QImage();
-    QImage picture = gfx::loadPicture(path);
+    QImage picture = gfx::loadPicture(path, error);
     if (picture.isNull())
         return false;
-    if (path != m_data.path.text() && !m_data.path.setText(path))
+    if (path != m_data.path.text() && !m_data.path.setText(path)) {
+        if (error)
+            *error = QStringLiteral("the path is too long");
         return false;
+    }
     m_picture = std::move(picture);
     return true;
 }

@@ -49,17 +49,20 @@ void LogoObject::releaseCaches()
     m_dirty.setAll();
 }
 
-bool LogoObject::loadFillPicture(const QString& path)
+bool LogoObject::loadFillPicture(const QString& path, QString* error)
 {
     m_dirty.set(Dirty::Fill);
     m_cache.fillPicture = QImage();
     m_cache.fillBrush.reset();
-    QImage picture = gfx::loadPicture(path);
+    QImage picture = gfx::loadPicture(path, error);
     if (picture.isNull())
         return false;
     PathField field{};
-    if (!field.setText(path))
+    if (!field.setText(path)) {
+        if (error)
+            *error = QStringLiteral("the path is too long");
         return false;
+    }
     m_cache.fillPicture = std::move(picture);
     m_properties.fill.picturePath = field;
     return true;

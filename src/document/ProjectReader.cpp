@@ -3,6 +3,7 @@
 #include "ProjectFile.h"
 #include "VectorObject.h"
 
+#include "gfx/Picture.h"
 #include "platform/FileIo.h"
 #include "platform/Folders.h"
 #include "platform/PathUtil.h"
@@ -16,7 +17,7 @@ namespace {
 
 // Files a project may refer to or embed are pictures and shapes; one over this is not ours.
 constexpr qint64 kMaxProjectFileSize = qint64(1) << 30;
-constexpr qint64 kMaxReferencedFileSize = qint64(1) << 30;
+constexpr qint64 kMaxShapeFileBytes = 64 * 1024 * 1024;
 constexpr int kMaxFilterRecordSize = 64 * 1024 * 1024;
 // Real logos nest groups a few levels deep; this bounds the recursion of a hostile file.
 constexpr int kMaxGroupDepth = 64;
@@ -100,9 +101,12 @@ bool Reader::useLibraryFile(platform::DataKind library, const QString& subFolder
     if (name.isEmpty() || !platform::isInsideFolder(*platform::dataFolder(int(library)), path))
         return fail(
             QStringLiteral("%1 has an invalid library name \"%2\"").arg(QLatin1String(what), name));
+    const qint64 limit =
+        library == platform::DataKind::Shapes ? kMaxShapeFileBytes : gfx::kMaxPictureFileBytes;
     QByteArray contents;
-    if (!platform::readWholeFile(path, contents, kMaxReferencedFileSize))
-        return fail(QStringLiteral("cannot read %1 %2").arg(QLatin1String(what), path));
+    QString why;
+    if (!platform::readWholeFile(path, contents, limit, &why))
+        return fail(QStringLiteral("cannot read %1 %2: %3").arg(QLatin1String(what), path, why));
     if (!field.setText(path))
         return fail(
             QStringLiteral("the path of %1 is too long: %2").arg(QLatin1String(what), path));
@@ -333,9 +337,10 @@ ProjectResult loadProjectBytes(Document& document, QByteArrayView bytes)
 ProjectResult loadProject(Document& document, const QString& path)
 {
     QByteArray bytes;
-    if (!platform::readWholeFile(path, bytes, kMaxProjectFileSize)) {
+    QString why;
+    if (!platform::readWholeFile(path, bytes, kMaxProjectFileSize, &why)) {
         ProjectResult result;
-        result.error = QStringLiteral("cannot read the file");
+        result.error = QStringLiteral("cannot read the file: ") + why;
         return result;
     }
     return loadProjectBytes(document, bytes);

@@ -1,9 +1,13 @@
 #include "Encoders.h"
 
+#include "CheckedDevice.h"
+
 #include "gfx/Bitmap.h"
+#include "platform/FileIo.h"
 
 #include <QImageWriter>
-#include <QSaveFile>
+
+#include <functional>
 
 namespace exporting {
 
@@ -15,23 +19,15 @@ void setError(QString* error, const QString& text)
         *error = text;
 }
 
-bool writeWithQt(const QImage& picture, const QString& path, const char* format,
-                 const std::function<void(QImageWriter&)>& configure, QString* error)
+bool encodeWithQt(const QImage& picture, QIODevice& device, const char* format,
+                  const std::function<void(QImageWriter&)>& configure, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setError(error, file.errorString());
-        return false;
-    }
-    QImageWriter writer(&file, format);
+    CheckedDevice checked(device);
+    QImageWriter writer(&checked, format);
     configure(writer);
-    if (!writer.write(picture)) {
-        setError(error, writer.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        setError(error, file.errorString());
+    const bool written = writer.write(picture);
+    if (!written || checked.failed()) {
+        setError(error, !written ? writer.errorString() : QStringLiteral("a write failed"));
         return false;
     }
     return true;
@@ -60,26 +56,63 @@ QImage flattenOnWhite(const QImage& picture)
     return flat;
 }
 
-bool writeJpeg(const QImage& picture, const QString& path, int quality, QString* error)
+bool encodeJpeg(const QImage& picture, QIODevice& device, int quality, QString* error)
 {
     const QImage rgb = flattenOnWhite(picture).convertToFormat(QImage::Format_RGB888);
-    return writeWithQt(
-        rgb, path, "jpeg",
+    return encodeWithQt(
+        rgb, device, "jpeg",
         [quality](QImageWriter& w) { w.setQuality(std::clamp(quality, 0, 100)); }, error);
+}
+
+bool encodePng(const QImage& picture, QIODevice& device, QString* error)
+{
+    return encodeWithQt(
+        picture, device, "png", [](QImageWriter&) {}, error);
+}
+
+bool encodeTiff(const QImage& picture, QIODevice& device, QString* error)
+{
+    const QImage rgb = flattenOnWhite(picture).convertToFormat(QImage::Format_RGB888);
+    // QTiffHandler's compression 1 is LZW: lossless and read everywhere.
+    return encodeWithQt(
+        rgb, device, "tiff", [](QImageWriter& w) { w.setCompression(1); }, error);
+}
+
+bool writeJpeg(const QImage& picture, const QString& path, int quality, QString* error)
+{
+    return platform::writeFileAtomically(
+        path,
+        [&](QIODevice& device, QString* why) { return encodeJpeg(picture, device, quality, why); },
+        error);
 }
 
 bool writePng(const QImage& picture, const QString& path, QString* error)
 {
-    return writeWithQt(
-        picture, path, "png", [](QImageWriter&) {}, error);
+    return platform::writeFileAtomically(
+        path, [&](QIODevice& device, QString* why) { return encodePng(picture, device, why); },
+        error);
 }
 
 bool writeTiff(const QImage& picture, const QString& path, QString* error)
 {
-    const QImage rgb = flattenOnWhite(picture).convertToFormat(QImage::Format_RGB888);
-    // QTiffHandler's compression 1 is LZW: lossless and read everywhere.
-    return writeWithQt(
-        rgb, path, "tiff", [](QImageWriter& w) { w.setCompression(1); }, error);
+    return platform::writeFileAtomically(
+        path, [&](QIODevice& device, QString* why) { return encodeTiff(picture, device, why); },
+        error);
+}
+
+bool writeBmp(const QImage& picture, const QString& path, BmpDepth depth, QString* error)
+{
+    return platform::writeFileAtomically(
+        path,
+        [&](QIODevice& device, QString* why) { return encodeBmp(picture, device, depth, why); },
+        error);
+}
+
+bool writeGif(const QImage& picture, const QString& path, QString* error)
+{
+    return platform::writeFileAtomically(
+        path, [&](QIODevice& device, QString* why) { return encodeGif(picture, device, why); },
+        error);
 }
 
 } // namespace exporting

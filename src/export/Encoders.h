@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QIODevice>
 #include <QImage>
 #include <QString>
 
-// Picture encoders for export. Each writes the whole file or nothing: the data goes to a
-// temporary file beside the target that replaces it only when complete, so a failed export
-// leaves an earlier file of that name as it was. Resolutions come from the picture's dots per
+// Picture encoders for export. Each writes the whole file or nothing, through
+// platform::writeFileAtomically: a failed export (a full disk included) leaves an earlier file
+// of that name byte for byte as it was, and every format treats an existing target alike.
+// Resolutions come from the picture's dots per
 // metre. Formats without alpha drop it after blending onto white, so a caller that forgot the
 // white pre-fill still gets what a viewer of the transparent picture would see on paper.
 namespace exporting {
@@ -26,6 +28,16 @@ enum class BmpDepth { Rgb565 = 16, Rgb24 = 24, Argb32 = 32 };
 // 256 colours chosen for the picture, dithered; pixels with alpha below half become the
 // transparent colour. Written with giflib.
 [[nodiscard]] bool writeGif(const QImage& picture, const QString& path, QString* error = nullptr);
+
+// The encoders themselves, onto any device: false, with the reason, when the encoder or any of
+// its writes fails (some encoders report success after a write that fell short; these do not).
+[[nodiscard]] bool encodeJpeg(const QImage& picture, QIODevice& device, int quality,
+                              QString* error = nullptr);
+[[nodiscard]] bool encodePng(const QImage& picture, QIODevice& device, QString* error = nullptr);
+[[nodiscard]] bool encodeTiff(const QImage& picture, QIODevice& device, QString* error = nullptr);
+[[nodiscard]] bool encodeBmp(const QImage& picture, QIODevice& device, BmpDepth depth,
+                             QString* error = nullptr);
+[[nodiscard]] bool encodeGif(const QImage& picture, QIODevice& device, QString* error = nullptr);
 
 // The picture as ARGB32 blended onto opaque white (the picture itself when already opaque).
 QImage flattenOnWhite(const QImage& picture);

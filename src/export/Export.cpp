@@ -4,6 +4,7 @@
 #include "PdfLibrary.h"
 
 #include "document/Document.h"
+#include "platform/FileIo.h"
 #include "platform/Folders.h"
 #include "platform/TempFiles.h"
 
@@ -71,9 +72,24 @@ void exportPdf(Document& document, const ExportRequest& request, const QString& 
         result.error = QStringLiteral("cannot write the JPEG for the PDF: ") + why;
         return;
     }
-    result.ok = library.convert(jpeg.path(), request.targetPath);
-    if (!result.ok)
+    // The library writes into the Temp folder; the target is then written like every other
+    // export's, so it treats an existing file alike and survives a failed write.
+    const auto pdfPath = platform::createUniqueFile(platform::tempFolder(), QStringLiteral("PDF"),
+                                                    QStringLiteral("pdf"));
+    if (!pdfPath) {
+        result.error = QStringLiteral("cannot create a temporary file in the Temp folder");
+        return;
+    }
+    const TemporaryFile pdf(*pdfPath);
+    QByteArray bytes;
+    if (!library.convert(jpeg.path(), pdf.path()) ||
+        !platform::readWholeFile(pdf.path(), bytes, qint64(1) << 31, &why)) {
         result.error = QStringLiteral("the PDF library could not convert the picture");
+        return;
+    }
+    result.ok = platform::writeFileAtomically(request.targetPath, bytes, &why);
+    if (!result.ok)
+        result.error = QStringLiteral("cannot write the PDF: ") + why;
 }
 
 } // namespace

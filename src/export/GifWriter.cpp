@@ -1,7 +1,6 @@
+#include "CheckedDevice.h"
 #include "ColourQuantizer.h"
 #include "Encoders.h"
-
-#include <QSaveFile>
 
 #include <gif_lib.h>
 
@@ -95,7 +94,7 @@ private:
 
 } // namespace
 
-bool writeGif(const QImage& picture, const QString& path, QString* error)
+bool encodeGif(const QImage& picture, QIODevice& device, QString* error)
 {
     auto fail = [error](const QString& why) {
         if (error)
@@ -107,18 +106,12 @@ bool writeGif(const QImage& picture, const QString& path, QString* error)
     if (picture.width() > 65535 || picture.height() > 65535)
         return fail(QStringLiteral("picture too large for GIF"));
     const IndexedPicture indexed = quantize(picture);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    {
-        GifEncoder encoder(file);
-        if (!encoder.write(indexed)) {
-            file.cancelWriting();
-            return fail(encoder.error());
-        }
-    }
-    if (!file.commit())
-        return fail(file.errorString());
+    CheckedDevice checked(device);
+    GifEncoder encoder(checked);
+    if (!encoder.write(indexed))
+        return fail(encoder.error());
+    if (checked.failed())
+        return fail(QStringLiteral("a write failed"));
     return true;
 }
 

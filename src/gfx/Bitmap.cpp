@@ -1,7 +1,9 @@
 #include "Bitmap.h"
 
-#include <QColorSpace>
-#include <QImageReader>
+#include "Picture.h"
+
+#include "platform/FileIo.h"
+
 #include <QImageWriter>
 
 #include <algorithm>
@@ -39,26 +41,26 @@ void flip(QImage& bitmap, bool horizontal, bool vertical)
         bitmap.mirror(horizontal, vertical);
 }
 
-QImage loadPicture(const QString& path)
+QImage loadPicture(const QString& path, QString* error)
 {
-    if (path.isEmpty())
+    QFile file;
+    if (!platform::openRegularFile(file, path, kMaxPictureFileBytes, error))
         return {};
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(false);
-    QImage image = reader.read();
-    if (image.isNull())
-        return {};
-    // Pictures show their stored values: no colour management.
-    image.setColorSpace(QColorSpace());
-    image.convertTo(QImage::Format_ARGB32);
-    return image;
+    return decodePicture(file, error);
 }
 
-bool writePng(const QImage& bitmap, const QString& path)
+bool writePng(const QImage& bitmap, const QString& path, QString* error)
 {
-    QImageWriter writer(path, "png");
-    return writer.write(bitmap);
+    return platform::writeFileAtomically(
+        path,
+        [&bitmap](QIODevice& device, QString* why) {
+            QImageWriter writer(&device, "png");
+            if (writer.write(bitmap))
+                return true;
+            *why = writer.errorString();
+            return false;
+        },
+        error);
 }
 
 } // namespace gfx

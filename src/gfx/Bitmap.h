@@ -40,9 +40,11 @@ void clearAlphaKeepColour(QImage& bitmap);
 // Mirrors left-right, top-bottom, or both (a half turn), in place.
 void flip(QImage& bitmap, bool horizontal, bool vertical);
 
-// Any picture Qt decodes, read by content, without colour management, as ARGB32. A null image
+// A picture file as ARGB32, without colour management: only a regular file of a sane size is
+// opened, and only as one of the picture formats of Picture.h. A null image, with the reason,
 // when the file cannot be read or decoded.
-QImage loadPicture(const QString& path);
-[[nodiscard]] bool writePng(const QImage& bitmap, const QString& path);
+QImage loadPicture(const QString& path, QString* error = nullptr);
+// Written whole or not at all (platform::writeFileAtomically).
+[[nodiscard]] bool writePng(const QImage& bitmap, const QString& path, QString* error = nullptr);
 
 } // namespace gfx

@@ -72,10 +72,11 @@ bool buildFillBrush(LogoObject& object, QString* error)
         return true;
     }
     case FillType::Picture: {
-        if (!object.loadFillPicture(fill.picturePath.text())) {
+        QString why;
+        if (!object.loadFillPicture(fill.picturePath.text(), &why)) {
             if (error)
-                *error =
-                    QStringLiteral("cannot load the fill picture %1").arg(fill.picturePath.text());
+                *error = QStringLiteral("cannot load the fill picture %1: %2")
+                             .arg(fill.picturePath.text(), why);
             return false;
         }
         const QImage& picture = cache.fillPicture;

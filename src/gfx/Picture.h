@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QIODevice>
+#include <QImage>
+#include <QString>
+
+// Picture files as documents name or embed them, which means as anyone may have made them. Only
+// the raster formats the program offers are decoded (PNG, JPEG, BMP, GIF, TIFF), chosen by the
+// file's first bytes and never by its name, so no other image plug-in (SVG, which follows
+// references to other files, among them) ever sees the data. A picture's declared size is
+// checked before anything is decoded.
+namespace gfx {
+
+// A picture file above this is not one a logo uses.
+constexpr qint64 kMaxPictureFileBytes = qint64(256) << 20;
+// Decoded pictures are held as 32-bit bitmaps: 128 MB at most.
+constexpr qint64 kMaxPicturePixels = qint64(1) << 25;
+constexpr int kMaxPictureSide = 32767;
+// Cameras and encoders write about ten scans; every scan costs a pass over the whole picture.
+constexpr int kMaxJpegScans = 100;
+
+// "png", "jpeg", "bmp", "gif" or "tiff" by the first bytes of a file; empty for anything else.
+QByteArray pictureFormat(QByteArrayView head);
+
+// Decodes the picture the device holds from its current position, as ARGB32 without colour
+// management. A null image, with the reason, when it is no picture of the formats above, too
+// large, or damaged.
+QImage decodePicture(QIODevice& device, QString* error = nullptr);
+QImage decodePicture(const QByteArray& bytes, QString* error = nullptr);
+
+// Whether the bytes decode as a picture within the limits above: what a save checks before it
+// embeds a file that a document names.
+[[nodiscard]] bool isPicture(const QByteArray& bytes, QString* error = nullptr);
+
+} // namespace gfx
