@@ -1,5 +1,6 @@
 #include "Drawing.h"
 
+#include "Limits.h"
 #include "RenderPipeline.h"
 
 #include "gfx/Bitmap.h"
@@ -10,6 +11,12 @@
 
 bool drawObject(QPainter& painter, LogoObject& object, QString* error)
 {
+    // The placement is read below whether the object needs an update or not.
+    if (const QString problem = limits::numbersProblem(object); !problem.isEmpty()) {
+        if (error)
+            *error = problem;
+        return false;
+    }
     if (object.needsUpdate()) {
         if (!object.update()) {
             if (error)
@@ -67,10 +74,15 @@ std::vector<DrawFailure> renderObjects(QPainter& painter, ObjectList& objects,
 {
     std::vector<DrawFailure> failures;
     gfx::setInterpolation(painter, mode);
+    const gfx::BitmapBudget& budget = renderPipeline().bitmapBudget();
     for (int i = 0; i < objects.count(); ++i) {
         QString why;
         if (!drawObject(painter, *objects.at(i), &why))
             failures.push_back({i, objects.at(i)->name(), why});
+        // When the caches of every object would not fit in the budget together, the objects
+        // drawn give theirs back as they go; they are drawn again when next needed.
+        if (budget.used() > budget.limit() / 2)
+            objects.at(i)->releaseCaches();
     }
     return failures;
 }
@@ -90,11 +102,12 @@ QImage checkerboard()
 bool composeBackground(Canvas& canvas, QString* error)
 {
     const CanvasSettings& s = canvas.settings;
-    canvas.backgroundPicture = gfx::loadPicture(s.backgroundPath.text());
+    QString why;
+    canvas.backgroundPicture = gfx::loadPicture(s.backgroundPath.text(), &why);
     if (canvas.backgroundPicture.isNull()) {
         if (error)
-            *error = QStringLiteral("cannot load the background picture %1")
-                         .arg(s.backgroundPath.text());
+            *error = QStringLiteral("cannot load the background picture %1: %2")
+                         .arg(s.backgroundPath.text(), why);
         return false;
     }
     QImage composed = gfx::createBitmap(s.width, s.height);
@@ -150,6 +163,31 @@ QImage makeExportPicture(Document& document, bool whitePrefill, float percent,
 {
     Canvas& canvas = document.canvas;
     const int width = canvas.settings.width, height = canvas.settings.height;
+    const bool scaled = percent != 100.0f;
+    const int w = std::max(1, int(std::floor(width * double(percent) / 100.0 + 0.5)));
+    const int h = std::max(1, int(std::floor(height * double(percent) / 100.0 + 0.5)));
+    // The picture, the canvas-sized background and the scaled copy count against the render's
+    // budget while the objects draw, so the objects get what is left.
+    const qint64 canvasBytes = gfx::bitmapBytes(width, height);
+    const qint64 pictureBytes = canvasBytes + (scaled ? gfx::bitmapBytes(w, h) : 0) +
+                                (canvas.settings.backgroundPictureOn ? canvasBytes : 0);
+    gfx::BitmapBudget& budget = renderPipeline().bitmapBudget();
+    gfx::BitmapClaim claim;
+    if (!budget.resize(claim, pictureBytes)) {
+        // The objects' caches make room: every object is drawn afresh anyway.
+        for (const auto& object : document.objects)
+            object->releaseCaches();
+        if (!budget.resize(claim, pictureBytes)) {
+            if (error)
+                *error = QStringLiteral("not enough memory for a %1 x %2 picture: it needs %3 MB "
+                                        "of the render's %4 MB")
+                             .arg(width)
+                             .arg(height)
+                             .arg(pictureBytes >> 20)
+                             .arg(budget.limit() >> 20);
+            return {};
+        }
+    }
     QImage picture = gfx::createBitmap(width, height);
     if (picture.isNull()) {
         if (error)
@@ -189,19 +227,17 @@ QImage makeExportPicture(Document& document, bool whitePrefill, float percent,
         }
     };
     setResolution(picture);
-    if (percent == 100.0f)
+    if (!scaled)
         return picture;
-    const int w = std::max(1, int(std::floor(width * double(percent) / 100.0 + 0.5)));
-    const int h = std::max(1, int(std::floor(height * double(percent) / 100.0 + 0.5)));
-    QImage scaled = gfx::createBitmap(w, h);
-    if (scaled.isNull()) {
+    QImage result = gfx::createBitmap(w, h);
+    if (result.isNull()) {
         if (error)
             *error = QStringLiteral("cannot create a %1 x %2 picture").arg(w).arg(h);
         return {};
     }
     if (whitePrefill)
-        scaled.fill(0xFFFFFFFFu);
-    gfx::drawResampled(scaled, scaled.rect(), picture, gfx::Interpolation::HighQualityBicubic);
-    setResolution(scaled);
-    return scaled;
+        result.fill(0xFFFFFFFFu);
+    gfx::drawResampled(result, result.rect(), picture, gfx::Interpolation::HighQualityBicubic);
+    setResolution(result);
+    return result;
 }

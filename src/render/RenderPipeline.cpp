@@ -4,6 +4,7 @@
 #include "Drawing.h"
 #include "FillBrush.h"
 #include "Filters.h"
+#include "Limits.h"
 #include "Shadow.h"
 #include "VectorGeometry.h"
 
@@ -16,6 +17,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -28,20 +30,34 @@ std::optional<QSize> bitmapSizeFor(double width, double height)
     return QSize(int(std::floor(width)) + 1, int(std::floor(height)) + 1);
 }
 
-// Makes the source and display bitmaps of the given content size.
-bool createBitmaps(LogoObject& object, double contentWidth, double contentHeight,
-                   std::optional<QSize> size)
+// What the object keeps beside its render caches: a picture's decoded picture, a group's
+// composite.
+qint64 keptBytes(LogoObject& object)
 {
-    RenderCache& cache = object.cache();
-    cache.source = QImage();
-    cache.display = QImage();
-    if (!size)
-        return false;
-    cache.contentRect = QRectF(0, 0, contentWidth, contentHeight);
-    cache.bitmapRect = QRect(QPoint(0, 0), *size);
-    cache.display = gfx::createBitmap(*size);
-    cache.source = gfx::createBitmap(*size);
-    return !cache.display.isNull() && !cache.source.isNull();
+    if (object.kind() == ObjectKind::Image)
+        return static_cast<ImageObject&>(object).picture().sizeInBytes();
+    if (object.kind() == ObjectKind::Group)
+        return static_cast<GroupObject&>(object).composite().sizeInBytes();
+    return 0;
+}
+
+// The bytes an object's render holds at its peak with bitmaps of that size: source, display
+// and work, one passing copy a stage makes (the resampled picture or composite, a filter's
+// copy, the brush layer, the 3D frame), the shadow with its margins, and what it keeps beside.
+qint64 plannedBytes(LogoObject& object, QSize size)
+{
+    qint64 bytes = 4 * gfx::bitmapBytes(size.width(), size.height()) + keptBytes(object);
+    const ShadowSettings& shadow = object.properties().shadow;
+    if (shadow.on) {
+        const qint64 margin = 4 * qint64(shadowBlurRadius(shadow));
+        bytes += gfx::bitmapBytes(size.width() + margin, size.height() + margin);
+    }
+    return bytes;
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number((bytes + (1 << 20) - 1) >> 20);
 }
 
 } // namespace
@@ -88,7 +104,60 @@ bool RenderPipeline::fail(const QString& why)
     return false;
 }
 
+bool RenderPipeline::createBitmaps(LogoObject& object, double contentWidth, double contentHeight,
+                                   std::optional<QSize> size)
+{
+    RenderCache& cache = object.cache();
+    cache.source = QImage();
+    cache.display = QImage();
+    cache.work = QImage();
+    cache.shadow = QImage();
+    if (!size)
+        return fail(
+            QStringLiteral("cannot create a %1 x %2 bitmap").arg(contentWidth).arg(contentHeight));
+    if (!claimBitmaps(object, *size))
+        return false;
+    cache.contentRect = QRectF(0, 0, contentWidth, contentHeight);
+    cache.bitmapRect = QRect(QPoint(0, 0), *size);
+    cache.display = gfx::createBitmap(*size);
+    cache.source = gfx::createBitmap(*size);
+    if (cache.display.isNull() || cache.source.isNull())
+        return fail(QStringLiteral("cannot create a %1 x %2 bitmap")
+                        .arg(size->width())
+                        .arg(size->height()));
+    return true;
+}
+
+bool RenderPipeline::claimBitmaps(LogoObject& object, QSize size)
+{
+    const qint64 bytes = plannedBytes(object, size);
+    if (m_budget.resize(object.cache().claim, bytes))
+        return true;
+    const qint64 left = m_budget.available() + object.cache().claim.bytes();
+    return fail(QStringLiteral("not enough memory to draw \"%1\": its %2 x %3 bitmaps need %4 MB "
+                               "and %5 MB of the render's %6 MB are left")
+                    .arg(object.name())
+                    .arg(size.width())
+                    .arg(size.height())
+                    .arg(megabytes(bytes), megabytes(left), megabytes(m_budget.limit())));
+}
+
 bool RenderPipeline::update(LogoObject& object)
+{
+    // No stage ever sees a number it cannot work with.
+    if (const QString problem = limits::numbersProblem(object); !problem.isEmpty())
+        return fail(problem);
+    // The budget keeps the planned bitmaps in bounds; an allocation that fails anyway (a path,
+    // a grid, the painter's own buffers) fails this object, not the program.
+    try {
+        return updateStages(object);
+    } catch (const std::bad_alloc&) {
+        object.releaseCaches();
+        return fail(QStringLiteral("not enough memory to draw \"%1\"").arg(object.name()));
+    }
+}
+
+bool RenderPipeline::updateStages(LogoObject& object)
 {
     switch (object.kind()) {
     case ObjectKind::Vector:
@@ -96,7 +165,7 @@ bool RenderPipeline::update(LogoObject& object)
     case ObjectKind::Image:
     case ObjectKind::Group: {
         const DirtyFlags& d = object.dirty();
-        if ((d.test(Dirty::Size) || d.test(Dirty::Fill)) && !renderSource(object))
+        if ((d.test(Dirty::Size) || d.test(Dirty::Fill)) && !renderStages(object))
             return false;
         return baseUpdate(object);
     }
@@ -114,7 +183,7 @@ bool RenderPipeline::updateVector(VectorObject& object)
                              d.test(Dirty::Size), &why))
             return fail(why);
     }
-    if ((geometry || d.test(Dirty::Fill)) && !renderSource(object))
+    if ((geometry || d.test(Dirty::Fill)) && !renderStages(object))
         return false;
     return baseUpdate(object);
 }
@@ -147,6 +216,9 @@ bool RenderPipeline::baseUpdate(LogoObject& object)
                   object.properties().flipVertical);
     }
     if (object.properties().shadow.on) {
+        // The shadow may have been turned on since the bitmaps were made.
+        if (!claimBitmaps(object, cache.display.size()))
+            return false;
         if (!runShadowStage(object))
             return fail(QStringLiteral("cannot build the shadow"));
         return true;
@@ -157,6 +229,18 @@ bool RenderPipeline::baseUpdate(LogoObject& object)
 }
 
 bool RenderPipeline::renderSource(LogoObject& object)
+{
+    if (const QString problem = limits::numbersProblem(object); !problem.isEmpty())
+        return fail(problem);
+    try {
+        return renderStages(object);
+    } catch (const std::bad_alloc&) {
+        object.releaseCaches();
+        return fail(QStringLiteral("not enough memory to draw \"%1\"").arg(object.name()));
+    }
+}
+
+bool RenderPipeline::renderStages(LogoObject& object)
 {
     switch (object.kind()) {
     case ObjectKind::Vector:
@@ -175,9 +259,7 @@ bool RenderPipeline::renderVectorSource(VectorObject& object)
     if (!createBitmaps(object, bounds.width() - 2 * kBitmapMargin,
                        bounds.height() - 2 * kBitmapMargin,
                        bitmapSizeFor(bounds.width(), bounds.height())))
-        return fail(QStringLiteral("cannot create a %1 x %2 bitmap")
-                        .arg(bounds.width())
-                        .arg(bounds.height()));
+        return false;
     RenderCache& cache = object.cache();
     QString why;
     if (object.settings3D().enabled)
@@ -232,17 +314,18 @@ bool RenderPipeline::renderExtrudedSource(VectorObject& object)
 
 bool RenderPipeline::renderImageSource(ImageObject& object)
 {
-    if (object.picture().isNull() && !object.loadPicture(object.data().path.text()))
-        return fail(QStringLiteral("cannot load the picture %1").arg(object.data().path.text()));
+    QString why;
+    if (object.picture().isNull() && !object.loadPicture(object.data().path.text(), &why))
+        return fail(
+            QStringLiteral("cannot load the picture %1: %2").arg(object.data().path.text(), why));
     const QImage& picture = object.picture();
     const double sx = object.properties().scaleX, sy = object.properties().scaleY;
     const double cw = picture.width() * sx, ch = picture.height() * sy;
     if (!createBitmaps(object, cw, ch, bitmapSizeFor(cw, ch)))
-        return fail(QStringLiteral("cannot create a %1 x %2 bitmap").arg(cw).arg(ch));
+        return false;
     RenderCache& cache = object.cache();
     gfx::drawResampled(cache.source, cache.bitmapRect, picture, interpolationForScale(sx, sy));
     edgeColourFill(cache.source);
-    QString why;
     if (!buildFillBrush(object, &why))
         return fail(why);
     if (cache.fillBrush &&
@@ -262,7 +345,7 @@ bool RenderPipeline::renderGroupSource(GroupObject& group)
     // Keep the brush across the bitmaps' replacement: only a fill change rebuilds it.
     const std::optional<QBrush> brush = group.cache().fillBrush;
     if (!createBitmaps(group, cw, ch, bitmapSizeFor(cw, ch)))
-        return fail(QStringLiteral("cannot create a %1 x %2 bitmap").arg(cw).arg(ch));
+        return false;
     RenderCache& cache = group.cache();
     gfx::drawResampled(cache.source, cache.bitmapRect, composite, interpolationForScale(sx, sy));
     edgeColourFill(cache.source);
@@ -279,21 +362,44 @@ bool RenderPipeline::renderGroupSource(GroupObject& group)
     return true;
 }
 
+namespace {
+
+// The children draw into the composite without their shadows; their flags come back however
+// the build ends.
+class ShadowsOff {
+public:
+    explicit ShadowsOff(ObjectList& children) : m_children(children)
+    {
+        for (const auto& child : children) {
+            m_flags.push_back(child->properties().shadow.on);
+            child->properties().shadow.on = 0;
+        }
+    }
+    ~ShadowsOff()
+    {
+        for (std::size_t i = 0; i < m_flags.size(); ++i)
+            m_children.at(int(i))->properties().shadow.on = m_flags[i];
+    }
+    ShadowsOff(const ShadowsOff&) = delete;
+    ShadowsOff& operator=(const ShadowsOff&) = delete;
+
+private:
+    ObjectList& m_children;
+    std::vector<std::uint8_t> m_flags;
+};
+
+} // namespace
+
 bool RenderPipeline::buildComposite(GroupObject& group)
 {
     ObjectList& children = group.children();
-    std::vector<std::uint8_t> shadows;
+    const ShadowsOff shadowsOff(children);
     QPainterPath area;
     for (const auto& child : children) {
-        ObjectProperties& p = child->properties();
-        shadows.push_back(p.shadow.on);
-        p.shadow.on = 0;
+        const ObjectProperties& p = child->properties();
         if (child->needsUpdate()) {
-            if (!update(*child)) {
-                for (std::size_t i = 0; i < shadows.size(); ++i)
-                    children.at(int(i))->properties().shadow.on = shadows[i];
+            if (!update(*child))
                 return false;
-            }
             child->dirty().clearAll();
         }
         const QRectF rect(child->cache().bitmapRect);
@@ -305,17 +411,26 @@ bool RenderPipeline::buildComposite(GroupObject& group)
     }
     const QRectF bounds = area.boundingRect();
     const auto size = bitmapSizeFor(std::ceil(bounds.width()) + 1, std::ceil(bounds.height()) + 1);
-    group.composite() = size ? gfx::createBitmap(*size) : QImage();
-    if (group.composite().isNull()) {
-        for (std::size_t i = 0; i < shadows.size(); ++i)
-            children.at(int(i))->properties().shadow.on = shadows[i];
+    if (!size)
         return fail(QStringLiteral("cannot create the group's composite"));
-    }
+    // Nested groups whose composites grow at every level fail here, at the first that does
+    // not fit, before anything of that size is allocated.
+    const qint64 bytes = gfx::bitmapBytes(size->width(), size->height());
+    if (!m_budget.resize(group.cache().claim, bytes))
+        return fail(QStringLiteral("not enough memory to draw \"%1\": its %2 x %3 composite "
+                                   "needs %4 MB and %5 MB of the render's %6 MB are left")
+                        .arg(group.name())
+                        .arg(size->width())
+                        .arg(size->height())
+                        .arg(megabytes(bytes), megabytes(m_budget.available()),
+                             megabytes(m_budget.limit())));
+    group.composite() = gfx::createBitmap(*size);
+    if (group.composite().isNull())
+        return fail(QStringLiteral("cannot create the group's composite"));
     QPainter painter(&group.composite());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.translate(1 - bounds.left(), 1 - bounds.top());
     bool drawn = true;
-    int index = 0;
     for (const auto& child : children) {
         QString why;
         if (!drawObject(painter, *child, &why) && drawn) {
@@ -323,7 +438,6 @@ bool RenderPipeline::buildComposite(GroupObject& group)
             m_error = why;
         }
         child->releaseCaches();
-        child->properties().shadow.on = shadows[std::size_t(index++)];
     }
     return drawn || fail(m_error);
 }

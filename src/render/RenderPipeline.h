@@ -5,6 +5,7 @@
 #include "document/ObjectRenderer.h"
 #include "document/VectorObject.h"
 
+#include "gfx/BitmapBudget.h"
 #include "gfx/Resample.h"
 
 #include <QString>
@@ -21,7 +22,18 @@ public:
     // Why the last failing update or source render failed.
     const QString& lastError() const { return m_error; }
 
+    // The bitmap memory the objects' render caches may hold at once (see gfx::BitmapBudget).
+    // Each object claims what its render needs at its peak before the render allocates; an
+    // object that does not fit fails with "not enough memory to draw ...". Drawers of whole
+    // documents claim their canvas-sized pictures on it too.
+    gfx::BitmapBudget& bitmapBudget() { return m_budget; }
+    // Enough for the largest logos people make (a 4000 x 4000 canvas with forty shadowed
+    // objects holds about 300 MB), and little enough that a render stays well under 1 GB.
+    static constexpr qint64 kBitmapBudget = qint64(640) << 20;
+
 private:
+    bool updateStages(LogoObject& object);
+    bool renderStages(LogoObject& object);
     bool updateVector(VectorObject& object);
     bool baseUpdate(LogoObject& object);
     bool renderVectorSource(VectorObject& object);
@@ -29,9 +41,16 @@ private:
     bool renderImageSource(ImageObject& object);
     bool renderGroupSource(GroupObject& object);
     bool buildComposite(GroupObject& group);
+    // Frees the object's source, work, display and shadow bitmaps and makes new, transparent
+    // source and display bitmaps of the given size, once the budget holds what the object's
+    // render needs with bitmaps of that size.
+    bool createBitmaps(LogoObject& object, double contentWidth, double contentHeight,
+                       std::optional<QSize> size);
+    bool claimBitmaps(LogoObject& object, QSize size);
     bool fail(const QString& why);
 
     QString m_error;
+    gfx::BitmapBudget m_budget{kBitmapBudget};
 };
 
 // The process-wide pipeline, installed as the objects' renderer by installRenderPipeline().

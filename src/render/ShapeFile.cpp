@@ -1,11 +1,14 @@
 #include "ShapeFile.h"
 
+#include "Limits.h"
+
 #include "gfx/Brushes.h"
 
 #include "platform/FileIo.h"
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -55,6 +58,12 @@ std::optional<ShapeFile> parseShapeFile(const QByteArray& bytes, QString* error)
                  QStringLiteral("the point section is cut short (%1 points announced)").arg(count));
         return std::nullopt;
     }
+    if (count > limits::kMaxShapePoints) {
+        failWith(error, QStringLiteral("the outline has %1 points, more than the limit of %2")
+                            .arg(count)
+                            .arg(limits::kMaxShapePoints));
+        return std::nullopt;
+    }
     std::vector<QPointF> points(static_cast<std::size_t>(count));
     std::vector<std::uint8_t> types(static_cast<std::size_t>(count));
     for (qint64 i = 0; i < count; ++i)
@@ -73,6 +82,16 @@ std::optional<ShapeFile> parseShapeFile(const QByteArray& bytes, QString* error)
             failWith(error, QStringLiteral("a point is not a number"));
             return std::nullopt;
         }
+    const auto& stored = shape.outline.types();
+    const auto figures = std::count_if(stored.begin(), stored.end(), [](std::uint8_t type) {
+        return (type & gfx::TypeMask) == gfx::Start;
+    });
+    if (figures > limits::kMaxShapeFigures) {
+        failWith(error, QStringLiteral("the outline has %1 figures, more than the limit of %2")
+                            .arg(figures)
+                            .arg(limits::kMaxShapeFigures));
+        return std::nullopt;
+    }
     return shape;
 }
 

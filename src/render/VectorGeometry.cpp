@@ -1,5 +1,6 @@
 #include "VectorGeometry.h"
 
+#include "Limits.h"
 #include "ShapeFile.h"
 
 #include "platform/Folders.h"
@@ -10,6 +11,7 @@
 #include <QRawFont>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -68,7 +70,8 @@ gfx::Path withSplitLines(const QPainterPath& source)
 // right-to-left runs in visual order, and missing glyphs taken from a face that has them. Each
 // glyph is turned about its base point by `rotation` degrees (counter-clockwise on screen); the
 // top of the line lies at y = 0.
-QPainterPath glyphOutlines(const QString& text, const QFont& font, float rotation)
+QPainterPath glyphOutlines(const QString& text, const QFont& font, float rotation,
+                           qsizetype& glyphCount)
 {
     QTextLayout layout(text, font);
     QTextOption option;
@@ -82,7 +85,13 @@ QPainterPath glyphOutlines(const QString& text, const QFont& font, float rotatio
 
     QPainterPath outlines;
     outlines.setFillRule(Qt::WindingFill);
-    for (const QGlyphRun& run : layout.glyphRuns()) {
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    glyphCount = 0;
+    for (const QGlyphRun& run : runs)
+        glyphCount += run.glyphIndexes().size();
+    if (glyphCount > limits::kMaxGlyphs)
+        return outlines;
+    for (const QGlyphRun& run : runs) {
         const QRawFont raw = run.rawFont();
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
@@ -120,7 +129,20 @@ bool buildTextPath(VectorObject& object, QString* error)
     const QString text = data.text.text();
     if (text.isEmpty())
         return fail(error, QStringLiteral("the text is empty"));
-    gfx::Path path = withSplitLines(glyphOutlines(text, qfont, data.charRotation));
+    qsizetype glyphs = 0;
+    const QPainterPath outlines = glyphOutlines(text, qfont, data.charRotation, glyphs);
+    if (glyphs > limits::kMaxGlyphs)
+        return fail(error,
+                    QStringLiteral("the text shapes into %1 glyphs, more than the limit of %2")
+                        .arg(glyphs)
+                        .arg(limits::kMaxGlyphs));
+    // Each straight segment becomes sixteen points.
+    if (outlines.elementCount() > limits::kMaxTextOutlinePoints / 16)
+        return fail(error, QStringLiteral("the text's outline has %1 elements, more than the "
+                                          "limit of %2")
+                               .arg(outlines.elementCount())
+                               .arg(limits::kMaxTextOutlinePoints / 16));
+    gfx::Path path = withSplitLines(outlines);
     path.setFillMode(gfx::FillMode::Winding);
     object.sourcePath() = path.windingOutline(0.25f);
     if (object.sourcePath().isEmpty())
@@ -154,13 +176,18 @@ WarpGrid rectangleGrid(float width, float height)
 }
 
 // The width and height that keep the source's aspect: a positive P1 sets the height and P0
-// follows; otherwise P0 sets the width and P1 follows. The stored values change.
-void applyAspectRule(WarpParams& warp, const QRectF& source)
+// follows; otherwise P0 sets the width and P1 follows. The stored values change, unless the
+// one that follows would leave the range every warp parameter keeps to: then nothing changes
+// and the warp fails.
+bool applyAspectRule(WarpParams& warp, const QRectF& source)
 {
-    if (warp.p(1) > 0)
-        warp.setP(0, float(source.width()) * warp.p(1) / float(source.height()));
-    else
-        warp.setP(1, float(source.height()) * warp.p(0) / float(source.width()));
+    const bool byHeight = warp.p(1) > 0;
+    const float follows = byHeight ? float(source.width()) * warp.p(1) / float(source.height())
+                                   : float(source.height()) * warp.p(0) / float(source.width());
+    if (!(std::fabs(follows) <= limits::kMaxCoordinate))
+        return false;
+    warp.setP(byHeight ? 0 : 1, follows);
+    return true;
 }
 
 constexpr float kPi = 3.1415927f;
@@ -289,7 +316,10 @@ private:
         };
         const double chord = distance(s.p0, s.p3);
         const double polygon = distance(s.p0, s.p1) + distance(s.p1, s.p2) + distance(s.p2, s.p3);
-        if (polygon - chord <= 1e-4 || depth >= 24)
+        // The warp's inputs are checked, so the curves are finite and the depth is reached
+        // only by a curve far larger than any canvas; the test is written to stop on anything
+        // that is not a number all the same.
+        if (!(polygon - chord > 1e-4) || depth >= 24)
             return (chord + polygon) / 2;
         const QPointF p01 = (s.p0 + s.p1) / 2, p12 = (s.p1 + s.p2) / 2, p23 = (s.p2 + s.p3) / 2;
         const QPointF p012 = (p01 + p12) / 2, p123 = (p12 + p23) / 2, mid = (p012 + p123) / 2;
@@ -379,8 +409,8 @@ bool warpPath(VectorObject& object, QString* error)
     std::optional<WarpGrid> grid;
     switch (object.textMode()) {
     case TextMode::Simple:
-        applyAspectRule(warp, bounds);
-        grid = rectangleGrid(warp.p(0), warp.p(1));
+        if (applyAspectRule(warp, bounds))
+            grid = rectangleGrid(warp.p(0), warp.p(1));
         break;
     case TextMode::Projective:
         grid = WarpGrid{2,
@@ -412,8 +442,8 @@ bool warpPath(VectorObject& object, QString* error)
         grid = wavyGrid(warp, bounds);
         break;
     case TextMode::Concave:
-        applyAspectRule(warp, bounds);
-        grid = concaveGrid(warp);
+        if (applyAspectRule(warp, bounds))
+            grid = concaveGrid(warp);
         break;
     default:
         return fail(error,
@@ -422,7 +452,25 @@ bool warpPath(VectorObject& object, QString* error)
     if (!grid)
         return fail(error, QStringLiteral("the warp parameters of text mode %1 are out of range")
                                .arg(object.data().textMode));
+    // A warped point blends grid points, or extends the grid's outer cells for a point outside
+    // the source bounds (shape files may hold such points): both are checked, so no later
+    // stage meets a coordinate it cannot work with.
+    auto outOfRange = [](QPointF p) {
+        return !(std::fabs(p.x()) <= limits::kMaxWarpedCoordinate &&
+                 std::fabs(p.y()) <= limits::kMaxWarpedCoordinate);
+    };
+    const auto tooLarge = [&] {
+        return fail(error, QStringLiteral("the warp of text mode %1 makes the outline too large")
+                               .arg(object.data().textMode));
+    };
+    if (std::any_of(grid->points.begin(), grid->points.end(), outOfRange))
+        return tooLarge();
     object.warpedPath() = warpThroughGrid(object.sourcePath(), bounds, *grid);
+    const auto& warped = object.warpedPath().points();
+    if (std::any_of(warped.begin(), warped.end(), outOfRange)) {
+        object.warpedPath() = gfx::Path();
+        return tooLarge();
+    }
     double left = 1e12, top = 1e12, right = -1e12, bottom = -1e12;
     for (const QPointF& p : object.warpedPath().points()) {
         left = std::min(left, p.x());

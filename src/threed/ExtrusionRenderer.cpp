@@ -19,6 +19,9 @@ namespace {
 
 constexpr int kBrushTextureSide = 32;
 constexpr float kFlatness = 0.25f;
+// The tessellator's work grows faster than the outline: beyond this many points (a hundred
+// times a detailed text's) an outline is refused.
+constexpr std::size_t kMaxOutlinePoints = 200000;
 
 // Uploads a square BGRA picture with every smaller level down to 1 x 1, each the 2 x 2 mean of
 // the one above.
@@ -255,7 +258,13 @@ bool renderExtrusion(const ExtrusionSource& object, QImage& source, QString* err
     const double depth = h * double(settings.depth) * 0.01;
     gfx::Path closed, open;
     object.outline.splitFigures(closed, open);
-    const gfx::Path flat = closed.flattened(kFlatness);
+    const gfx::Path flat = closed.flattened(kFlatness, kMaxOutlinePoints);
+    if (flat.points().size() > kMaxOutlinePoints) {
+        if (error)
+            *error = QStringLiteral("the outline has more than %1 points, too many for 3D")
+                         .arg(kMaxOutlinePoints);
+        return false;
+    }
     std::vector<float> points;
     std::vector<std::uint8_t> types;
     points.reserve(flat.points().size() * 2);
