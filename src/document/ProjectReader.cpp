@@ -21,6 +21,10 @@ constexpr qint64 kMaxShapeFileBytes = 64 * 1024 * 1024;
 constexpr int kMaxFilterRecordSize = 64 * 1024 * 1024;
 // Real logos nest groups a few levels deep; this bounds the recursion of a hostile file.
 constexpr int kMaxGroupDepth = 64;
+// Real logos have tens of objects and a handful of pictures. Every object is drawn after the
+// load and every embedded file becomes a temporary file: these bound what a file may ask for.
+constexpr int kMaxObjects = 2000;
+constexpr int kMaxEmbeddedFiles = 1000;
 // The smallest object record: properties, an empty filter list and an empty group.
 constexpr qsizetype kMinObjectRecordSize = sizeof(ObjectProperties) + 4 + 4;
 
@@ -70,6 +74,7 @@ private:
 
     QByteArrayView m_bytes;
     qsizetype m_pos = 0;
+    int m_objectCount = 0;
     ProjectResult& m_result;
 };
 
@@ -79,6 +84,8 @@ bool Reader::extractEmbedded(std::int64_t length, PathField& field, const char* 
         return fail(QStringLiteral("%1 has a negative length").arg(QLatin1String(what)));
     if (length > remaining())
         return failShort(what);
+    if (m_result.temporaryFiles.size() >= kMaxEmbeddedFiles)
+        return fail(QStringLiteral("the file embeds more than %1 files").arg(kMaxEmbeddedFiles));
     const auto path = platform::createTempFile();
     if (!path)
         return fail(
@@ -164,6 +171,8 @@ bool Reader::readList(ObjectList& list, int depth)
         return fail(
             QStringLiteral("impossible object count %1 at byte %2").arg(count).arg(m_pos - 4));
     for (std::int32_t i = 0; i < count; ++i) {
+        if (++m_objectCount > kMaxObjects)
+            return fail(QStringLiteral("the file holds more than %1 objects").arg(kMaxObjects));
         std::int32_t kind = 0;
         if (!readInt(kind, "an object record"))
             return false;

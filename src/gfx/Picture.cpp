@@ -1,5 +1,7 @@
 #include "Picture.h"
 
+#include "platform/FileIo.h"
+
 #include <QBuffer>
 #include <QColorSpace>
 #include <QImageReader>
@@ -128,15 +130,19 @@ QByteArray pictureFormat(QByteArrayView head)
     return {};
 }
 
-QImage decodePicture(QIODevice& device, QString* error)
+namespace {
+
+// The picture's format by its first bytes, once a JPEG's scans are counted (the device is put
+// back where it was); empty, with the reason, for anything the program does not decode.
+QByteArray checkedFormat(QIODevice& device, QString* error)
 {
-    const qint64 start = device.pos();
     const QByteArray format = pictureFormat(device.peek(8));
     if (format.isEmpty()) {
         fail(error, QStringLiteral("not a PNG, JPEG, BMP, GIF or TIFF picture"));
         return {};
     }
     if (format == "jpeg") {
+        const qint64 start = device.pos();
         const int scans = countJpegScans(device, kMaxJpegScans);
         if (!device.seek(start)) {
             fail(error, QStringLiteral("the picture cannot be read again"));
@@ -148,31 +154,52 @@ QImage decodePicture(QIODevice& device, QString* error)
             return {};
         }
     }
-    // The handlers refuse to allocate more than this; the size check below comes first where
-    // the format declares its size.
+    return format;
+}
+
+bool withinLimits(QSize size, QString* error)
+{
+    if (size.width() <= kMaxPictureSide && size.height() <= kMaxPictureSide &&
+        qint64(size.width()) * size.height() <= kMaxPicturePixels)
+        return true;
+    return fail(error, QStringLiteral("the picture is %1 x %2 pixels, more than %3 pixels")
+                           .arg(size.width())
+                           .arg(size.height())
+                           .arg(kMaxPicturePixels));
+}
+
+void prepare(QImageReader& reader)
+{
+    // The handlers refuse to allocate more than this; the declared size is checked before.
     QImageReader::setAllocationLimit(int((kMaxPicturePixels * 8) >> 20));
-    QImageReader reader(&device, format);
     reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(false);
-    auto tooLarge = [error](QSize size) {
-        if (size.width() <= kMaxPictureSide && size.height() <= kMaxPictureSide &&
-            qint64(size.width()) * size.height() <= kMaxPicturePixels)
-            return false;
-        fail(error, QStringLiteral("the picture is %1 x %2 pixels, more than %3 pixels")
-                        .arg(size.width())
-                        .arg(size.height())
-                        .arg(kMaxPicturePixels));
-        return true;
-    };
+}
+
+bool openBuffer(QBuffer& buffer, const QByteArray& bytes, QString* error)
+{
+    buffer.setData(bytes);
+    return buffer.open(QIODevice::ReadOnly) || fail(error, QStringLiteral("cannot read the bytes"));
+}
+
+} // namespace
+
+QImage decodePicture(QIODevice& device, QString* error)
+{
+    const QByteArray format = checkedFormat(device, error);
+    if (format.isEmpty())
+        return {};
+    QImageReader reader(&device, format);
+    prepare(reader);
     const QSize declared = reader.size();
-    if (declared.isValid() && tooLarge(declared))
+    if (declared.isValid() && !withinLimits(declared, error))
         return {};
     QImage image;
     if (!reader.read(&image) || image.isNull()) {
         fail(error, QStringLiteral("the picture cannot be decoded: %1").arg(reader.errorString()));
         return {};
     }
-    if (tooLarge(image.size()))
+    if (!withinLimits(image.size(), error))
         return {};
     // Pictures show their stored values: no colour management.
     image.setColorSpace(QColorSpace());
@@ -185,17 +212,46 @@ QImage decodePicture(QIODevice& device, QString* error)
 QImage decodePicture(const QByteArray& bytes, QString* error)
 {
     QBuffer buffer;
-    buffer.setData(bytes);
-    if (!buffer.open(QIODevice::ReadOnly)) {
-        fail(error, QStringLiteral("cannot read the picture"));
+    if (!openBuffer(buffer, bytes, error))
+        return {};
+    return decodePicture(buffer, error);
+}
+
+QSize pictureSize(const QString& path, QString* error)
+{
+    QFile file;
+    if (!platform::openRegularFile(file, path, kMaxPictureFileBytes, error))
+        return {};
+    const QByteArray format = pictureFormat(file.peek(8));
+    if (format.isEmpty()) {
+        fail(error, QStringLiteral("not a PNG, JPEG, BMP, GIF or TIFF picture"));
         return {};
     }
-    return decodePicture(buffer, error);
+    QImageReader reader(&file, format);
+    prepare(reader);
+    const QSize size = reader.size();
+    if (!size.isValid())
+        fail(error, QStringLiteral("the picture does not declare its size"));
+    return size;
 }
 
 bool isPicture(const QByteArray& bytes, QString* error)
 {
-    return !decodePicture(bytes, error).isNull();
+    QBuffer buffer;
+    if (!openBuffer(buffer, bytes, error))
+        return false;
+    const QByteArray format = checkedFormat(buffer, error);
+    if (format.isEmpty())
+        return false;
+    QImageReader reader(&buffer, format);
+    prepare(reader);
+    if (!reader.canRead())
+        return fail(error,
+                    QStringLiteral("the picture cannot be read: %1").arg(reader.errorString()));
+    const QSize declared = reader.size();
+    if (!declared.isValid() || declared.isEmpty())
+        return fail(error, QStringLiteral("the picture does not declare its size"));
+    return withinLimits(declared, error);
 }
 
 } // namespace gfx

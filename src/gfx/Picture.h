@@ -30,8 +30,15 @@ QByteArray pictureFormat(QByteArrayView head);
 QImage decodePicture(QIODevice& device, QString* error = nullptr);
 QImage decodePicture(const QByteArray& bytes, QString* error = nullptr);
 
-// Whether the bytes decode as a picture within the limits above: what a save checks before it
-// embeds a file that a document names.
+// The size a picture file declares, from its header alone: what a render plans its bitmaps
+// with before it decodes anything. An invalid size, with the reason, when the file cannot be
+// opened, is no picture of the formats above, or does not tell.
+QSize pictureSize(const QString& path, QString* error = nullptr);
+
+// Whether the bytes are a picture within the limits above, as far as its header tells: one of
+// the formats above whose decoder accepts the header, declaring a size within the limits (and a
+// JPEG with few enough scans). What a save checks, in constant time per picture, before it
+// embeds a file that a document names: no file of any other kind passes.
 [[nodiscard]] bool isPicture(const QByteArray& bytes, QString* error = nullptr);
 
 } // namespace gfx

@@ -91,6 +91,13 @@ struct Premultiplied {
 
 } // namespace
 
+qint64 resampleBytes(QSize source, QSize size)
+{
+    const qint64 w = std::max(size.width(), 0), h = std::max(size.height(), 0);
+    return 4 * w * h + qint64(sizeof(Premultiplied)) *
+                           (w * std::max(source.height(), 0) + std::max(source.width(), 0));
+}
+
 QImage resample(const QImage& source, QSize size, Interpolation mode)
 {
     QImage destination = createBitmap(size);

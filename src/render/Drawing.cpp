@@ -7,6 +7,8 @@
 #include "gfx/Brushes.h"
 #include "gfx/Draw.h"
 
+#include <QScopeGuard>
+
 #include <cmath>
 
 bool drawObject(QPainter& painter, LogoObject& object, QString* error)
@@ -123,10 +125,10 @@ bool composeBackground(Canvas& canvas, QString* error)
         gfx::drawResampled(composed, composed.rect(), picture,
                            gfx::Interpolation::HighQualityBicubic);
     QPainter painter(&composed);
+    // Copies at every multiple of the picture's size from the origin: one texture fill, so a
+    // tiny picture on a large canvas costs its pixels, not a draw call per copy.
     if (s.backgroundTiled)
-        for (int i = 0; i <= s.width / pw; ++i)
-            for (int j = 0; j <= s.height / ph; ++j)
-                painter.drawImage(QPoint(i * pw, j * ph), picture);
+        painter.fillRect(composed.rect(), QBrush(picture));
     if (s.backgroundCentred) {
         const auto half = [](int v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); };
         painter.drawImage(QPoint(half(s.width - pw), half(s.height - ph)), picture);
@@ -172,6 +174,9 @@ QImage makeExportPicture(Document& document, bool whitePrefill, float percent,
     const qint64 pictureBytes = canvasBytes + (scaled ? gfx::bitmapBytes(w, h) : 0) +
                                 (canvas.settings.backgroundPictureOn ? canvasBytes : 0);
     gfx::BitmapBudget& budget = renderPipeline().bitmapBudget();
+    const qint64 previousLimit = budget.limit();
+    budget.setLimit(RenderPipeline::bitmapBudgetFor(QSize(width, height), QSize(w, h)));
+    const auto restoreLimit = qScopeGuard([&] { budget.setLimit(previousLimit); });
     gfx::BitmapClaim claim;
     if (!budget.resize(claim, pictureBytes)) {
         // The objects' caches make room: every object is drawn afresh anyway.

@@ -31,6 +31,10 @@ constexpr int kMaxTextOutlinePoints = 1000000;
 // Records of one object's filter list (the panels add at most one of each of the sixteen types
 // and one per plug-in).
 constexpr int kMaxFilters = 64;
+// Pixels the built-in filters of one object may pass over together: each filter is one pass
+// over the object's bitmap, and the displacing ones cost tens of nanoseconds a pixel. All
+// sixteen fit on a 2048 x 2048 bitmap.
+constexpr qint64 kMaxFilterWork = qint64(1) << 26;
 
 // Why the object's stored numbers cannot be drawn (not a number, infinite, or out of the
 // ranges above), or an empty text when they can. Only what the object's kind and settings use

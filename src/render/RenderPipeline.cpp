@@ -11,6 +11,7 @@
 #include "gfx/Bitmap.h"
 #include "gfx/Brushes.h"
 #include "gfx/Draw.h"
+#include "gfx/Picture.h"
 
 #include "threed/ExtrusionRenderer.h"
 
@@ -42,17 +43,36 @@ qint64 keptBytes(LogoObject& object)
 }
 
 // The bytes an object's render holds at its peak with bitmaps of that size: source, display
-// and work, one passing copy a stage makes (the resampled picture or composite, a filter's
-// copy, the brush layer, the 3D frame), the shadow with its margins, and what it keeps beside.
-qint64 plannedBytes(LogoObject& object, QSize size)
+// and work, what a stage allocates for a while (a filter's copy, the brush layer, or more: the
+// resampling of a picture or composite, the 3D frame), the shadow with its margins, and what it
+// keeps beside.
+qint64 plannedBytes(const LogoObject& object, QSize size, qint64 kept, qint64 passing)
 {
-    qint64 bytes = 4 * gfx::bitmapBytes(size.width(), size.height()) + keptBytes(object);
+    const qint64 one = gfx::bitmapBytes(size.width(), size.height());
+    qint64 bytes = 3 * one + std::max(one, passing) + kept;
     const ShadowSettings& shadow = object.properties().shadow;
     if (shadow.on) {
         const qint64 margin = 4 * qint64(shadowBlurRadius(shadow));
         bytes += gfx::bitmapBytes(size.width() + margin, size.height() + margin);
     }
     return bytes;
+}
+
+// Why the object's filters would be too much work on bitmaps of that size, or nothing.
+QString filterWorkProblem(const LogoObject& object, QSize size)
+{
+    const FilterList& filters = object.filters();
+    qint64 passes = 0;
+    for (int i = 0; i < filters.count(); ++i)
+        passes += filters.at(i).type() != kPluginFilterType;
+    if (passes * size.width() * size.height() <= limits::kMaxFilterWork)
+        return {};
+    return QStringLiteral("%1 filters over %2 x %3 pixels are more work than the limit of %4 "
+                          "million pixels")
+        .arg(passes)
+        .arg(size.width())
+        .arg(size.height())
+        .arg(limits::kMaxFilterWork / 1000000);
 }
 
 QString megabytes(qint64 bytes)
@@ -98,6 +118,13 @@ void edgeColourFill(QImage& bitmap)
             px[i] = mean;
 }
 
+qint64 RenderPipeline::bitmapBudgetFor(QSize canvas, QSize output)
+{
+    const qint64 larger = std::max(gfx::bitmapBytes(canvas.width(), canvas.height()),
+                                   gfx::bitmapBytes(output.width(), output.height()));
+    return std::clamp(32 * larger, qint64(512) << 20, qint64(768) << 20);
+}
+
 bool RenderPipeline::fail(const QString& why)
 {
     m_error = why;
@@ -105,7 +132,7 @@ bool RenderPipeline::fail(const QString& why)
 }
 
 bool RenderPipeline::createBitmaps(LogoObject& object, double contentWidth, double contentHeight,
-                                   std::optional<QSize> size)
+                                   std::optional<QSize> size, qint64 passing)
 {
     RenderCache& cache = object.cache();
     cache.source = QImage();
@@ -115,7 +142,7 @@ bool RenderPipeline::createBitmaps(LogoObject& object, double contentWidth, doub
     if (!size)
         return fail(
             QStringLiteral("cannot create a %1 x %2 bitmap").arg(contentWidth).arg(contentHeight));
-    if (!claimBitmaps(object, *size))
+    if (!claimBitmaps(object, *size, keptBytes(object), passing))
         return false;
     cache.contentRect = QRectF(0, 0, contentWidth, contentHeight);
     cache.bitmapRect = QRect(QPoint(0, 0), *size);
@@ -128,9 +155,12 @@ bool RenderPipeline::createBitmaps(LogoObject& object, double contentWidth, doub
     return true;
 }
 
-bool RenderPipeline::claimBitmaps(LogoObject& object, QSize size)
+bool RenderPipeline::claimBitmaps(LogoObject& object, QSize size, qint64 kept, qint64 passing)
 {
-    const qint64 bytes = plannedBytes(object, size);
+    // Refused before anything of that size is decoded or drawn.
+    if (const QString problem = filterWorkProblem(object, size); !problem.isEmpty())
+        return fail(problem);
+    const qint64 bytes = plannedBytes(object, size, kept, passing);
     if (m_budget.resize(object.cache().claim, bytes))
         return true;
     const qint64 left = m_budget.available() + object.cache().claim.bytes();
@@ -150,7 +180,11 @@ bool RenderPipeline::update(LogoObject& object)
     // The budget keeps the planned bitmaps in bounds; an allocation that fails anyway (a path,
     // a grid, the painter's own buffers) fails this object, not the program.
     try {
-        return updateStages(object);
+        if (updateStages(object))
+            return true;
+        // A failed object holds nothing: no half-made bitmaps, no decoded picture.
+        object.releaseCaches();
+        return false;
     } catch (const std::bad_alloc&) {
         object.releaseCaches();
         return fail(QStringLiteral("not enough memory to draw \"%1\"").arg(object.name()));
@@ -201,6 +235,9 @@ bool RenderPipeline::baseUpdate(LogoObject& object)
             return fail(QStringLiteral("cannot copy the source bitmap"));
         gfx::clear(cache.display);
         const FilterList& filters = object.filters();
+        if (const QString problem = filterWorkProblem(object, cache.work.size());
+            !problem.isEmpty())
+            return fail(problem);
         for (int i = 0; i < filters.count(); ++i)
             if (!runFilter(cache.work, filters.at(i)))
                 return fail(QStringLiteral("unknown filter type %1").arg(filters.at(i).type()));
@@ -217,7 +254,7 @@ bool RenderPipeline::baseUpdate(LogoObject& object)
     }
     if (object.properties().shadow.on) {
         // The shadow may have been turned on since the bitmaps were made.
-        if (!claimBitmaps(object, cache.display.size()))
+        if (!claimBitmaps(object, cache.display.size(), keptBytes(object)))
             return false;
         if (!runShadowStage(object))
             return fail(QStringLiteral("cannot build the shadow"));
@@ -256,9 +293,13 @@ bool RenderPipeline::renderStages(LogoObject& object)
 bool RenderPipeline::renderVectorSource(VectorObject& object)
 {
     const QRectF bounds = object.finalBounds();
+    const auto size = bitmapSizeFor(bounds.width(), bounds.height());
+    // The off-screen 3D frame holds colour and depth for every pixel.
+    const qint64 frame = object.settings3D().enabled && size
+                             ? 2 * gfx::bitmapBytes(size->width(), size->height())
+                             : 0;
     if (!createBitmaps(object, bounds.width() - 2 * kBitmapMargin,
-                       bounds.height() - 2 * kBitmapMargin,
-                       bitmapSizeFor(bounds.width(), bounds.height())))
+                       bounds.height() - 2 * kBitmapMargin, size, frame))
         return false;
     RenderCache& cache = object.cache();
     QString why;
@@ -314,14 +355,26 @@ bool RenderPipeline::renderExtrudedSource(VectorObject& object)
 
 bool RenderPipeline::renderImageSource(ImageObject& object)
 {
-    QString why;
-    if (object.picture().isNull() && !object.loadPicture(object.data().path.text(), &why))
-        return fail(
-            QStringLiteral("cannot load the picture %1: %2").arg(object.data().path.text(), why));
-    const QImage& picture = object.picture();
+    const QString path = object.data().path.text();
     const double sx = object.properties().scaleX, sy = object.properties().scaleY;
+    QString why;
+    if (object.picture().isNull()) {
+        // The picture is decoded only once the bitmaps it makes are known to fit.
+        const QSize declared = gfx::pictureSize(path);
+        const auto size = declared.isValid()
+                              ? bitmapSizeFor(declared.width() * sx, declared.height() * sy)
+                              : std::nullopt;
+        if (size &&
+            !claimBitmaps(object, *size, gfx::bitmapBytes(declared.width(), declared.height()),
+                          gfx::resampleBytes(declared, *size)))
+            return false;
+        if (!object.loadPicture(path, &why))
+            return fail(QStringLiteral("cannot load the picture %1: %2").arg(path, why));
+    }
+    const QImage& picture = object.picture();
     const double cw = picture.width() * sx, ch = picture.height() * sy;
-    if (!createBitmaps(object, cw, ch, bitmapSizeFor(cw, ch)))
+    const auto size = bitmapSizeFor(cw, ch);
+    if (!createBitmaps(object, cw, ch, size, size ? gfx::resampleBytes(picture.size(), *size) : 0))
         return false;
     RenderCache& cache = object.cache();
     gfx::drawResampled(cache.source, cache.bitmapRect, picture, interpolationForScale(sx, sy));
@@ -344,7 +397,8 @@ bool RenderPipeline::renderGroupSource(GroupObject& group)
     const bool fillChanged = group.dirty().test(Dirty::Fill);
     // Keep the brush across the bitmaps' replacement: only a fill change rebuilds it.
     const std::optional<QBrush> brush = group.cache().fillBrush;
-    if (!createBitmaps(group, cw, ch, bitmapSizeFor(cw, ch)))
+    const auto size = bitmapSizeFor(cw, ch);
+    if (!createBitmaps(group, cw, ch, size, size ? gfx::resampleBytes(composite.size(), *size) : 0))
         return false;
     RenderCache& cache = group.cache();
     gfx::drawResampled(cache.source, cache.bitmapRect, composite, interpolationForScale(sx, sy));
@@ -390,40 +444,107 @@ private:
 
 } // namespace
 
+std::optional<QSize> RenderPipeline::predictedSize(LogoObject& object)
+{
+    const double sx = object.properties().scaleX, sy = object.properties().scaleY;
+    switch (object.kind()) {
+    case ObjectKind::Image: {
+        const auto& image = static_cast<ImageObject&>(object);
+        const QSize picture = image.picture().isNull() ? gfx::pictureSize(image.data().path.text())
+                                                       : image.picture().size();
+        if (!picture.isValid())
+            return std::nullopt;
+        return bitmapSizeFor(picture.width() * sx, picture.height() * sy);
+    }
+    case ObjectKind::Vector:
+        // An outline is a leaf: drawing it costs no more than working out its size.
+        if (object.needsUpdate()) {
+            if (!update(object))
+                return std::nullopt;
+            object.dirty().clearAll();
+        }
+        if (object.cache().source.isNull())
+            return std::nullopt;
+        return object.cache().bitmapRect.size();
+    case ObjectKind::Group: {
+        auto& group = static_cast<GroupObject&>(object);
+        const auto composite = group.composite().isNull() ? predictedCompositeSize(group)
+                                                          : std::optional(group.composite().size());
+        if (!composite)
+            return std::nullopt;
+        return bitmapSizeFor(composite->width() * sx, composite->height() * sy);
+    }
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// Where a child's bitmap of that size lands in its group: rotated about its centre.
+QPolygonF placed(const ObjectProperties& p, QSizeF size)
+{
+    QTransform placement;
+    placement.translate(p.centreX, p.centreY);
+    placement.rotate(p.rotation);
+    placement.translate(-size.width() / 2, -size.height() / 2);
+    return placement.map(QPolygonF(QRectF(QPointF(0, 0), size)));
+}
+
+std::optional<QSize> compositeSizeFor(const QRectF& bounds)
+{
+    return bitmapSizeFor(std::ceil(bounds.width()) + 1, std::ceil(bounds.height()) + 1);
+}
+
+} // namespace
+
+std::optional<QSize> RenderPipeline::predictedCompositeSize(GroupObject& group)
+{
+    QPainterPath area;
+    for (const auto& child : group.children()) {
+        const auto size = predictedSize(*child);
+        if (!size)
+            return std::nullopt;
+        area.addPolygon(placed(child->properties(), QSizeF(*size)));
+    }
+    return compositeSizeFor(area.boundingRect());
+}
+
 bool RenderPipeline::buildComposite(GroupObject& group)
 {
     ObjectList& children = group.children();
     const ShadowsOff shadowsOff(children);
+    auto tooLarge = [&](QSize size) {
+        const qint64 bytes = gfx::bitmapBytes(size.width(), size.height());
+        return fail(QStringLiteral("not enough memory to draw \"%1\": its %2 x %3 composite "
+                                   "needs %4 MB and %5 MB of the render's %6 MB are left")
+                        .arg(group.name())
+                        .arg(size.width())
+                        .arg(size.height())
+                        .arg(megabytes(bytes),
+                             megabytes(m_budget.available() + group.cache().claim.bytes()),
+                             megabytes(m_budget.limit())));
+    };
+    // Nested groups whose composites grow at every level fail here, from their geometry alone,
+    // before any level draws.
+    if (const auto planned = predictedCompositeSize(group);
+        planned && gfx::bitmapBytes(planned->width(), planned->height()) >
+                       m_budget.available() + group.cache().claim.bytes())
+        return tooLarge(*planned);
     QPainterPath area;
     for (const auto& child : children) {
-        const ObjectProperties& p = child->properties();
         if (child->needsUpdate()) {
             if (!update(*child))
                 return false;
             child->dirty().clearAll();
         }
-        const QRectF rect(child->cache().bitmapRect);
-        QTransform placement;
-        placement.translate(p.centreX, p.centreY);
-        placement.rotate(p.rotation);
-        placement.translate(-rect.width() / 2, -rect.height() / 2);
-        area.addPolygon(placement.map(QPolygonF(rect)));
+        area.addPolygon(placed(child->properties(), QSizeF(child->cache().bitmapRect.size())));
     }
     const QRectF bounds = area.boundingRect();
-    const auto size = bitmapSizeFor(std::ceil(bounds.width()) + 1, std::ceil(bounds.height()) + 1);
+    const auto size = compositeSizeFor(bounds);
     if (!size)
         return fail(QStringLiteral("cannot create the group's composite"));
-    // Nested groups whose composites grow at every level fail here, at the first that does
-    // not fit, before anything of that size is allocated.
-    const qint64 bytes = gfx::bitmapBytes(size->width(), size->height());
-    if (!m_budget.resize(group.cache().claim, bytes))
-        return fail(QStringLiteral("not enough memory to draw \"%1\": its %2 x %3 composite "
-                                   "needs %4 MB and %5 MB of the render's %6 MB are left")
-                        .arg(group.name())
-                        .arg(size->width())
-                        .arg(size->height())
-                        .arg(megabytes(bytes), megabytes(m_budget.available()),
-                             megabytes(m_budget.limit())));
+    if (!m_budget.resize(group.cache().claim, gfx::bitmapBytes(size->width(), size->height())))
+        return tooLarge(*size);
     group.composite() = gfx::createBitmap(*size);
     if (group.composite().isNull())
         return fail(QStringLiteral("cannot create the group's composite"));

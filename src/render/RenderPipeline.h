@@ -30,6 +30,10 @@ public:
     // Enough for the largest logos people make (a 4000 x 4000 canvas with forty shadowed
     // objects holds about 300 MB), and little enough that a render stays well under 1 GB.
     static constexpr qint64 kBitmapBudget = qint64(640) << 20;
+    // The budget of a render of that canvas into a picture of that size: room for 32 bitmaps
+    // of the larger of the two, at least 512 MB (a 12-megapixel photo drawn at its own size
+    // needs 432 MB) and at most 768 MB (a render, the program included, stays under 1 GB).
+    static qint64 bitmapBudgetFor(QSize canvas, QSize output);
 
 private:
     bool updateStages(LogoObject& object);
@@ -44,9 +48,19 @@ private:
     // Frees the object's source, work, display and shadow bitmaps and makes new, transparent
     // source and display bitmaps of the given size, once the budget holds what the object's
     // render needs with bitmaps of that size.
+    // `passing` is the peak of what the source stage allocates beside them (see plannedBytes).
     bool createBitmaps(LogoObject& object, double contentWidth, double contentHeight,
-                       std::optional<QSize> size);
-    bool claimBitmaps(LogoObject& object, QSize size);
+                       std::optional<QSize> size, qint64 passing = 0);
+    // Claims what the object's render needs with bitmaps of that size, `kept` being the bytes of
+    // what it keeps beside them (picture, composite) and `passing` what a stage allocates for a
+    // while (at least one more bitmap of that size is always counted).
+    bool claimBitmaps(LogoObject& object, QSize size, qint64 kept, qint64 passing = 0);
+    // The size of the object's bitmaps, or of the group's composite, as the next render makes
+    // them, worked out before any of them is drawn: from picture headers, outlines (a vector
+    // object is brought up to date for it) and the children's placement. Nothing when the
+    // render itself must find out (it then says why).
+    std::optional<QSize> predictedSize(LogoObject& object);
+    std::optional<QSize> predictedCompositeSize(GroupObject& group);
     bool fail(const QString& why);
 
     QString m_error;

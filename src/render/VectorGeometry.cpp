@@ -70,8 +70,8 @@ gfx::Path withSplitLines(const QPainterPath& source)
 // right-to-left runs in visual order, and missing glyphs taken from a face that has them. Each
 // glyph is turned about its base point by `rotation` degrees (counter-clockwise on screen); the
 // top of the line lies at y = 0.
-QPainterPath glyphOutlines(const QString& text, const QFont& font, float rotation,
-                           qsizetype& glyphCount)
+std::vector<QPainterPath> glyphOutlines(const QString& text, const QFont& font, float rotation,
+                                        qsizetype& glyphCount)
 {
     QTextLayout layout(text, font);
     QTextOption option;
@@ -83,8 +83,7 @@ QPainterPath glyphOutlines(const QString& text, const QFont& font, float rotatio
         line.setLineWidth(1e9);
     layout.endLayout();
 
-    QPainterPath outlines;
-    outlines.setFillRule(Qt::WindingFill);
+    std::vector<QPainterPath> outlines;
     const QList<QGlyphRun> runs = layout.glyphRuns();
     glyphCount = 0;
     for (const QGlyphRun& run : runs)
@@ -99,22 +98,54 @@ QPainterPath glyphOutlines(const QString& text, const QFont& font, float rotatio
             QTransform place;
             place.translate(positions[i].x(), positions[i].y());
             place.rotate(-double(rotation));
-            outlines.addPath(place.map(raw.pathForGlyph(glyphs[i])));
+            outlines.push_back(place.map(raw.pathForGlyph(glyphs[i])));
         }
         // Underline and strike-out as the face places them, across the run.
         if ((run.underline() || run.strikeOut()) && !positions.isEmpty()) {
             const QRectF box = run.boundingRect();
             const double baseline = positions.first().y();
             const double thickness = std::max(1.0, raw.lineThickness());
+            QPainterPath lines;
             if (run.underline())
-                outlines.addRect(
+                lines.addRect(
                     QRectF(box.left(), baseline + raw.underlinePosition(), box.width(), thickness));
             if (run.strikeOut())
-                outlines.addRect(QRectF(box.left(), baseline - raw.xHeight() / 2 - thickness / 2,
-                                        box.width(), thickness));
+                lines.addRect(QRectF(box.left(), baseline - raw.xHeight() / 2 - thickness / 2,
+                                     box.width(), thickness));
+            outlines.push_back(lines);
         }
     }
     return outlines;
+}
+
+// Up to this many glyphs are united in one step. Beyond it they are united in halves, then the
+// halves: glyphs piled onto each other (stacked combining marks, a negative spacing) would
+// otherwise hand the union as many coinciding edges at once, and its work grows far faster
+// than their number.
+constexpr std::size_t kGlyphsUnitedAtOnce = 32;
+
+// The outline of the area the glyphs [begin, end) cover under the winding rule, their straight
+// segments split into sixteen first.
+gfx::Path unitedOutline(const std::vector<QPainterPath>& glyphs, std::size_t begin, std::size_t end)
+{
+    if (end - begin <= kGlyphsUnitedAtOnce) {
+        QPainterPath all;
+        all.setFillRule(Qt::WindingFill);
+        for (std::size_t i = begin; i < end; ++i)
+            all.addPath(glyphs[i]);
+        gfx::Path path = withSplitLines(all);
+        path.setFillMode(gfx::FillMode::Winding);
+        return path.windingOutline(0.25f);
+    }
+    const std::size_t middle = begin + (end - begin) / 2;
+    const gfx::Path left = unitedOutline(glyphs, begin, middle);
+    const gfx::Path right = unitedOutline(glyphs, middle, end);
+    std::vector<QPointF> points = left.points();
+    std::vector<std::uint8_t> types = left.types();
+    points.insert(points.end(), right.points().begin(), right.points().end());
+    types.insert(types.end(), right.types().begin(), right.types().end());
+    return gfx::Path(std::move(points), std::move(types), gfx::FillMode::Winding)
+        .windingOutline(0.25f);
 }
 
 bool buildTextPath(VectorObject& object, QString* error)
@@ -130,21 +161,23 @@ bool buildTextPath(VectorObject& object, QString* error)
     if (text.isEmpty())
         return fail(error, QStringLiteral("the text is empty"));
     qsizetype glyphs = 0;
-    const QPainterPath outlines = glyphOutlines(text, qfont, data.charRotation, glyphs);
+    const std::vector<QPainterPath> outlines =
+        glyphOutlines(text, qfont, data.charRotation, glyphs);
     if (glyphs > limits::kMaxGlyphs)
         return fail(error,
                     QStringLiteral("the text shapes into %1 glyphs, more than the limit of %2")
                         .arg(glyphs)
                         .arg(limits::kMaxGlyphs));
+    qsizetype elements = 0;
+    for (const QPainterPath& outline : outlines)
+        elements += outline.elementCount();
     // Each straight segment becomes sixteen points.
-    if (outlines.elementCount() > limits::kMaxTextOutlinePoints / 16)
+    if (elements > limits::kMaxTextOutlinePoints / 16)
         return fail(error, QStringLiteral("the text's outline has %1 elements, more than the "
                                           "limit of %2")
-                               .arg(outlines.elementCount())
+                               .arg(elements)
                                .arg(limits::kMaxTextOutlinePoints / 16));
-    gfx::Path path = withSplitLines(outlines);
-    path.setFillMode(gfx::FillMode::Winding);
-    object.sourcePath() = path.windingOutline(0.25f);
+    object.sourcePath() = unitedOutline(outlines, 0, outlines.size());
     if (object.sourcePath().isEmpty())
         return fail(error, QStringLiteral("the text has no visible glyphs"));
     object.sourceBounds() = object.sourcePath().bounds();

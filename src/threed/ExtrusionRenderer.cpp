@@ -19,9 +19,12 @@ namespace {
 
 constexpr int kBrushTextureSide = 32;
 constexpr float kFlatness = 0.25f;
-// The tessellator's work grows faster than the outline: beyond this many points (a hundred
-// times a detailed text's) an outline is refused.
+// The tessellator's work grows with the outline's points and with the places where its edges
+// cross: beyond these an outline is refused. A text of 130 characters, 400 pixels high, has
+// 18000 points and a crossing bound of 24000; an outline of 300 edges that all cross one another
+// reaches 165000 and takes seconds.
 constexpr std::size_t kMaxOutlinePoints = 200000;
+constexpr std::int64_t kMaxCrossings = 100000;
 
 // Uploads a square BGRA picture with every smaller level down to 1 x 1, each the 2 x 2 mean of
 // the one above.
@@ -272,6 +275,13 @@ bool renderExtrusion(const ExtrusionSource& object, QImage& source, QString* err
         points.push_back(float(flat.points()[i].x()));
         points.push_back(float(flat.points()[i].y()));
         types.push_back(flat.types()[i] & gfx::TypeMask);
+    }
+    if (crossingBound(points.data(), types.data(), flat.count(), kMaxCrossings) > kMaxCrossings) {
+        if (error)
+            *error = QStringLiteral("the outline may cross itself more than %1 times, too often "
+                                    "for 3D")
+                         .arg(kMaxCrossings);
+        return false;
     }
     ExtrusionMesh mesh;
     if (!buildMesh(points.data(), types.data(), flat.count(), depth, mesh, error))
