@@ -1,10 +1,9 @@
 #include "Encoders.h"
 
-#include "CheckedDevice.h"
-
 #include "gfx/Bitmap.h"
 #include "platform/FileIo.h"
 
+#include <QBuffer>
 #include <QImageWriter>
 
 #include <functional>
@@ -19,15 +18,22 @@ void setError(QString* error, const QString& text)
         *error = text;
 }
 
+// Encoded in memory first: the encoders meet a failed write each in their own way (a message on
+// standard error, an error code, or success all the same); one write of the result fails plainly.
 bool encodeWithQt(const QImage& picture, QIODevice& device, const char* format,
                   const std::function<void(QImageWriter&)>& configure, QString* error)
 {
-    CheckedDevice checked(device);
-    QImageWriter writer(&checked, format);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
     configure(writer);
-    const bool written = writer.write(picture);
-    if (!written || checked.failed()) {
-        setError(error, !written ? writer.errorString() : QStringLiteral("a write failed"));
+    if (!writer.write(picture)) {
+        setError(error, writer.errorString());
+        return false;
+    }
+    if (device.write(bytes) != bytes.size()) {
+        setError(error, device.errorString());
         return false;
     }
     return true;

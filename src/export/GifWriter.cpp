@@ -1,4 +1,3 @@
-#include "CheckedDevice.h"
 #include "ColourQuantizer.h"
 #include "Encoders.h"
 
@@ -7,6 +6,40 @@
 namespace exporting {
 
 namespace {
+
+// Passes writes and seeks on to a device and remembers any write that fell short: giflib does
+// not look at what the last writes of a stream return.
+class CheckedDevice final : public QIODevice {
+public:
+    explicit CheckedDevice(QIODevice& target) : m_target(target)
+    {
+        QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        if (!target.isSequential())
+            QIODevice::seek(target.pos());
+    }
+    bool failed() const { return m_failed; }
+    bool isSequential() const override { return m_target.isSequential(); }
+    bool seek(qint64 position) override
+    {
+        return m_target.seek(position) && QIODevice::seek(position);
+    }
+    qint64 size() const override { return m_target.size(); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 length) override
+    {
+        if (m_failed || m_target.write(data, length) != length) {
+            m_failed = true;
+            return -1;
+        }
+        return length;
+    }
+
+private:
+    QIODevice& m_target;
+    bool m_failed = false;
+};
 
 // The one place that holds giflib handles: a GIF89a stream into a Qt device.
 class GifEncoder {
@@ -108,10 +141,11 @@ bool encodeGif(const QImage& picture, QIODevice& device, QString* error)
     const IndexedPicture indexed = quantize(picture);
     CheckedDevice checked(device);
     GifEncoder encoder(checked);
-    if (!encoder.write(indexed))
-        return fail(encoder.error());
+    const bool written = encoder.write(indexed);
     if (checked.failed())
-        return fail(QStringLiteral("a write failed"));
+        return fail(device.errorString());
+    if (!written)
+        return fail(encoder.error());
     return true;
 }
 

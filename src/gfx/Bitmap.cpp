@@ -4,6 +4,7 @@
 
 #include "platform/FileIo.h"
 
+#include <QBuffer>
 #include <QImageWriter>
 
 #include <algorithm>
@@ -54,11 +55,17 @@ bool writePng(const QImage& bitmap, const QString& path, QString* error)
     return platform::writeFileAtomically(
         path,
         [&bitmap](QIODevice& device, QString* why) {
-            QImageWriter writer(&device, "png");
-            if (writer.write(bitmap))
-                return true;
-            *why = writer.errorString();
-            return false;
+            // Encoded in memory first, so that a failed write is one plain failure here and not
+            // an encoder's message on standard error.
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QImageWriter writer(&buffer, "png");
+            if (!writer.write(bitmap)) {
+                *why = writer.errorString();
+                return false;
+            }
+            return device.write(bytes) == bytes.size();
         },
         error);
 }

@@ -80,24 +80,54 @@ bool resolveLinks(QByteArray& target, QString* error)
     }
 }
 
-// Hands the open descriptor to the writer as a device, then checks that every write, the flush,
-// the sync (for files) and the close went through. Closes the descriptor in every case.
+// Writes straight to a descriptor, every byte asked for or a failure that keeps the system's
+// reason (QFile reports a write that stops short, as on a full disk, without one).
+class DescriptorDevice final : public QIODevice {
+public:
+    explicit DescriptorDevice(int fd) : m_fd(fd)
+    {
+        QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    bool failed() const { return m_failed; }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 length) override
+    {
+        qint64 done = 0;
+        while (!m_failed && done < length) {
+            const ssize_t n = ::write(m_fd, data + done, std::size_t(length - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                m_failed = true;
+                setErrorString(n < 0 ? systemError(errno)
+                                     : QStringLiteral("the file takes no more bytes"));
+            } else {
+                done += n;
+            }
+        }
+        return m_failed ? -1 : done;
+    }
+
+private:
+    int m_fd;
+    bool m_failed = false;
+};
+
+// Hands the open descriptor to the writer as a device, then checks that every write, the sync
+// (for files) and the close went through. Closes the descriptor in every case.
 bool fillAndClose(int fd, const DeviceWriter& write, bool sync, QString* error)
 {
-    QFile device;
-    if (!device.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
-        ::close(fd);
-        return fail(error, device.errorString());
-    }
+    DescriptorDevice device(fd);
     QString why;
     bool ok = write(device, &why);
-    // Writes are buffered: the last ones only meet the disk here.
-    if (!device.flush() || device.error() != QFileDevice::NoError) {
-        if (ok || why.isEmpty())
-            why = device.errorString();
+    // A failed write is the root of whatever the writer made of it.
+    if (device.failed()) {
+        why = device.errorString();
         ok = false;
     }
-    device.close();
     if (ok && sync && ::fsync(fd) != 0) {
         why = systemError(errno);
         ok = false;

@@ -26,7 +26,7 @@ namespace platform {
 using DeviceWriter = std::function<bool(QIODevice& device, QString* error)>;
 
 // Writes a file whole or not at all. The contents go to a new temporary file in the target's
-// folder that replaces the target only once every write, the flush, the sync and the close have
+// folder that replaces the target only once every write, the sync and the close have
 // succeeded; any failure, a full disk included, leaves an earlier file of that name byte for byte
 // as it was. Every output treats an existing target alike: a symbolic link keeps pointing where
 // it did and the file it names is replaced, a file keeps its permissions, a read-only file or a
