@@ -109,9 +109,9 @@ std::int64_t crossingBound(const float* points, const std::uint8_t* types, int c
     int first = 0;
     for (int i = 1; i <= count && pairs <= limit; ++i) {
         if (i == count || types[i] == 0) {
-            for (int j = first; j + 1 < i; ++j)
+            for (int j = first; j + 1 < i && pairs <= limit; ++j)
                 addEdge(j, j + 1);
-            if (i - first > 2)
+            if (i - first > 2 && pairs <= limit)
                 addEdge(i - 1, first);
             first = i;
         }

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QPainterPath>
 
+#include <cmath>
 #include <cstring>
 
 using namespace threed;
@@ -312,3 +313,31 @@ TEST(ExtrusionRender, ContextGrowsOnlyForLargerRenders)
 }
 
 } // namespace
+
+TEST(ExtrusionRender, OutlinesThatCrossThemselvesTooOftenAreRefused)
+{
+    // 601 edges that all cross one another: the tessellator would take many seconds.
+    std::vector<QPointF> points;
+    for (int i = 0; i < 601; ++i) {
+        const double a = 2 * 3.141592653589793 * i * 300 / 601;
+        points.emplace_back(200 + 190 * std::cos(a), 200 + 190 * std::sin(a));
+    }
+    Scene scene;
+    for (std::size_t i = 0; i < points.size(); ++i)
+        scene.outline.addPoint(points[i], i == 0 ? gfx::Start : gfx::Line);
+    scene.outline.closeFigure();
+    QImage bitmap = gfx::createBitmap(400, 400);
+    const ExtrusionSource source{
+        .settings = scene.settings,
+        .fill = scene.fill,
+        .buildFillBrush =
+            [&](const QBrush*& b, QString*) {
+                b = &scene.brush;
+                return true;
+            },
+        .outline = scene.outline,
+    };
+    QString why;
+    EXPECT_FALSE(renderExtrusion(source, bitmap, &why));
+    EXPECT_TRUE(why.contains(QLatin1String("cross"))) << why.toStdString();
+}
