@@ -4,6 +4,7 @@
 #include "document/Document.h"
 #include "document/VectorObject.h"
 #include "export/Export.h"
+#include "render/EngineContext.h"
 #include "render/RenderPipeline.h"
 #include "render/ShapeFile.h"
 
@@ -18,6 +19,12 @@
 #include <string>
 
 namespace {
+
+RenderPipeline& pipeline()
+{
+    static EngineContext engine;
+    return engine.pipeline();
+}
 
 QString g_folder;
 
@@ -87,13 +94,13 @@ void exportLogo(benchmark::State& state, ExportFormat format, const char* name)
     request.sizePercent = int(state.range(0));
     request.targetPath = g_folder + QLatin1String(name);
     // The first export brings the objects up to date; the timed ones measure the export alone.
-    if (!exporting::exportDocument(document, request)) {
+    if (!exporting::exportDocument(pipeline(), document, request)) {
         state.SkipWithError("export failed");
         return;
     }
     resetPeakMemory();
     for (auto _ : state)
-        if (!exporting::exportDocument(document, request))
+        if (!exporting::exportDocument(pipeline(), document, request))
             state.SkipWithError("export failed");
     state.counters["peak_MB"] = peakMemoryMegabytes();
     state.counters["file_kB"] = double(QFile(request.targetPath).size()) / 1024.0;
@@ -126,7 +133,6 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    installRenderPipeline();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

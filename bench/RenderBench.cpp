@@ -5,7 +5,8 @@
 #include "document/ImageObject.h"
 #include "document/VectorObject.h"
 #include "render/Blur.h"
-#include "render/Drawing.h"
+#include "render/DocumentPainter.h"
+#include "render/EngineContext.h"
 #include "render/RenderPipeline.h"
 #include "render/ShapeFile.h"
 #include "render/VectorGeometry.h"
@@ -24,6 +25,12 @@
 #include <cstring>
 
 namespace {
+
+RenderPipeline& pipeline()
+{
+    static EngineContext engine;
+    return engine.pipeline();
+}
 
 QString g_folder;
 
@@ -108,7 +115,7 @@ void BM_VectorFullUpdate(benchmark::State& state)
     std::memcpy(blurRecord->parameters(), &radius, 4);
     for (auto _ : state) {
         object->dirty().setAll();
-        if (!object->update())
+        if (!pipeline().update(*object))
             state.SkipWithError("update failed");
     }
     state.counters["width"] = object->cache().display.width();
@@ -127,7 +134,7 @@ void BM_DocumentDraw50(benchmark::State& state)
         object->properties().shadow.on = i % 2;
         object->properties().shadow.blurRadius = 5;
         object->properties().shadow.colour = 0x80000000u;
-        if (object->update())
+        if (pipeline().update(*object))
             object->dirty().clearAll();
         document.objects.append(std::move(object));
     }
@@ -136,7 +143,7 @@ void BM_DocumentDraw50(benchmark::State& state)
         canvas.fill(0xFFFFFFFFu);
         QPainter painter(&canvas);
         const auto failures =
-            renderObjects(painter, document.objects, gfx::Interpolation::Bilinear);
+            renderObjects(pipeline(), painter, document.objects, gfx::Interpolation::Bilinear);
         if (!failures.empty())
             state.SkipWithError("draw failed");
     }
@@ -164,7 +171,7 @@ void BM_LargeJpegAt12Percent(benchmark::State& state)
     image.properties().scaleY = 0.12f;
     for (auto _ : state) {
         image.dirty().set(Dirty::Size);
-        if (!image.update())
+        if (!pipeline().update(image))
             state.SkipWithError("update failed");
     }
 }
@@ -178,7 +185,9 @@ void BM_TextGeometry(benchmark::State& state)
     text.data().textMode = std::int32_t(mode);
     WarpParams& warp = text.data().warp;
     switch (mode) {
-    case TextMode::Simple: warp.setP(1, 100); break;
+    case TextMode::Simple:
+        warp.setP(1, 100);
+        break;
     case TextMode::Projective:
         for (int i = 0; i < 8; ++i)
             warp.setP(i, float(std::array{0, 900, 850, 30, 0, 60, 200, 150}[std::size_t(i)]));
@@ -245,11 +254,11 @@ void BM_Extrusion3DFirstRender(benchmark::State& state)
         state.PauseTiming();
         auto text = extrudedText();
         text->settings3D().enabled = 0;
-        (void)text->update();
+        (void)pipeline().update(*text);
         text->settings3D().enabled = 1;
         text->dirty().set(Dirty::Outline);
         state.ResumeTiming();
-        if (!text->update())
+        if (!pipeline().update(*text))
             state.SkipWithError("update failed");
         state.counters["width"] = text->cache().source.width();
         state.counters["height"] = text->cache().source.height();
@@ -260,10 +269,10 @@ void BM_Extrusion3DFirstRender(benchmark::State& state)
 void BM_Extrusion3DUpdate(benchmark::State& state)
 {
     auto text = extrudedText();
-    (void)text->update();
+    (void)pipeline().update(*text);
     for (auto _ : state) {
         text->dirty().set(Dirty::Outline);
-        if (!text->update())
+        if (!pipeline().update(*text))
             state.SkipWithError("update failed");
     }
 }
@@ -272,9 +281,9 @@ void BM_Extrusion3DUpdate(benchmark::State& state)
 void BM_Extrusion3DSourceRender(benchmark::State& state)
 {
     auto text = extrudedText();
-    (void)text->update();
+    (void)pipeline().update(*text);
     for (auto _ : state) {
-        if (!text->renderSource())
+        if (!pipeline().renderSource(*text))
             state.SkipWithError("render failed");
     }
 }
@@ -300,7 +309,6 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    installRenderPipeline();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -18,10 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
     (void)app;
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    (void)gfx::isPicture(bytes);
-    const QImage image = gfx::decodePicture(bytes);
-    if (!image.isNull() && (image.format() != QImage::Format_ARGB32 ||
-                            qint64(image.width()) * image.height() > gfx::kMaxPicturePixels))
+    (void)gfx::checkPicture(bytes);
+    const Result<QImage> image = gfx::decodePicture(bytes);
+    if (image && (image->format() != QImage::Format_ARGB32 ||
+                  qint64(image->width()) * image->height() > gfx::kMaxPicturePixels))
         __builtin_trap();
     return 0;
 }

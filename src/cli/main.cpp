@@ -9,9 +9,9 @@
 #include "export/Export.h"
 #include "gfx/Bitmap.h"
 #include "render/AutoEffects.h"
-#include "render/Drawing.h"
+#include "render/EngineContext.h"
+#include "render/ExportPicture.h"
 #include "render/PrivateFonts.h"
-#include "render/RenderPipeline.h"
 #include "render/ShapeFile.h"
 
 #include <QFile>
@@ -56,42 +56,57 @@ int failure(const QString& file, const QString& what)
     return 1;
 }
 
-// Loads a logo; the temporary files the load makes are removed when the command ends.
-ProjectResult load(const QString& path, Document& document, platform::RemovedFiles& temporary)
+// Loads a logo and brings every object up to date; the temporary files the load makes are
+// removed when the command ends.
+ProjectResult load(RenderPipeline& pipeline, const QString& path, Document& document,
+                   platform::RemovedFiles& temporary)
 {
     ProjectResult result = loadProject(document, path);
-    temporary.paths = result.temporaryFiles;
+    temporary.add(result.temporaryFiles);
+    // A picture that no longer decodes must not cost the user the rest of the logo: the object
+    // shows nothing and the load stands.
+    if (result)
+        (void)pipeline.updateAll(document.objects);
     return result;
 }
 
-int info(const QStringList& args)
+void reportDrawFailures(const QString& file, const std::vector<DrawFailure>& failures)
+{
+    for (const DrawFailure& f : failures)
+        std::fprintf(stderr, "emblemist-cli: %s: object %d \"%s\" could not be drawn: %s\n",
+                     qPrintable(file), f.index, qPrintable(f.name), qPrintable(f.reason));
+}
+
+int info(RenderPipeline& pipeline, const QStringList& args)
 {
     if (args.size() != 2 || args[1] != QLatin1String("--json"))
         return usageError("info takes a file and --json");
     Document document;
     platform::RemovedFiles temporary;
-    const ProjectResult loaded = load(args[0], document, temporary);
+    const ProjectResult loaded = load(pipeline, args[0], document, temporary);
     if (!loaded)
         return failure(args[0], QStringLiteral("cannot load: ") + loaded.error);
     // The load's update pass stops at the first object that fails; bring the rest up to date
     // so each reports its own result.
+    const RenderPipeline::WorkLimit work(
+        pipeline, RenderPipeline::workLimitFor(
+                      QSize(document.canvas.settings.width, document.canvas.settings.height), {}));
     for (const auto& object : document.objects)
-        if (object->needsUpdate() && object->update())
-            object->dirty().clearAll();
+        (void)pipeline.prepare(*object);
     const QByteArray json =
         QJsonDocument(documentToJson(document, loaded.version)).toJson(QJsonDocument::Indented);
     std::fwrite(json.constData(), 1, std::size_t(json.size()), stdout);
     return 0;
 }
 
-int resave(const QStringList& args)
+int resave(RenderPipeline& pipeline, const QStringList& args)
 {
     const bool asTemplate = args.size() == 3 && args[2] == QLatin1String("--template");
     if (args.size() != 2 && !asTemplate)
         return usageError("resave takes IN, OUT and optionally --template");
     Document document;
     platform::RemovedFiles temporary;
-    const ProjectResult loaded = load(args[0], document, temporary);
+    const ProjectResult loaded = load(pipeline, args[0], document, temporary);
     if (!loaded)
         return failure(args[0], QStringLiteral("cannot load: ") + loaded.error);
     const ProjectResult saved =
@@ -112,7 +127,7 @@ bool parseOptions(const QStringList& args, int positional, QMap<QString, QString
     return true;
 }
 
-int render(const QStringList& args)
+int render(RenderPipeline& pipeline, const QStringList& args)
 {
     QMap<QString, QString> options;
     if (args.size() < 2 || !parseOptions(args, 2, options) ||
@@ -125,23 +140,19 @@ int render(const QStringList& args)
         return usageError("--size takes a percentage above 0");
     Document document;
     platform::RemovedFiles temporary;
-    const ProjectResult loaded = load(args[0], document, temporary);
+    const ProjectResult loaded = load(pipeline, args[0], document, temporary);
     if (!loaded)
         return failure(args[0], QStringLiteral("cannot load: ") + loaded.error);
-    std::vector<DrawFailure> failures;
-    QString why;
-    const QImage picture = makeExportPicture(document, false, percent, &failures, &why);
-    if (picture.isNull())
-        return failure(args[0], QStringLiteral("cannot render: ") + why);
-    if (!gfx::writePng(picture, args[1], &why))
-        return failure(args[1], QStringLiteral("cannot write the picture: ") + why);
-    for (const DrawFailure& f : failures)
-        std::fprintf(stderr, "emblemist-cli: %s: object %d \"%s\" could not be drawn: %s\n",
-                     qPrintable(args[0]), f.index, qPrintable(f.name), qPrintable(f.reason));
-    return failures.empty() ? 0 : 1;
+    const Result<ExportPicture> made = makeExportPicture(pipeline, document, false, percent);
+    if (!made)
+        return failure(args[0], QStringLiteral("cannot render: ") + made.reason());
+    if (Outcome written = gfx::writePng(made->picture, args[1]); !written)
+        return failure(args[1], QStringLiteral("cannot write the picture: ") + written.reason());
+    reportDrawFailures(args[0], made->failures);
+    return made->failures.empty() ? 0 : 1;
 }
 
-int applyEffect(const QStringList& args)
+int applyEffect(RenderPipeline& pipeline, const QStringList& args)
 {
     QMap<QString, QString> options;
     if (args.size() != 6 || !parseOptions(args, 2, options) ||
@@ -155,22 +166,22 @@ int applyEffect(const QStringList& args)
         return usageError("--object takes an index and --effect a number from 0 to 9");
     Document document;
     platform::RemovedFiles temporary;
-    const ProjectResult loaded = load(args[0], document, temporary);
+    const ProjectResult loaded = load(pipeline, args[0], document, temporary);
     if (!loaded)
         return failure(args[0], QStringLiteral("cannot load: ") + loaded.error);
     LogoObject* object = document.objects.at(index);
     if (!object)
         return failure(args[0], QStringLiteral("there is no object %1").arg(index));
-    const bool applied = applyAutoEffect(document.objects, index, effect);
+    const Outcome applied = applyAutoEffect(pipeline, document.objects, index, effect);
     // New pictures live in temporary files until the project embeds them.
     for (int i = 0; i < document.objects.count(); ++i)
         if (auto* image = dynamic_cast<ImageObject*>(document.objects.at(i));
             image && image->isEmbedded())
-            temporary.paths.append(image->data().path.text());
+            temporary.add(image->data().path.text());
     if (!applied)
-        return failure(args[0], QStringLiteral("effect %1 could not be applied: %2")
-                                    .arg(effect)
-                                    .arg(renderPipeline().lastError()));
+        return failure(
+            args[0],
+            QStringLiteral("effect %1 could not be applied: %2").arg(effect).arg(applied.reason()));
     const ProjectResult saved = saveProject(document, args[1], Embedding::Project);
     if (!saved)
         return failure(args[1], QStringLiteral("cannot save: ") + saved.error);
@@ -181,21 +192,13 @@ int shapeInfo(const QStringList& args)
 {
     if (args.size() != 2 || args[1] != QLatin1String("--json"))
         return usageError("shape-info takes a file and --json");
-    QString why;
-    const auto shape = readShapeFile(args[0], &why);
+    const auto shape = readShapeFile(args[0]);
     if (!shape)
-        return failure(args[0], QStringLiteral("cannot read the shape: ") + why);
+        return failure(args[0], QStringLiteral("cannot read the shape: ") + shape.reason());
     QJsonArray figures;
-    const auto& types = shape->outline.types();
-    std::size_t begin = 0;
-    for (std::size_t i = 1; i <= types.size(); ++i) {
-        if (i == types.size() || (types[i] & gfx::TypeMask) == gfx::Start) {
-            figures.append(
-                QJsonObject{{QStringLiteral("points"), int(i - begin)},
-                            {QStringLiteral("closed"), (types[i - 1] & gfx::CloseFlag) != 0}});
-            begin = i;
-        }
-    }
+    for (const gfx::Figure& figure : shape->outline.figures())
+        figures.append(QJsonObject{{QStringLiteral("points"), figure.count},
+                                   {QStringLiteral("closed"), figure.closed}});
     const QJsonObject json{
         {QStringLiteral("headerSize"), shape->headerSize},
         {QStringLiteral("version"), shape->version},
@@ -227,11 +230,14 @@ int shapeThumbnail(const QStringList& args)
     // A small inset keeps the outline's line inside the picture.
     const double inset = std::max(2.0, size * 0.05);
     if (!drawShapeThumbnail(picture, args[0], QPointF(size / 2.0, size / 2.0),
-                            QSizeF(size - 2 * inset, size - 2 * inset)))
-        return failure(args[0], QStringLiteral("cannot read the shape"));
-    QString why;
-    if (!gfx::writePng(picture, args[1], &why))
-        return failure(args[1], QStringLiteral("cannot write the picture: ") + why);
+                            QSizeF(size - 2 * inset, size - 2 * inset))) {
+        const auto shape = readShapeFile(args[0]);
+        return failure(args[0],
+                       QStringLiteral("cannot read the shape: ") +
+                           (shape ? QStringLiteral("it has no width or height") : shape.reason()));
+    }
+    if (Outcome written = gfx::writePng(picture, args[1]); !written)
+        return failure(args[1], QStringLiteral("cannot write the picture: ") + written.reason());
     return 0;
 }
 
@@ -247,7 +253,7 @@ std::optional<ExportFormat> exportFormat(const QString& name)
     return found == formats.end() ? std::nullopt : std::optional(*found);
 }
 
-int exportLogo(const QStringList& args)
+int exportLogo(RenderPipeline& pipeline, const QStringList& args)
 {
     QMap<QString, QString> options;
     const QStringList known{QStringLiteral("--format"), QStringLiteral("--quality"),
@@ -285,30 +291,28 @@ int exportLogo(const QStringList& args)
 
     Document document;
     platform::RemovedFiles temporary;
-    const ProjectResult loaded = load(args[0], document, temporary);
+    const ProjectResult loaded = load(pipeline, args[0], document, temporary);
     if (!loaded)
         return failure(args[0], QStringLiteral("cannot load: ") + loaded.error);
-    const ExportResult result = exporting::exportDocument(document, request);
+    const ExportResult result = exporting::exportDocument(pipeline, document, request);
     if (!result)
-        return failure(args[1], QStringLiteral("cannot export: ") + result.error);
-    for (const DrawFailure& f : result.failures)
-        std::fprintf(stderr, "emblemist-cli: %s: object %d \"%s\" could not be drawn: %s\n",
-                     qPrintable(args[0]), f.index, qPrintable(f.name), qPrintable(f.reason));
+        return failure(args[1], QStringLiteral("cannot export: ") + result.outcome.reason());
+    reportDrawFailures(args[0], result.failures);
     return result.failures.empty() ? 0 : 1;
 }
 
-int run(const QString& command, const QStringList& args)
+int run(RenderPipeline& pipeline, const QString& command, const QStringList& args)
 {
     if (command == QLatin1String("info"))
-        return info(args);
+        return info(pipeline, args);
     if (command == QLatin1String("resave"))
-        return resave(args);
+        return resave(pipeline, args);
     if (command == QLatin1String("render"))
-        return render(args);
+        return render(pipeline, args);
     if (command == QLatin1String("apply-effect"))
-        return applyEffect(args);
+        return applyEffect(pipeline, args);
     if (command == QLatin1String("export"))
-        return exportLogo(args);
+        return exportLogo(pipeline, args);
     if (command == QLatin1String("shape-info"))
         return shapeInfo(args);
     if (command == QLatin1String("shape-thumbnail"))
@@ -332,7 +336,8 @@ int main(int argc, char** argv)
     // Texts may name the faces the program brings along in its font folder.
     PrivateFonts fonts;
     fonts.addProgramFonts();
-    installRenderPipeline();
+    EngineContext engine;
+    RenderPipeline& pipeline = engine.pipeline();
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty())
         return usageError("no command given");
@@ -340,7 +345,7 @@ int main(int argc, char** argv)
     // The engine turns the allocations it plans into failures of the objects that need them;
     // anything else that runs out of memory ends the command with a reason, not an abort.
     try {
-        return run(command, args);
+        return run(pipeline, command, args);
     } catch (const std::bad_alloc&) {
         return failure(command, QStringLiteral("not enough memory"));
     }

@@ -15,6 +15,9 @@ enum class Dirty : std::size_t {
     Warp = 5,    // a vector object's warp parameters
     Outline = 6, // text, font, spacing, rotation, shape, outline pen or 3D settings
     Flip = 7,
+    // Not one of the stored eight: the shadow settings changed, so only the shadow stage, which
+    // runs on every update while the shadow is on, must run again.
+    Shadow = 8,
 };
 
 class DirtyFlags {
@@ -35,5 +38,5 @@ public:
     }
 
 private:
-    std::array<std::uint8_t, 8> m_flags{};
+    std::array<std::uint8_t, 9> m_flags{};
 };

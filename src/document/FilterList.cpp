@@ -6,31 +6,9 @@
 
 std::optional<int> builtinFilterSize(std::int32_t type)
 {
-    switch (type) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 10:
-    case 14:
-    case 16:
-        return 8;
-    case 6:
-    case 7:
-    case 9:
-    case 11:
-        return 12;
-    case 8:
-    case 12:
-        return 13;
-    case 13:
-        return 16;
-    case 15:
-        return 10;
-    default:
-        return std::nullopt;
-    }
+    if (const FilterTypeInfo* info = filterTypeInfo(type))
+        return info->recordSize;
+    return std::nullopt;
 }
 
 namespace {

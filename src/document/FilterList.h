@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FilterTypes.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -7,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-constexpr std::int32_t kPluginFilterType = 4096;
+constexpr std::int32_t kPluginFilterType = std::int32_t(FilterType::Plugin);
 constexpr int kFilterHeaderSize = 8;
 constexpr int kPluginNameSize = 260;
 constexpr int kPluginHeaderSize = kFilterHeaderSize + kPluginNameSize;
@@ -56,6 +58,11 @@ public:
     bool contains(std::int32_t type) const { return find(type) != nullptr; }
     // Removes the last record of that type; false when there is none.
     bool remove(std::int32_t type);
+    FilterItem* findOrAdd(FilterType type) { return findOrAdd(std::int32_t(type)); }
+    FilterItem* find(FilterType type) { return find(std::int32_t(type)); }
+    const FilterItem* find(FilterType type) const { return find(std::int32_t(type)); }
+    bool contains(FilterType type) const { return contains(std::int32_t(type)); }
+    bool remove(FilterType type) { return remove(std::int32_t(type)); }
 
     // Plug-in records are found by a case-insensitive comparison of their names.
     const FilterItem* findPlugin(const QString& name) const;

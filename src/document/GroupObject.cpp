@@ -1,14 +1,12 @@
 #include "GroupObject.h"
 
-#include "ObjectRenderer.h"
-
 GroupObject::GroupObject() : LogoObject(ObjectKind::Group) {}
 
 bool GroupObject::needsUpdate() const
 {
     const DirtyFlags& d = dirty();
     return d.test(Dirty::Fill) || d.test(Dirty::Colour) || d.test(Dirty::Size) ||
-           d.test(Dirty::Filters) || d.test(Dirty::Flip);
+           d.test(Dirty::Filters) || d.test(Dirty::Flip) || d.test(Dirty::Shadow);
 }
 
 bool GroupObject::needsSourceRender() const
@@ -37,12 +35,4 @@ std::unique_ptr<LogoObject> GroupObject::clone() const
     if (!copy->copyFrom(*this))
         return nullptr;
     return copy;
-}
-
-bool GroupObject::renderSource()
-{
-    if (ObjectRenderer* renderer = objectRenderer())
-        return renderer->renderSource(*this);
-    m_composite = QImage();
-    return m_children.updateAll();
 }

@@ -18,7 +18,6 @@ public:
     bool needsSourceRender() const override;
     [[nodiscard]] bool copyFrom(const LogoObject& other) override;
     std::unique_ptr<LogoObject> clone() const override;
-    [[nodiscard]] bool renderSource() override;
     // The composite goes too: it is only needed to make the group's own bitmaps.
     void releaseCaches() override;
 

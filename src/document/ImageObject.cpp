@@ -1,8 +1,7 @@
 #include "ImageObject.h"
 
-#include "ObjectRenderer.h"
-
 #include "gfx/Bitmap.h"
+#include "gfx/Picture.h"
 
 ImageObject::ImageObject() : LogoObject(ObjectKind::Image) {}
 
@@ -10,7 +9,8 @@ bool ImageObject::needsUpdate() const
 {
     const DirtyFlags& d = dirty();
     return d.test(Dirty::Fill) || d.test(Dirty::Colour) || d.test(Dirty::Size) ||
-           d.test(Dirty::Filters) || d.test(Dirty::Flip) || d.test(Dirty::Picture);
+           d.test(Dirty::Filters) || d.test(Dirty::Flip) || d.test(Dirty::Picture) ||
+           d.test(Dirty::Shadow);
 }
 
 bool ImageObject::needsSourceRender() const
@@ -45,27 +45,15 @@ std::unique_ptr<LogoObject> ImageObject::clone() const
     return copy;
 }
 
-bool ImageObject::renderSource()
-{
-    if (ObjectRenderer* renderer = objectRenderer())
-        return renderer->renderSource(*this);
-    if (m_picture.isNull() && !loadPicture(m_data.path.text()))
-        return false;
-    return true;
-}
-
-bool ImageObject::loadPicture(const QString& path, QString* error)
+Outcome ImageObject::loadPicture(const QString& path)
 {
     dirty().set(Dirty::Picture);
     m_picture = QImage();
-    QImage picture = gfx::loadPicture(path, error);
-    if (picture.isNull())
-        return false;
-    if (path != m_data.path.text() && !m_data.path.setText(path)) {
-        if (error)
-            *error = QStringLiteral("the path is too long");
-        return false;
-    }
-    m_picture = std::move(picture);
-    return true;
+    Result<QImage> picture = gfx::readPicture(path);
+    if (!picture)
+        return picture.outcome();
+    if (path != m_data.path.text() && !m_data.path.setText(path))
+        return fail(QStringLiteral("the path is too long"));
+    m_picture = picture.take();
+    return Outcome::success();
 }

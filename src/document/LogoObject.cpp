@@ -1,8 +1,7 @@
 #include "LogoObject.h"
 
-#include "ObjectRenderer.h"
-
 #include "gfx/Bitmap.h"
+#include "gfx/Picture.h"
 
 #include <cstring>
 
@@ -34,13 +33,53 @@ bool LogoObject::copyFrom(const LogoObject& other)
     return true;
 }
 
-bool LogoObject::update()
+void LogoObject::setCentre(float x, float y)
 {
-    if (ObjectRenderer* renderer = objectRenderer())
-        return renderer->update(*this);
-    if (needsSourceRender() && !renderSource())
-        return false;
-    return true;
+    m_properties.centreX = x;
+    m_properties.centreY = y;
+}
+
+void LogoObject::setRotation(float degrees)
+{
+    m_properties.rotation = degrees;
+}
+
+void LogoObject::setScale(float scaleX, float scaleY)
+{
+    m_properties.scaleX = scaleX;
+    m_properties.scaleY = scaleY;
+    m_dirty.set(Dirty::Size);
+}
+
+void LogoObject::setFlips(bool horizontal, bool vertical)
+{
+    m_properties.flipHorizontal = horizontal ? 1 : 0;
+    m_properties.flipVertical = vertical ? 1 : 0;
+    m_dirty.set(Dirty::Flip);
+}
+
+void LogoObject::setColourAdjust(const ColourAdjust& colour)
+{
+    m_properties.colour = colour;
+    m_dirty.set(Dirty::Colour);
+}
+
+void LogoObject::setShadow(const ShadowSettings& shadow)
+{
+    m_properties.shadow = shadow;
+    m_dirty.set(Dirty::Shadow);
+}
+
+void LogoObject::setFill(const FillSettings& fill)
+{
+    m_properties.fill = fill;
+    m_dirty.set(Dirty::Fill);
+}
+
+FilterList& LogoObject::changeFilters()
+{
+    m_dirty.set(Dirty::Filters);
+    return m_filters;
 }
 
 void LogoObject::releaseCaches()
@@ -49,23 +88,20 @@ void LogoObject::releaseCaches()
     m_dirty.setAll();
 }
 
-bool LogoObject::loadFillPicture(const QString& path, QString* error)
+Outcome LogoObject::loadFillPicture(const QString& path)
 {
     m_dirty.set(Dirty::Fill);
     m_cache.fillPicture = QImage();
     m_cache.fillBrush.reset();
-    QImage picture = gfx::loadPicture(path, error);
-    if (picture.isNull())
-        return false;
+    Result<QImage> picture = gfx::readPicture(path);
+    if (!picture)
+        return picture.outcome();
     PathField field{};
-    if (!field.setText(path)) {
-        if (error)
-            *error = QStringLiteral("the path is too long");
-        return false;
-    }
-    m_cache.fillPicture = std::move(picture);
+    if (!field.setText(path))
+        return fail(QStringLiteral("the path is too long"));
+    m_cache.fillPicture = picture.take();
     m_properties.fill.picturePath = field;
-    return true;
+    return Outcome::success();
 }
 
 void LogoObject::resetGeometry()
@@ -121,13 +157,14 @@ void LogoObject::resetShadow()
 
 void LogoObject::removeEffectFilters()
 {
-    for (const auto type : kEffectFilterTypes)
-        m_filters.remove(type);
+    for (const FilterTypeInfo& info : kFilterTypes)
+        if (info.group == FilterGroup::Effect)
+            m_filters.remove(info.type);
 }
 
 void LogoObject::removeBlur()
 {
-    m_filters.remove(kBlurFilterType);
+    m_filters.remove(FilterType::Blur);
 }
 
 void LogoObject::removePluginFilters()
@@ -176,7 +213,7 @@ bool LogoObject::isShadowDefault() const
 
 bool LogoObject::isBlurDefault() const
 {
-    const FilterItem* blur = m_filters.find(kBlurFilterType);
+    const FilterItem* blur = m_filters.find(FilterType::Blur);
     if (!blur || blur->parameterSize() < 4)
         return true;
     float amount;
@@ -186,8 +223,8 @@ bool LogoObject::isBlurDefault() const
 
 bool LogoObject::isEffectFiltersDefault() const
 {
-    for (const auto type : kEffectFilterTypes)
-        if (m_filters.contains(type))
+    for (const FilterTypeInfo& info : kFilterTypes)
+        if (info.group == FilterGroup::Effect && m_filters.contains(info.type))
             return false;
     return true;
 }

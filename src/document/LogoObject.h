@@ -6,6 +6,8 @@
 #include "PropertyRecords.h"
 #include "RenderCache.h"
 
+#include "platform/Outcome.h"
+
 #include <QString>
 
 #include <memory>
@@ -35,6 +37,20 @@ public:
     bool isSelected() const { return m_properties.selected != 0; }
     void setSelected(bool selected) { m_properties.selected = selected ? 1 : 0; }
 
+    // Edits. Each raises exactly the dirty flags of the render stages its value feeds; the
+    // placement (centre, rotation) and the flags below feed none, as they only affect drawing.
+    void setCentre(float x, float y);
+    void setRotation(float degrees);
+    void setScale(float scaleX, float scaleY);
+    void setFlips(bool horizontal, bool vertical);
+    void setColourAdjust(const ColourAdjust& colour);
+    void setShadow(const ShadowSettings& shadow);
+    void setFill(const FillSettings& fill);
+    void setHidden(bool hidden) { m_properties.hidden = hidden ? 1 : 0; }
+    void setLocked(bool locked) { m_properties.locked = locked ? 1 : 0; }
+    // The filter list for changing it: records added, removed or their parameters edited.
+    FilterList& changeFilters();
+
     // True when any render stage must run before the object can be drawn.
     virtual bool needsUpdate() const = 0;
     // True when the source bitmap itself must be drawn again.
@@ -44,17 +60,13 @@ public:
     [[nodiscard]] virtual bool copyFrom(const LogoObject& other);
     // A new object of the same kind made by copyFrom; nothing when that fails.
     virtual std::unique_ptr<LogoObject> clone() const = 0;
-    // Runs every pending render stage.
-    [[nodiscard]] virtual bool update();
-    // (Re)creates the source and display bitmaps and draws the object's own content.
-    [[nodiscard]] virtual bool renderSource() = 0;
 
     // Destroys every cached bitmap, the fill picture and brush, and sets all dirty flags.
     virtual void releaseCaches();
 
     // Replaces the fill picture from a file and stores its path in the fill settings. On
-    // failure the object keeps no fill picture and `error` says why.
-    [[nodiscard]] bool loadFillPicture(const QString& path, QString* error = nullptr);
+    // failure the object keeps no fill picture.
+    Outcome loadFillPicture(const QString& path);
 
     // Resets used by the property panels; the caller sets the matching dirty flag.
     virtual void resetGeometry();
@@ -90,10 +102,6 @@ private:
     int m_listIndex = 0;
     std::optional<LoadedPath> m_loadedFillPath;
 };
-
-// The filter types that the effects page removes with its reset.
-inline constexpr std::int32_t kEffectFilterTypes[] = {5, 1, 2, 4, 16, 14};
-inline constexpr std::int32_t kBlurFilterType = 12;
 
 // The colour a fresh object of that kind starts both fill colours with.
 constexpr Argb defaultFillColour(ObjectKind kind)

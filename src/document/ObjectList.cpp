@@ -167,28 +167,6 @@ bool ObjectList::copySelected(ObjectList& target) const
     return true;
 }
 
-bool ObjectList::updateAll()
-{
-    for (auto& object : m_objects) {
-        if (!object->needsUpdate())
-            continue;
-        if (!object->update())
-            return false;
-        object->dirty().clearAll();
-    }
-    return true;
-}
-
-bool ObjectList::updateAfterLoad()
-{
-    for (auto& object : m_objects) {
-        if (!object->update())
-            return false;
-        object->dirty().clearAll();
-    }
-    return true;
-}
-
 void ObjectList::name(int from, int to, Counters counters)
 {
     if (counters == Counters::Reset)

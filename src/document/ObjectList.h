@@ -43,12 +43,6 @@ public:
     [[nodiscard]] bool copyAll(ObjectList& target) const;
     [[nodiscard]] bool copySelected(ObjectList& target) const;
 
-    // Updates every object that needs it, in list order, clearing its dirty flags; stops at the
-    // first failure.
-    [[nodiscard]] bool updateAll();
-    // Updates every object whatever its flags; stops at the first failure.
-    [[nodiscard]] bool updateAfterLoad();
-
     enum class Counters { Keep, Reset };
     // Names the objects in [from, to) by the naming rule.
     void name(int from, int to, Counters counters);

@@ -15,6 +15,28 @@
 
 namespace {
 
+// Pictures a load decodes at most, together; the rest are decoded when they are drawn, within
+// the render's bitmap budget. A file may hold a thousand embedded pictures.
+constexpr qint64 kMaxPicturesDecodedByALoad = qint64(64) << 20;
+
+void loadPictures(const ObjectList& objects, qint64& room)
+{
+    for (const auto& object : objects) {
+        if (auto* image = dynamic_cast<ImageObject*>(object.get());
+            image && image->picture().isNull()) {
+            // The header tells the size before anything is decoded.
+            const Result<QSize> size = gfx::pictureSize(image->data().path.text());
+            const qint64 bytes = size ? qint64(size->width()) * size->height() * 4 : 0;
+            if (!size || bytes > room)
+                continue;
+            if (image->loadPicture(image->data().path.text()))
+                room -= bytes;
+        } else if (auto* group = dynamic_cast<GroupObject*>(object.get())) {
+            loadPictures(group->children(), room);
+        }
+    }
+}
+
 // Files a project may refer to or embed are pictures and shapes; one over this is not ours.
 constexpr qint64 kMaxProjectFileSize = qint64(1) << 30;
 constexpr qint64 kMaxShapeFileBytes = 64 * 1024 * 1024;
@@ -110,10 +132,9 @@ bool Reader::useLibraryFile(platform::DataKind library, const QString& subFolder
             QStringLiteral("%1 has an invalid library name \"%2\"").arg(QLatin1String(what), name));
     const qint64 limit =
         library == platform::DataKind::Shapes ? kMaxShapeFileBytes : gfx::kMaxPictureFileBytes;
-    QByteArray contents;
-    QString why;
-    if (!platform::readWholeFile(path, contents, limit, &why))
-        return fail(QStringLiteral("cannot read %1 %2: %3").arg(QLatin1String(what), path, why));
+    if (const Result<QByteArray> contents = platform::readRegularFile(path, limit); !contents)
+        return fail(QStringLiteral("cannot read %1 %2: %3")
+                        .arg(QLatin1String(what), path, contents.reason()));
     if (!field.setText(path))
         return fail(
             QStringLiteral("the path of %1 is too long: %2").arg(QLatin1String(what), path));
@@ -152,9 +173,11 @@ bool Reader::load(Document& document)
         }
     }
 
-    // A picture that no longer decodes must not cost the user the rest of the logo: the
-    // object shows nothing and the load stands.
-    (void)objects.updateAfterLoad();
+    // Pictures are decoded now, while their temporary files are fresh. One that no longer
+    // decodes must not cost the user the rest of the logo: the object stays without its
+    // picture, and drawing it reports why.
+    qint64 room = kMaxPicturesDecodedByALoad;
+    loadPictures(objects, room);
     objects.name(0, objects.count(), ObjectList::Counters::Reset);
     return true;
 }
@@ -345,12 +368,11 @@ ProjectResult loadProjectBytes(Document& document, QByteArrayView bytes)
 
 ProjectResult loadProject(Document& document, const QString& path)
 {
-    QByteArray bytes;
-    QString why;
-    if (!platform::readWholeFile(path, bytes, kMaxProjectFileSize, &why)) {
+    const Result<QByteArray> bytes = platform::readRegularFile(path, kMaxProjectFileSize);
+    if (!bytes) {
         ProjectResult result;
-        result.error = QStringLiteral("cannot read the file: ") + why;
+        result.error = QStringLiteral("cannot read the file: ") + bytes.reason();
         return result;
     }
-    return loadProjectBytes(document, bytes);
+    return loadProjectBytes(document, *bytes);
 }

@@ -38,16 +38,19 @@ private:
     {
         const qint64 limit =
             contents == Contents::Picture ? gfx::kMaxPictureFileBytes : kMaxShapeFileBytes;
-        QString why;
-        if (!platform::readWholeFile(path.text(), bytes, limit, &why))
-            return fail(
-                QStringLiteral("cannot read %1 %2: %3").arg(QLatin1String(what), path.text(), why));
+        Result<QByteArray> read = platform::readRegularFile(path.text(), limit);
+        if (!read)
+            return fail(QStringLiteral("cannot read %1 %2: %3")
+                            .arg(QLatin1String(what), path.text(), read.reason()));
+        bytes = read.take();
         // Whoever made the document chose the paths it names: only a picture is carried into
         // the saved file, never whatever else such a name reaches (a key, a password file).
-        if (contents == Contents::Picture && !gfx::isPicture(bytes, &why)) {
-            bytes.clear();
-            return fail(QStringLiteral("%1 %2 is not a picture: %3")
-                            .arg(QLatin1String(what), path.text(), why));
+        if (contents == Contents::Picture) {
+            if (const Outcome picture = gfx::checkPicture(bytes); !picture) {
+                bytes.clear();
+                return fail(QStringLiteral("%1 %2 is not a picture: %3")
+                                .arg(QLatin1String(what), path.text(), picture.reason()));
+            }
         }
         return true;
     }
@@ -204,9 +207,8 @@ ProjectResult saveProject(Document& document, const QString& path, Embedding emb
     Writer writer(embedding, result);
     if (!writer.write(document))
         return result;
-    QString why;
-    if (!platform::writeFileAtomically(path, writer.bytes(), &why)) {
-        result.error = QStringLiteral("cannot write the file: ") + why;
+    if (const Outcome written = platform::writeFileAtomically(path, writer.bytes()); !written) {
+        result.error = QStringLiteral("cannot write the file: ") + written.reason();
         return result;
     }
     result.ok = true;

@@ -1,7 +1,5 @@
 #include "VectorObject.h"
 
-#include "ObjectRenderer.h"
-
 #include <cstring>
 
 void setDefaultFont(LogFont& font)
@@ -43,7 +41,7 @@ bool VectorObject::needsUpdate() const
     const DirtyFlags& d = dirty();
     return d.test(Dirty::Fill) || d.test(Dirty::Colour) || d.test(Dirty::Size) ||
            d.test(Dirty::Filters) || d.test(Dirty::Flip) || d.test(Dirty::Warp) ||
-           d.test(Dirty::Outline);
+           d.test(Dirty::Outline) || d.test(Dirty::Shadow);
 }
 
 bool VectorObject::needsSourceRender() const
@@ -75,15 +73,6 @@ std::unique_ptr<LogoObject> VectorObject::clone() const
     return copy;
 }
 
-bool VectorObject::renderSource()
-{
-    // Outlines are built and drawn by the render layer; without it a vector object has nothing
-    // the document layer could prepare.
-    if (ObjectRenderer* renderer = objectRenderer())
-        return renderer->renderSource(*this);
-    return true;
-}
-
 const LogFont& VectorObject::fontToSave() const
 {
     if (!m_loadedFont)
@@ -105,6 +94,50 @@ bool VectorObject::setText(const QString& text)
         return false;
     dirty().set(Dirty::Outline);
     return true;
+}
+
+void VectorObject::setFont(const LogFont& font)
+{
+    m_data.font = font;
+    dirty().set(Dirty::Outline);
+}
+
+void VectorObject::setCharSpacing(std::int32_t spacing)
+{
+    m_data.charSpacing = spacing;
+    dirty().set(Dirty::Outline);
+}
+
+void VectorObject::setCharRotation(float degrees)
+{
+    m_data.charRotation = degrees;
+    dirty().set(Dirty::Outline);
+}
+
+void VectorObject::setOutlinePen(bool on, Argb colour, float width)
+{
+    m_data.outlineOn = on ? 1 : 0;
+    m_data.outlineColour = colour;
+    m_data.outlineWidth = width;
+    dirty().set(Dirty::Outline);
+}
+
+void VectorObject::setSettings3D(const Object3DSettings& settings)
+{
+    m_settings3D = settings;
+    dirty().set(Dirty::Outline);
+}
+
+void VectorObject::setTextMode(TextMode mode)
+{
+    m_data.textMode = static_cast<std::int32_t>(mode);
+    dirty().set(Dirty::Warp);
+}
+
+void VectorObject::setWarp(const WarpParams& warp)
+{
+    m_data.warp = warp;
+    dirty().set(Dirty::Warp);
 }
 
 void VectorObject::dropPaths()

@@ -23,10 +23,17 @@ public:
     bool needsSourceRender() const override;
     [[nodiscard]] bool copyFrom(const LogoObject& other) override;
     std::unique_ptr<LogoObject> clone() const override;
-    [[nodiscard]] bool renderSource() override;
 
     // Rejects an empty text or one that does not fit the field.
     [[nodiscard]] bool setText(const QString& text);
+    // Edits of the outline and its warp; each raises the dirty flag its stage needs.
+    void setFont(const LogFont& font);
+    void setCharSpacing(std::int32_t spacing);
+    void setCharRotation(float degrees);
+    void setOutlinePen(bool on, Argb colour, float width);
+    void setSettings3D(const Object3DSettings& settings);
+    void setTextMode(TextMode mode);
+    void setWarp(const WarpParams& warp);
     // Forgets the source, warped and final paths so the next render builds them again.
     void dropPaths();
 

@@ -44,13 +44,8 @@ std::uint16_t toRgb565(std::uint32_t argb)
 
 } // namespace
 
-bool encodeBmp(const QImage& picture, QIODevice& device, BmpDepth depth, QString* error)
+Outcome encodeBmp(const QImage& picture, QIODevice& device, BmpDepth depth)
 {
-    auto fail = [error](const QString& why) {
-        if (error)
-            *error = why;
-        return false;
-    };
     if (picture.isNull())
         return fail(QStringLiteral("no picture"));
     // Alpha only survives at 32 bits; the smaller depths show the picture as on white.
@@ -130,9 +125,8 @@ bool encodeBmp(const QImage& picture, QIODevice& device, BmpDepth depth, QString
         written = device.write(row) == row.size();
     }
     if (!written)
-        return fail(device.errorString().isEmpty() ? QStringLiteral("a write failed")
-                                                   : device.errorString());
-    return true;
+        return fail(device.errorString());
+    return Outcome::success();
 }
 
 } // namespace exporting

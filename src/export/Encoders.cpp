@@ -12,31 +12,21 @@ namespace exporting {
 
 namespace {
 
-void setError(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-}
-
 // Encoded in memory first: the encoders meet a failed write each in their own way (a message on
 // standard error, an error code, or success all the same); one write of the result fails plainly.
-bool encodeWithQt(const QImage& picture, QIODevice& device, const char* format,
-                  const std::function<void(QImageWriter&)>& configure, QString* error)
+Outcome encodeWithQt(const QImage& picture, QIODevice& device, const char* format,
+                     const std::function<void(QImageWriter&)>& configure)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
     configure(writer);
-    if (!writer.write(picture)) {
-        setError(error, writer.errorString());
-        return false;
-    }
-    if (device.write(bytes) != bytes.size()) {
-        setError(error, device.errorString());
-        return false;
-    }
-    return true;
+    if (!writer.write(picture))
+        return fail(writer.errorString());
+    if (device.write(bytes) != bytes.size())
+        return fail(device.errorString());
+    return Outcome::success();
 }
 
 } // namespace
@@ -62,63 +52,53 @@ QImage flattenOnWhite(const QImage& picture)
     return flat;
 }
 
-bool encodeJpeg(const QImage& picture, QIODevice& device, int quality, QString* error)
+Outcome encodeJpeg(const QImage& picture, QIODevice& device, int quality)
 {
     const QImage rgb = flattenOnWhite(picture).convertToFormat(QImage::Format_RGB888);
-    return encodeWithQt(
-        rgb, device, "jpeg",
-        [quality](QImageWriter& w) { w.setQuality(std::clamp(quality, 0, 100)); }, error);
+    return encodeWithQt(rgb, device, "jpeg",
+                        [quality](QImageWriter& w) { w.setQuality(std::clamp(quality, 0, 100)); });
 }
 
-bool encodePng(const QImage& picture, QIODevice& device, QString* error)
+Outcome encodePng(const QImage& picture, QIODevice& device)
 {
-    return encodeWithQt(
-        picture, device, "png", [](QImageWriter&) {}, error);
+    return encodeWithQt(picture, device, "png", [](QImageWriter&) {});
 }
 
-bool encodeTiff(const QImage& picture, QIODevice& device, QString* error)
+Outcome encodeTiff(const QImage& picture, QIODevice& device)
 {
     const QImage rgb = flattenOnWhite(picture).convertToFormat(QImage::Format_RGB888);
     // QTiffHandler's compression 1 is LZW: lossless and read everywhere.
-    return encodeWithQt(
-        rgb, device, "tiff", [](QImageWriter& w) { w.setCompression(1); }, error);
+    return encodeWithQt(rgb, device, "tiff", [](QImageWriter& w) { w.setCompression(1); });
 }
 
-bool writeJpeg(const QImage& picture, const QString& path, int quality, QString* error)
+Outcome writeJpeg(const QImage& picture, const QString& path, int quality)
 {
     return platform::writeFileAtomically(
-        path,
-        [&](QIODevice& device, QString* why) { return encodeJpeg(picture, device, quality, why); },
-        error);
+        path, [&](QIODevice& device) { return encodeJpeg(picture, device, quality); });
 }
 
-bool writePng(const QImage& picture, const QString& path, QString* error)
+Outcome writePng(const QImage& picture, const QString& path)
 {
     return platform::writeFileAtomically(
-        path, [&](QIODevice& device, QString* why) { return encodePng(picture, device, why); },
-        error);
+        path, [&](QIODevice& device) { return encodePng(picture, device); });
 }
 
-bool writeTiff(const QImage& picture, const QString& path, QString* error)
+Outcome writeTiff(const QImage& picture, const QString& path)
 {
     return platform::writeFileAtomically(
-        path, [&](QIODevice& device, QString* why) { return encodeTiff(picture, device, why); },
-        error);
+        path, [&](QIODevice& device) { return encodeTiff(picture, device); });
 }
 
-bool writeBmp(const QImage& picture, const QString& path, BmpDepth depth, QString* error)
+Outcome writeBmp(const QImage& picture, const QString& path, BmpDepth depth)
 {
     return platform::writeFileAtomically(
-        path,
-        [&](QIODevice& device, QString* why) { return encodeBmp(picture, device, depth, why); },
-        error);
+        path, [&](QIODevice& device) { return encodeBmp(picture, device, depth); });
 }
 
-bool writeGif(const QImage& picture, const QString& path, QString* error)
+Outcome writeGif(const QImage& picture, const QString& path)
 {
     return platform::writeFileAtomically(
-        path, [&](QIODevice& device, QString* why) { return encodeGif(picture, device, why); },
-        error);
+        path, [&](QIODevice& device) { return encodeGif(picture, device); });
 }
 
 } // namespace exporting

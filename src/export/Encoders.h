@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Outcome.h"
+
 #include <QIODevice>
 #include <QImage>
 #include <QString>
@@ -12,32 +14,29 @@
 // white pre-fill still gets what a viewer of the transparent picture would see on paper.
 namespace exporting {
 
-[[nodiscard]] bool writeJpeg(const QImage& picture, const QString& path, int quality,
-                             QString* error = nullptr);
+Outcome writeJpeg(const QImage& picture, const QString& path, int quality);
 // PNG keeps alpha.
-[[nodiscard]] bool writePng(const QImage& picture, const QString& path, QString* error = nullptr);
+Outcome writePng(const QImage& picture, const QString& path);
 // TIFF: 24-bit RGB, LZW compressed.
-[[nodiscard]] bool writeTiff(const QImage& picture, const QString& path, QString* error = nullptr);
+Outcome writeTiff(const QImage& picture, const QString& path);
 
 enum class BmpDepth { Rgb565 = 16, Rgb24 = 24, Argb32 = 32 };
 // Our own writer: 16 bits as 5-6-5 with bit-field masks, 24 bits plain, 32 bits with an alpha
 // mask (a V5 header) so readers keep the alpha channel.
-[[nodiscard]] bool writeBmp(const QImage& picture, const QString& path, BmpDepth depth,
-                            QString* error = nullptr);
+Outcome writeBmp(const QImage& picture, const QString& path, BmpDepth depth);
 
 // 256 colours chosen for the picture, dithered; pixels with alpha below half become the
 // transparent colour. Written with giflib.
-[[nodiscard]] bool writeGif(const QImage& picture, const QString& path, QString* error = nullptr);
+Outcome writeGif(const QImage& picture, const QString& path);
 
-// The encoders themselves, onto any device: false, with the reason, when the encoder or any of
-// its writes fails (some encoders report success after a write that fell short; these do not).
-[[nodiscard]] bool encodeJpeg(const QImage& picture, QIODevice& device, int quality,
-                              QString* error = nullptr);
-[[nodiscard]] bool encodePng(const QImage& picture, QIODevice& device, QString* error = nullptr);
-[[nodiscard]] bool encodeTiff(const QImage& picture, QIODevice& device, QString* error = nullptr);
-[[nodiscard]] bool encodeBmp(const QImage& picture, QIODevice& device, BmpDepth depth,
-                             QString* error = nullptr);
-[[nodiscard]] bool encodeGif(const QImage& picture, QIODevice& device, QString* error = nullptr);
+// The encoders themselves, onto any device: they fail, with the reason, when the encoder or any
+// of its writes fails (some encoders report success after a write that fell short; these do
+// not).
+Outcome encodeJpeg(const QImage& picture, QIODevice& device, int quality);
+Outcome encodePng(const QImage& picture, QIODevice& device);
+Outcome encodeTiff(const QImage& picture, QIODevice& device);
+Outcome encodeBmp(const QImage& picture, QIODevice& device, BmpDepth depth);
+Outcome encodeGif(const QImage& picture, QIODevice& device);
 
 // The picture as ARGB32 blended onto opaque white (the picture itself when already opaque).
 QImage flattenOnWhite(const QImage& picture);

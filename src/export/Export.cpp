@@ -7,6 +7,7 @@
 #include "platform/FileIo.h"
 #include "platform/Folders.h"
 #include "platform/TempFiles.h"
+#include "render/ExportPicture.h"
 
 #include <QFile>
 #include <QProcess>
@@ -15,61 +16,44 @@ namespace exporting {
 
 namespace {
 
-// Removes a temporary file when the step that needed it is over.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(QString path) : m_path(std::move(path)) {}
-    ~TemporaryFile()
-    {
-        if (!m_path.isEmpty())
-            QFile::remove(m_path);
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    const QString& path() const { return m_path; }
-    QString release() { return std::exchange(m_path, QString()); }
-
-private:
-    QString m_path;
-};
-
 QString folderOr(const QString& folder)
 {
     return folder.isEmpty() ? platform::programFolder() : folder;
 }
 
-void exportPdf(Document& document, const ExportRequest& request, const QString& programFolder,
-               ExportResult& result)
+void exportPdf(RenderPipeline& pipeline, Document& document, const ExportRequest& request,
+               const QString& programFolder, ExportResult& result)
 {
     // The library is checked before anything is rendered or written, so a missing or broken
     // library leaves no file behind.
     const PdfLibrary library(folderOr(programFolder));
     if (!library.loaded()) {
         result.message = QLatin1String(kNoPdfLibrary);
-        result.error = result.message + QStringLiteral(": ") + library.loadError();
+        result.outcome = fail(result.message + QStringLiteral(": ") + library.loadError());
         return;
     }
     if (!library.hasConvert()) {
         result.message = QLatin1String(kNoPdfFunction);
-        result.error = result.message;
+        result.outcome = fail(result.message);
         return;
     }
     const auto jpegPath = platform::createUniqueFile(platform::tempFolder(), QStringLiteral("PDF"),
                                                      QStringLiteral("jpg"));
     if (!jpegPath) {
-        result.error = QStringLiteral("cannot create a temporary file in the Temp folder");
+        result.outcome = fail(QStringLiteral("cannot create a temporary file in the Temp folder"));
         return;
     }
-    const TemporaryFile jpeg(*jpegPath);
-    QString why;
-    const QImage picture =
-        makeExportPicture(document, true, float(request.sizePercent), &result.failures, &why);
-    if (picture.isNull()) {
-        result.error = QStringLiteral("cannot make the picture: ") + why;
+    const platform::RemovedFiles jpeg(*jpegPath);
+    Result<ExportPicture> made =
+        makeExportPicture(pipeline, document, true, float(request.sizePercent));
+    if (!made) {
+        result.outcome = fail(QStringLiteral("cannot make the picture: ") + made.reason());
         return;
     }
-    if (!writeJpeg(picture, jpeg.path(), 100, &why)) {
-        result.error = QStringLiteral("cannot write the JPEG for the PDF: ") + why;
+    result.failures = std::move(made->failures);
+    if (Outcome written = writeJpeg(made->picture, *jpegPath, 100); !written) {
+        result.outcome =
+            fail(QStringLiteral("cannot write the JPEG for the PDF: ") + written.reason());
         return;
     }
     // The library writes into the Temp folder; the target is then written like every other
@@ -77,30 +61,31 @@ void exportPdf(Document& document, const ExportRequest& request, const QString& 
     const auto pdfPath = platform::createUniqueFile(platform::tempFolder(), QStringLiteral("PDF"),
                                                     QStringLiteral("pdf"));
     if (!pdfPath) {
-        result.error = QStringLiteral("cannot create a temporary file in the Temp folder");
+        result.outcome = fail(QStringLiteral("cannot create a temporary file in the Temp folder"));
         return;
     }
-    const TemporaryFile pdf(*pdfPath);
-    QByteArray bytes;
-    if (!library.convert(jpeg.path(), pdf.path()) ||
-        !platform::readWholeFile(pdf.path(), bytes, qint64(1) << 31, &why)) {
-        result.error = QStringLiteral("the PDF library could not convert the picture");
+    const platform::RemovedFiles pdf(*pdfPath);
+    const Result<QByteArray> bytes = library.convert(*jpegPath, *pdfPath)
+                                         ? platform::readRegularFile(*pdfPath, qint64(1) << 31)
+                                         : Result<QByteArray>(fail(QString()));
+    if (!bytes) {
+        result.outcome = fail(QStringLiteral("the PDF library could not convert the picture"));
         return;
     }
-    result.ok = platform::writeFileAtomically(request.targetPath, bytes, &why);
-    if (!result.ok)
-        result.error = QStringLiteral("cannot write the PDF: ") + why;
+    Outcome written = platform::writeFileAtomically(request.targetPath, *bytes);
+    result.outcome = written ? std::move(written)
+                             : fail(QStringLiteral("cannot write the PDF: ") + written.reason());
 }
 
 } // namespace
 
-ExportResult exportDocument(Document& document, const ExportRequest& request,
-                            const QString& programFolder)
+ExportResult exportDocument(RenderPipeline& pipeline, Document& document,
+                            const ExportRequest& request, const QString& programFolder)
 {
     ExportResult result;
     auto refuse = [&result](const QString& why) {
-        result.error = why;
-        return result;
+        result.outcome = fail(why);
+        return std::move(result);
     };
     if (request.targetPath.isEmpty())
         return refuse(QStringLiteral("no target file"));
@@ -127,7 +112,7 @@ ExportResult exportDocument(Document& document, const ExportRequest& request,
     case ExportFormat::Emf:
         return refuse(QStringLiteral("WMF and EMF export are not supported"));
     case ExportFormat::Pdf:
-        exportPdf(document, request, programFolder, result);
+        exportPdf(pipeline, document, request, programFolder, result);
         return result;
     default:
         return refuse(QStringLiteral("unknown export format %1").arg(int(request.format)));
@@ -135,55 +120,48 @@ ExportResult exportDocument(Document& document, const ExportRequest& request,
 
     // PNG keeps transparency; every other format shows the picture on white.
     const bool prefill = request.format != ExportFormat::Png;
-    QString why;
-    const QImage picture =
-        makeExportPicture(document, prefill, float(request.sizePercent), &result.failures, &why);
-    if (picture.isNull())
-        return refuse(QStringLiteral("cannot make the picture: ") + why);
+    Result<ExportPicture> made =
+        makeExportPicture(pipeline, document, prefill, float(request.sizePercent));
+    if (!made)
+        return refuse(QStringLiteral("cannot make the picture: ") + made.reason());
+    result.failures = std::move(made->failures);
+    const QImage& picture = made->picture;
     const QString& path = request.targetPath;
-    switch (request.format) {
-    case ExportFormat::Jpeg:
-        result.ok = writeJpeg(picture, path, request.quality, &why);
-        break;
-    case ExportFormat::Bmp:
-        result.ok = writeBmp(picture, path, depth, &why);
-        break;
-    case ExportFormat::Png:
-        result.ok = writePng(picture, path, &why);
-        break;
-    case ExportFormat::Tiff:
-        result.ok = writeTiff(picture, path, &why);
-        break;
-    case ExportFormat::Gif:
-        result.ok = writeGif(picture, path, &why);
-        break;
-    default:
-        Q_UNREACHABLE();
-    }
-    if (!result.ok)
-        result.error = QStringLiteral("cannot write the picture: ") + why;
+    Outcome written = [&] {
+        switch (request.format) {
+        case ExportFormat::Jpeg:
+            return writeJpeg(picture, path, request.quality);
+        case ExportFormat::Bmp:
+            return writeBmp(picture, path, depth);
+        case ExportFormat::Png:
+            return writePng(picture, path);
+        case ExportFormat::Tiff:
+            return writeTiff(picture, path);
+        case ExportFormat::Gif:
+            return writeGif(picture, path);
+        default:
+            Q_UNREACHABLE();
+        }
+    }();
+    result.outcome = written
+                         ? std::move(written)
+                         : fail(QStringLiteral("cannot write the picture: ") + written.reason());
     return result;
 }
 
-std::optional<QString> writePrintFile(Document& document, QString* error)
+Result<QString> writePrintFile(RenderPipeline& pipeline, Document& document)
 {
-    auto fail = [error](const QString& why) -> std::optional<QString> {
-        if (error)
-            *error = why;
-        return std::nullopt;
-    };
     const auto path = platform::createUniqueFile(platform::tempFolder(), QStringLiteral("PRN"),
                                                  QStringLiteral("png"));
     if (!path)
         return fail(QStringLiteral("cannot create a temporary file in the Temp folder"));
-    TemporaryFile file(*path);
-    QString why;
-    const QImage picture = makeExportPicture(document, false, 100.0f, nullptr, &why);
-    if (picture.isNull())
-        return fail(QStringLiteral("cannot make the picture: ") + why);
-    if (!writePng(picture, file.path(), &why))
-        return fail(QStringLiteral("cannot write the print file: ") + why);
-    return file.release();
+    platform::RemovedFiles file(*path);
+    const Result<ExportPicture> made = makeExportPicture(pipeline, document, false, 100.0f);
+    if (!made)
+        return fail(QStringLiteral("cannot make the picture: ") + made.reason());
+    if (Outcome written = writePng(made->picture, *path); !written)
+        return fail(QStringLiteral("cannot write the print file: ") + written.reason());
+    return file.release().constFirst();
 }
 
 bool startPrintProgram(const QString& printFile, const QString& programFolder)
@@ -195,17 +173,14 @@ bool startPrintProgram(const QString& printFile, const QString& programFolder)
     return QProcess::startDetached(program, {printFile});
 }
 
-bool printDocument(Document& document, QString* error)
+Outcome printDocument(RenderPipeline& pipeline, Document& document)
 {
-    const auto file = writePrintFile(document, error);
+    const Result<QString> file = writePrintFile(pipeline, document);
     if (!file)
-        return false;
-    if (!startPrintProgram(*file)) {
-        if (error)
-            *error = QLatin1String(kCannotStartPrint);
-        return false;
-    }
-    return true;
+        return file.outcome();
+    if (!startPrintProgram(*file))
+        return fail(QLatin1String(kCannotStartPrint));
+    return Outcome::success();
 }
 
 } // namespace exporting

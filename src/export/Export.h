@@ -4,9 +4,10 @@
 
 #include <QString>
 
-#include <optional>
+#include "platform/Outcome.h"
 
 struct Document;
+class RenderPipeline;
 
 // Exporting and printing the document. The engine shows nothing itself: the messages meant for
 // the user travel in the result and the shell shows them.
@@ -20,19 +21,20 @@ inline constexpr const char* kCannotStartPrint = "Unable to start Print applicat
 // and writes it. PDF goes through the PDF library in `programFolder` (the program folder when
 // empty): a JPEG at quality 100 in a temporary file, converted and then removed. WMF and EMF
 // are refused: no metafile writer exists here and a quiet "done" would be a lie.
-ExportResult exportDocument(Document& document, const ExportRequest& request,
-                            const QString& programFolder = {});
+ExportResult exportDocument(RenderPipeline& pipeline, Document& document,
+                            const ExportRequest& request, const QString& programFolder = {});
 
 // The print hand-off picture: a PNG without pre-fill at 100 %, in a new file "PRN*.png" in the
-// Temp folder. Its path, or nothing with the reason.
-std::optional<QString> writePrintFile(Document& document, QString* error = nullptr);
+// Temp folder. Its path, or the reason there is none.
+Result<QString> writePrintFile(RenderPipeline& pipeline, Document& document);
 
 // Starts the print program from `programFolder` (the program folder when empty) on the print
 // file without waiting for it. False when it cannot be started; the caller then shows
 // kCannotStartPrint.
 [[nodiscard]] bool startPrintProgram(const QString& printFile, const QString& programFolder = {});
 
-// Print command: writes the print file and starts the print program. False when either fails.
-[[nodiscard]] bool printDocument(Document& document, QString* error = nullptr);
+// Print command: writes the print file and starts the print program. Fails when either does;
+// when the program cannot be started the reason is kCannotStartPrint.
+Outcome printDocument(RenderPipeline& pipeline, Document& document);
 
 } // namespace exporting

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "render/Drawing.h"
+#include "platform/Outcome.h"
+#include "render/DocumentPainter.h"
 
 #include <QString>
 
@@ -27,15 +28,14 @@ struct ExportRequest {
     QString targetPath;
 };
 
-struct ExportResult {
-    bool ok = false;
+struct [[nodiscard]] ExportResult {
     // Why the export failed, for logs and the command-line tool.
-    QString error;
+    Outcome outcome = Outcome::failure(QStringLiteral("nothing was exported"));
     // A message the export itself wants shown to the user in an information box (the PDF
     // library problems); empty otherwise.
     QString message;
     // Objects that could not be drawn; the rest of the picture is still written.
     std::vector<DrawFailure> failures;
 
-    explicit operator bool() const { return ok; }
+    explicit operator bool() const { return outcome.ok(); }
 };

@@ -7,23 +7,16 @@ namespace exporting {
 
 namespace {
 
-// Passes writes and seeks on to a device and remembers any write that fell short: giflib does
-// not look at what the last writes of a stream return.
+// Passes writes on to a device and remembers any write that fell short: giflib does not look at
+// what the last writes of a stream return.
 class CheckedDevice final : public QIODevice {
 public:
     explicit CheckedDevice(QIODevice& target) : m_target(target)
     {
         QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-        if (!target.isSequential())
-            QIODevice::seek(target.pos());
     }
     bool failed() const { return m_failed; }
-    bool isSequential() const override { return m_target.isSequential(); }
-    bool seek(qint64 position) override
-    {
-        return m_target.seek(position) && QIODevice::seek(position);
-    }
-    qint64 size() const override { return m_target.size(); }
+    bool isSequential() const override { return true; }
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
@@ -127,13 +120,8 @@ private:
 
 } // namespace
 
-bool encodeGif(const QImage& picture, QIODevice& device, QString* error)
+Outcome encodeGif(const QImage& picture, QIODevice& device)
 {
-    auto fail = [error](const QString& why) {
-        if (error)
-            *error = why;
-        return false;
-    };
     if (picture.isNull())
         return fail(QStringLiteral("no picture"));
     if (picture.width() > 65535 || picture.height() > 65535)
@@ -146,7 +134,7 @@ bool encodeGif(const QImage& picture, QIODevice& device, QString* error)
         return fail(device.errorString());
     if (!written)
         return fail(encoder.error());
-    return true;
+    return Outcome::success();
 }
 
 } // namespace exporting

@@ -42,32 +42,27 @@ void flip(QImage& bitmap, bool horizontal, bool vertical)
         bitmap.mirror(horizontal, vertical);
 }
 
-QImage loadPicture(const QString& path, QString* error)
+QImage loadPicture(const QString& path)
 {
-    QFile file;
-    if (!platform::openRegularFile(file, path, kMaxPictureFileBytes, error))
-        return {};
-    return decodePicture(file, error);
+    Result<QImage> picture = readPicture(path);
+    return picture ? picture.take() : QImage();
 }
 
-bool writePng(const QImage& bitmap, const QString& path, QString* error)
+Outcome writePng(const QImage& bitmap, const QString& path)
 {
-    return platform::writeFileAtomically(
-        path,
-        [&bitmap](QIODevice& device, QString* why) {
-            // Encoded in memory first, so that a failed write is one plain failure here and not
-            // an encoder's message on standard error.
-            QByteArray bytes;
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            QImageWriter writer(&buffer, "png");
-            if (!writer.write(bitmap)) {
-                *why = writer.errorString();
-                return false;
-            }
-            return device.write(bytes) == bytes.size();
-        },
-        error);
+    return platform::writeFileAtomically(path, [&bitmap](QIODevice& device) {
+        // Encoded in memory first, so that a failed write is one plain failure here and not an
+        // encoder's message on standard error.
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "png");
+        if (!writer.write(bitmap))
+            return fail(writer.errorString());
+        if (device.write(bytes) != bytes.size())
+            return fail(device.errorString());
+        return Outcome::success();
+    });
 }
 
 } // namespace gfx

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Outcome.h"
+
 #include <QImage>
 #include <QString>
 
@@ -41,10 +43,10 @@ void clearAlphaKeepColour(QImage& bitmap);
 void flip(QImage& bitmap, bool horizontal, bool vertical);
 
 // A picture file as ARGB32, without colour management: only a regular file of a sane size is
-// opened, and only as one of the picture formats of Picture.h. A null image, with the reason,
-// when the file cannot be read or decoded.
-QImage loadPicture(const QString& path, QString* error = nullptr);
+// opened, and only as one of the picture formats of Picture.h. A null image when the file
+// cannot be read or decoded; readPicture() (Picture.h) says why.
+QImage loadPicture(const QString& path);
 // Written whole or not at all (platform::writeFileAtomically).
-[[nodiscard]] bool writePng(const QImage& bitmap, const QString& path, QString* error = nullptr);
+Outcome writePng(const QImage& bitmap, const QString& path);
 
 } // namespace gfx

@@ -186,6 +186,15 @@ Path Path::windingOutline(float flatness) const
     return fromPainterPath(flat.toPainterPath().simplified(), FillMode::Winding);
 }
 
+std::vector<Figure> Path::figures() const
+{
+    std::vector<Figure> result;
+    forEachFigure(m_types, [&](std::size_t begin, std::size_t end) {
+        result.push_back({int(begin), int(end - begin), (m_types[end - 1] & CloseFlag) != 0});
+    });
+    return result;
+}
+
 void Path::splitFigures(Path& closed, Path& open) const
 {
     closed = Path();

@@ -24,6 +24,14 @@ enum PointType : std::uint8_t {
 
 enum class FillMode { Alternate, Winding };
 
+// One figure of a path: its points [first, first + count), closed when its last point carries
+// the close flag.
+struct Figure {
+    int first = 0;
+    int count = 0;
+    bool closed = false;
+};
+
 // A path as the stored outlines keep it: points with one type byte each, and a fill mode.
 class Path {
 public:
@@ -60,6 +68,8 @@ public:
     // The outline of the area the path covers under the winding rule, as line segments:
     // overlapping figures merge into one.
     Path windingOutline(float flatness) const;
+    // The figures in order; a figure begins at each Start point.
+    std::vector<Figure> figures() const;
     // Figures whose last point closes them, and the others.
     void splitFigures(Path& closed, Path& open) const;
     bool hasOpenFigures() const;

@@ -13,13 +13,6 @@ namespace gfx {
 
 namespace {
 
-bool fail(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-    return false;
-}
-
 // Reads a device byte by byte through a buffer.
 class ByteStream {
 public:
@@ -133,39 +126,33 @@ QByteArray pictureFormat(QByteArrayView head)
 namespace {
 
 // The picture's format by its first bytes, once a JPEG's scans are counted (the device is put
-// back where it was); empty, with the reason, for anything the program does not decode.
-QByteArray checkedFormat(QIODevice& device, QString* error)
+// back where it was); fails for anything the program does not decode.
+Result<QByteArray> checkedFormat(QIODevice& device)
 {
     const QByteArray format = pictureFormat(device.peek(8));
-    if (format.isEmpty()) {
-        fail(error, QStringLiteral("not a PNG, JPEG, BMP, GIF or TIFF picture"));
-        return {};
-    }
+    if (format.isEmpty())
+        return fail(QStringLiteral("not a PNG, JPEG, BMP, GIF or TIFF picture"));
     if (format == "jpeg") {
         const qint64 start = device.pos();
         const int scans = countJpegScans(device, kMaxJpegScans);
-        if (!device.seek(start)) {
-            fail(error, QStringLiteral("the picture cannot be read again"));
-            return {};
-        }
-        if (scans > kMaxJpegScans) {
-            fail(error,
-                 QStringLiteral("the JPEG picture has more than %1 scans").arg(kMaxJpegScans));
-            return {};
-        }
+        if (!device.seek(start))
+            return fail(QStringLiteral("the picture cannot be read again"));
+        if (scans > kMaxJpegScans)
+            return fail(
+                QStringLiteral("the JPEG picture has more than %1 scans").arg(kMaxJpegScans));
     }
     return format;
 }
 
-bool withinLimits(QSize size, QString* error)
+Outcome withinLimits(QSize size)
 {
     if (size.width() <= kMaxPictureSide && size.height() <= kMaxPictureSide &&
         qint64(size.width()) * size.height() <= kMaxPicturePixels)
-        return true;
-    return fail(error, QStringLiteral("the picture is %1 x %2 pixels, more than %3 pixels")
-                           .arg(size.width())
-                           .arg(size.height())
-                           .arg(kMaxPicturePixels));
+        return Outcome::success();
+    return fail(QStringLiteral("the picture is %1 x %2 pixels, more than %3 pixels")
+                    .arg(size.width())
+                    .arg(size.height())
+                    .arg(kMaxPicturePixels));
 }
 
 void prepare(QImageReader& reader)
@@ -176,82 +163,83 @@ void prepare(QImageReader& reader)
     reader.setAutoTransform(false);
 }
 
-bool openBuffer(QBuffer& buffer, const QByteArray& bytes, QString* error)
-{
-    buffer.setData(bytes);
-    return buffer.open(QIODevice::ReadOnly) || fail(error, QStringLiteral("cannot read the bytes"));
-}
-
 } // namespace
 
-QImage decodePicture(QIODevice& device, QString* error)
+Result<QImage> decodePicture(QIODevice& device)
 {
-    const QByteArray format = checkedFormat(device, error);
-    if (format.isEmpty())
-        return {};
-    QImageReader reader(&device, format);
+    const Result<QByteArray> format = checkedFormat(device);
+    if (!format)
+        return format.outcome();
+    QImageReader reader(&device, *format);
     prepare(reader);
     const QSize declared = reader.size();
-    if (declared.isValid() && !withinLimits(declared, error))
-        return {};
-    QImage image;
-    if (!reader.read(&image) || image.isNull()) {
-        fail(error, QStringLiteral("the picture cannot be decoded: %1").arg(reader.errorString()));
-        return {};
+    if (declared.isValid()) {
+        if (Outcome fits = withinLimits(declared); !fits)
+            return fits;
     }
-    if (!withinLimits(image.size(), error))
-        return {};
+    QImage image;
+    if (!reader.read(&image) || image.isNull())
+        return fail(QStringLiteral("the picture cannot be decoded: %1").arg(reader.errorString()));
+    if (Outcome fits = withinLimits(image.size()); !fits)
+        return fits;
     // Pictures show their stored values: no colour management.
     image.setColorSpace(QColorSpace());
     image.convertTo(QImage::Format_ARGB32);
     if (image.isNull())
-        fail(error, QStringLiteral("not enough memory to convert the picture"));
+        return fail(QStringLiteral("not enough memory to convert the picture"));
     return image;
 }
 
-QImage decodePicture(const QByteArray& bytes, QString* error)
+Result<QImage> decodePicture(const QByteArray& bytes)
 {
     QBuffer buffer;
-    if (!openBuffer(buffer, bytes, error))
-        return {};
-    return decodePicture(buffer, error);
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("cannot read the picture"));
+    return decodePicture(buffer);
 }
 
-QSize pictureSize(const QString& path, QString* error)
+Result<QImage> readPicture(const QString& path)
 {
     QFile file;
-    if (!platform::openRegularFile(file, path, kMaxPictureFileBytes, error))
-        return {};
+    if (Outcome opened = platform::openRegularFile(file, path, kMaxPictureFileBytes); !opened)
+        return opened;
+    return decodePicture(file);
+}
+
+Result<QSize> pictureSize(const QString& path)
+{
+    QFile file;
+    if (Outcome opened = platform::openRegularFile(file, path, kMaxPictureFileBytes); !opened)
+        return opened;
     const QByteArray format = pictureFormat(file.peek(8));
-    if (format.isEmpty()) {
-        fail(error, QStringLiteral("not a PNG, JPEG, BMP, GIF or TIFF picture"));
-        return {};
-    }
+    if (format.isEmpty())
+        return fail(QStringLiteral("not a PNG, JPEG, BMP, GIF or TIFF picture"));
     QImageReader reader(&file, format);
     prepare(reader);
     const QSize size = reader.size();
     if (!size.isValid())
-        fail(error, QStringLiteral("the picture does not declare its size"));
+        return fail(QStringLiteral("the picture does not declare its size"));
     return size;
 }
 
-bool isPicture(const QByteArray& bytes, QString* error)
+Outcome checkPicture(const QByteArray& bytes)
 {
     QBuffer buffer;
-    if (!openBuffer(buffer, bytes, error))
-        return false;
-    const QByteArray format = checkedFormat(buffer, error);
-    if (format.isEmpty())
-        return false;
-    QImageReader reader(&buffer, format);
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("cannot read the picture"));
+    const Result<QByteArray> format = checkedFormat(buffer);
+    if (!format)
+        return format.outcome();
+    QImageReader reader(&buffer, *format);
     prepare(reader);
     if (!reader.canRead())
-        return fail(error,
-                    QStringLiteral("the picture cannot be read: %1").arg(reader.errorString()));
+        return fail(QStringLiteral("the picture cannot be read: %1").arg(reader.errorString()));
     const QSize declared = reader.size();
     if (!declared.isValid() || declared.isEmpty())
-        return fail(error, QStringLiteral("the picture does not declare its size"));
-    return withinLimits(declared, error);
+        return fail(QStringLiteral("the picture does not declare its size"));
+    return withinLimits(declared);
 }
 
 } // namespace gfx

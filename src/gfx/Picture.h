@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Outcome.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QIODevice>
@@ -25,20 +27,22 @@ constexpr int kMaxJpegScans = 100;
 QByteArray pictureFormat(QByteArrayView head);
 
 // Decodes the picture the device holds from its current position, as ARGB32 without colour
-// management. A null image, with the reason, when it is no picture of the formats above, too
-// large, or damaged.
-QImage decodePicture(QIODevice& device, QString* error = nullptr);
-QImage decodePicture(const QByteArray& bytes, QString* error = nullptr);
+// management; fails with the reason when it is no picture of the formats above, too large, or
+// damaged.
+Result<QImage> decodePicture(QIODevice& device);
+Result<QImage> decodePicture(const QByteArray& bytes);
+// The same from a file, opened only when it is a regular file of at most kMaxPictureFileBytes.
+Result<QImage> readPicture(const QString& path);
 
 // The size a picture file declares, from its header alone: what a render plans its bitmaps
-// with before it decodes anything. An invalid size, with the reason, when the file cannot be
-// opened, is no picture of the formats above, or does not tell.
-QSize pictureSize(const QString& path, QString* error = nullptr);
+// with before it decodes anything. Fails when the file cannot be opened, is no picture of the
+// formats above, or does not tell.
+Result<QSize> pictureSize(const QString& path);
 
 // Whether the bytes are a picture within the limits above, as far as its header tells: one of
 // the formats above whose decoder accepts the header, declaring a size within the limits (and a
 // JPEG with few enough scans). What a save checks, in constant time per picture, before it
 // embeds a file that a document names: no file of any other kind passes.
-[[nodiscard]] bool isPicture(const QByteArray& bytes, QString* error = nullptr);
+Outcome checkPicture(const QByteArray& bytes);
 
 } // namespace gfx

@@ -12,13 +12,6 @@ namespace platform {
 
 namespace {
 
-bool fail(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-    return false;
-}
-
 QString systemError(int code)
 {
     return QString::fromLocal8Bit(std::strerror(code));
@@ -37,15 +30,14 @@ QString kindOf(mode_t mode)
     return QStringLiteral("not a regular file");
 }
 
-bool refuseUnlessRegular(const struct stat& status, qint64 maxBytes, QString* error)
+Outcome refuseUnlessRegular(const struct stat& status, qint64 maxBytes)
 {
     if (!S_ISREG(status.st_mode))
         return fail(
-            error,
             QStringLiteral("the name is %1, not a regular file").arg(kindOf(status.st_mode)));
     if (status.st_size > maxBytes)
-        return fail(error, QStringLiteral("the file is larger than %1 bytes").arg(maxBytes));
-    return true;
+        return fail(QStringLiteral("the file is larger than %1 bytes").arg(maxBytes));
+    return Outcome::success();
 }
 
 // The mask files are created with. Reading it means setting it; nothing else in the program
@@ -59,18 +51,18 @@ mode_t creationMask()
 
 // Follows symbolic links to the name the contents finally go to, so that a link keeps pointing
 // where it did. The name need not exist.
-bool resolveLinks(QByteArray& target, QString* error)
+Outcome resolveLinks(QByteArray& target)
 {
     for (int depth = 0;; ++depth) {
         struct stat status;
         if (::lstat(target.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
-            return true;
+            return Outcome::success();
         if (depth == 40)
-            return fail(error, QStringLiteral("too many levels of symbolic links"));
+            return fail(QStringLiteral("too many levels of symbolic links"));
         QByteArray link(PATH_MAX, '\0');
         const ssize_t length = ::readlink(target.constData(), link.data(), std::size_t(PATH_MAX));
         if (length < 0 || length >= PATH_MAX)
-            return fail(error, QStringLiteral("cannot read the symbolic link"));
+            return fail(QStringLiteral("cannot read the symbolic link"));
         link.truncate(length);
         if (!link.startsWith('/')) {
             const qsizetype slash = target.lastIndexOf('/');
@@ -118,11 +110,12 @@ private:
 
 // Hands the open descriptor to the writer as a device, then checks that every write, the sync
 // (for files) and the close went through. Closes the descriptor in every case.
-bool fillAndClose(int fd, const DeviceWriter& write, bool sync, QString* error)
+Outcome fillAndClose(int fd, const DeviceWriter& write, bool sync)
 {
     DescriptorDevice device(fd);
-    QString why;
-    bool ok = write(device, &why);
+    const Outcome written = write(device);
+    bool ok = written.ok();
+    QString why = written.reason();
     // A failed write is the root of whatever the writer made of it.
     if (device.failed()) {
         why = device.errorString();
@@ -137,63 +130,63 @@ bool fillAndClose(int fd, const DeviceWriter& write, bool sync, QString* error)
         ok = false;
     }
     if (!ok)
-        return fail(error,
-                    why.isEmpty() ? QStringLiteral("the contents could not be written") : why);
-    return true;
+        return fail(why.isEmpty() ? QStringLiteral("the contents could not be written") : why);
+    return Outcome::success();
 }
 
-bool writeDirectly(const QByteArray& target, const DeviceWriter& write, QString* error)
+Outcome writeDirectly(const QByteArray& target, const DeviceWriter& write)
 {
     // Without a reader a FIFO refuses a non-blocking open instead of waiting for one.
     const int fd = ::open(target.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return fail(error, systemError(errno));
+        return fail(systemError(errno));
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+        const int code = errno;
         ::close(fd);
-        return fail(error, systemError(errno));
+        return fail(systemError(code));
     }
-    return fillAndClose(fd, write, false, error);
+    return fillAndClose(fd, write, false);
 }
 
 } // namespace
 
-bool openRegularFile(QFile& file, const QString& path, qint64 maxBytes, QString* error)
+Outcome openRegularFile(QFile& file, const QString& path, qint64 maxBytes)
 {
     if (file.isOpen())
         file.close();
     if (path.isEmpty())
-        return fail(error, QStringLiteral("no file is named"));
+        return fail(QStringLiteral("no file is named"));
     const QByteArray name = QFile::encodeName(path);
     struct stat status;
     if (::stat(name.constData(), &status) != 0)
-        return fail(error, systemError(errno));
-    if (!refuseUnlessRegular(status, maxBytes, error))
-        return false;
+        return fail(systemError(errno));
+    if (Outcome regular = refuseUnlessRegular(status, maxBytes); !regular)
+        return regular;
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return fail(error, systemError(errno));
+        return fail(systemError(errno));
     if (::fstat(fd, &status) != 0) {
         const int code = errno;
         ::close(fd);
-        return fail(error, systemError(code));
+        return fail(systemError(code));
     }
-    if (!refuseUnlessRegular(status, maxBytes, error)) {
+    if (Outcome regular = refuseUnlessRegular(status, maxBytes); !regular) {
         ::close(fd);
-        return false;
+        return regular;
     }
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return fail(error, file.errorString());
+        return fail(file.errorString());
     }
-    return true;
+    return Outcome::success();
 }
 
-bool readWholeFile(const QString& path, QByteArray& bytes, qint64 maxBytes, QString* error)
+Result<QByteArray> readRegularFile(const QString& path, qint64 maxBytes)
 {
     QFile file;
-    if (!openRegularFile(file, path, maxBytes, error))
-        return false;
+    if (Outcome opened = openRegularFile(file, path, maxBytes); !opened)
+        return opened;
     const qint64 size = file.size();
     QByteArray contents(qsizetype(size), Qt::Uninitialized);
     qint64 done = 0;
@@ -204,28 +197,36 @@ bool readWholeFile(const QString& path, QByteArray& bytes, qint64 maxBytes, QStr
         done += n;
     }
     if (done != size || file.error() != QFileDevice::NoError)
-        return fail(error, QStringLiteral("the file could not be read whole"));
-    bytes = std::move(contents);
+        return fail(QStringLiteral("the file could not be read whole"));
+    return contents;
+}
+
+bool readWholeFile(const QString& path, QByteArray& bytes, qint64 maxBytes)
+{
+    Result<QByteArray> contents = readRegularFile(path, maxBytes);
+    if (!contents)
+        return false;
+    bytes = contents.take();
     return true;
 }
 
-bool writeFileAtomically(const QString& path, const DeviceWriter& write, QString* error)
+Outcome writeFileAtomically(const QString& path, const DeviceWriter& write)
 {
     if (path.isEmpty())
-        return fail(error, QStringLiteral("no file is named"));
+        return fail(QStringLiteral("no file is named"));
     QByteArray target = QFile::encodeName(path);
-    if (!resolveLinks(target, error))
-        return false;
+    if (Outcome resolved = resolveLinks(target); !resolved)
+        return resolved;
     struct stat existing;
     const bool exists = ::stat(target.constData(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))
-        return fail(error, QStringLiteral("the name is a folder"));
+        return fail(QStringLiteral("the name is a folder"));
     if (exists && !S_ISREG(existing.st_mode))
-        return writeDirectly(target, write, error);
+        return writeDirectly(target, write);
     // Write permission bits count even for a user whom the system would let write anyway, so
     // that a file marked read-only is kept whoever runs the program.
     if (exists && (::access(target.constData(), W_OK) != 0 || (existing.st_mode & 0222) == 0))
-        return fail(error, QStringLiteral("the file is read-only"));
+        return fail(QStringLiteral("the file is read-only"));
 
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray folder = slash > 0 ? target.left(slash) : slash == 0 ? "/" : ".";
@@ -233,34 +234,32 @@ bool writeFileAtomically(const QString& path, const DeviceWriter& write, QString
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return fail(
-            error,
             QStringLiteral("cannot create a temporary file beside it: %1").arg(systemError(errno)));
     const mode_t mode = exists ? (existing.st_mode & 07777) : (0666 & ~creationMask());
-    bool ok = ::fchmod(fd, mode) == 0;
-    QString why = ok ? QString() : systemError(errno);
-    // Only a privileged user can hand a file to its earlier owner; others own it already.
-    if (ok && exists && ::geteuid() == 0)
-        (void)::fchown(fd, existing.st_uid, existing.st_gid);
-    if (ok)
-        ok = fillAndClose(fd, write, true, &why);
-    else
+    Outcome written = Outcome::success();
+    if (::fchmod(fd, mode) != 0) {
+        written = fail(systemError(errno));
         ::close(fd);
-    if (ok && ::rename(temporary.constData(), target.constData()) != 0) {
-        why = systemError(errno);
-        ok = false;
+    } else {
+        // Only a privileged user can hand a file to its earlier owner; others own it already.
+        if (exists && ::geteuid() == 0)
+            (void)::fchown(fd, existing.st_uid, existing.st_gid);
+        written = fillAndClose(fd, write, true);
     }
-    if (!ok) {
+    if (written && ::rename(temporary.constData(), target.constData()) != 0)
+        written = fail(systemError(errno));
+    if (!written)
         ::unlink(temporary.constData());
-        return fail(error, why);
-    }
-    return true;
+    return written;
 }
 
-bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
+Outcome writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
-    return writeFileAtomically(
-        path, [&bytes](QIODevice& device, QString*) { return device.write(bytes) == bytes.size(); },
-        error);
+    return writeFileAtomically(path, [&bytes](QIODevice& device) {
+        if (device.write(bytes) != bytes.size())
+            return fail(device.errorString());
+        return Outcome::success();
+    });
 }
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Outcome.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QIODevice>
@@ -14,16 +16,17 @@ namespace platform {
 // comes, reading /dev/zero never ends). The open itself does not block and the file is checked
 // again once open, so a name swapped between the check and the open gains nothing. Paths read
 // from documents are only ever opened through here.
-[[nodiscard]] bool openRegularFile(QFile& file, const QString& path, qint64 maxBytes,
-                                   QString* error = nullptr);
+Outcome openRegularFile(QFile& file, const QString& path, qint64 maxBytes);
 
-// Reads a whole regular file (see openRegularFile). Fails when it cannot be opened or read, is
-// not a regular file, or is larger than maxBytes.
+// A whole regular file (see openRegularFile), or why it cannot be read: it cannot be opened or
+// read, is no regular file, or is larger than maxBytes.
+Result<QByteArray> readRegularFile(const QString& path, qint64 maxBytes);
+// The same without the reason.
 [[nodiscard]] bool readWholeFile(const QString& path, QByteArray& bytes,
-                                 qint64 maxBytes = qint64(1) << 31, QString* error = nullptr);
+                                 qint64 maxBytes = qint64(1) << 31);
 
-// Fills the device with a file's contents; false (with the reason) when it cannot.
-using DeviceWriter = std::function<bool(QIODevice& device, QString* error)>;
+// Fills the device with a file's contents, or says why it cannot.
+using DeviceWriter = std::function<Outcome(QIODevice& device)>;
 
 // Writes a file whole or not at all. The contents go to a new temporary file in the target's
 // folder that replaces the target only once every write, the sync and the close have
@@ -32,9 +35,7 @@ using DeviceWriter = std::function<bool(QIODevice& device, QString* error)>;
 // it did and the file it names is replaced, a file keeps its permissions, a read-only file or a
 // folder is refused, and a target that exists but is no regular file (a device such as
 // /dev/null, a FIFO with a reader) is written directly, with the same checks.
-[[nodiscard]] bool writeFileAtomically(const QString& path, const DeviceWriter& write,
-                                       QString* error = nullptr);
-[[nodiscard]] bool writeFileAtomically(const QString& path, const QByteArray& bytes,
-                                       QString* error = nullptr);
+Outcome writeFileAtomically(const QString& path, const DeviceWriter& write);
+Outcome writeFileAtomically(const QString& path, const QByteArray& bytes);
 
 } // namespace platform

@@ -16,13 +16,6 @@ namespace {
 // Far more than 5000 colour lines need; what follows them is ignored, but not read without end.
 constexpr qint64 kMaxPaletteFileSize = 16 * 1024 * 1024;
 
-bool reject(QString* error, const QString& why)
-{
-    if (error)
-        *error = why;
-    return false;
-}
-
 // A decimal integer as the C library reads one: leading white space, an optional sign, at
 // least one digit. Keeps the low 32 bits of what it read; false when there is no digit.
 bool scanInteger(const QByteArray& text, qsizetype& at, std::int64_t& value)
@@ -76,7 +69,7 @@ std::optional<PaletteColour> scanColour(const QByteArray& line)
 
 } // namespace
 
-std::optional<Palette> parsePalette(const QByteArray& bytes, QString* error)
+Result<Palette> parsePalette(const QByteArray& bytes)
 {
     Palette palette;
     qsizetype at = 0;
@@ -99,30 +92,25 @@ std::optional<Palette> parsePalette(const QByteArray& bytes, QString* error)
             else if (line == "CMYK")
                 palette.model = PaletteModel::Cmyk;
             else {
-                reject(error, QStringLiteral("the colour model is neither RGB nor CMYK"));
-                return std::nullopt;
+                return fail(QStringLiteral("the colour model is neither RGB nor CMYK"));
             }
         } else if (lineIndex == 1) {
             if (line.size() > kMaxPaletteNameLength) {
-                reject(error, QStringLiteral("the name is longer than %1 characters")
-                                  .arg(kMaxPaletteNameLength));
-                return std::nullopt;
+                return fail(QStringLiteral("the name is longer than %1 characters")
+                                .arg(kMaxPaletteNameLength));
             }
             palette.name = fromWindows1252(line.constData(), std::size_t(line.size()));
         } else if (lineIndex == 2) {
             count = leadingInteger(line);
             if (count < 1 || count > kMaxPaletteColours) {
-                reject(
-                    error,
+                return fail(
                     QStringLiteral("the number of colours is not 1 to %1").arg(kMaxPaletteColours));
-                return std::nullopt;
             }
             palette.colours.resize(std::size_t(count));
         } else if (lineIndex - 3 < count) {
             const auto colour = scanColour(line);
             if (!colour) {
-                reject(error, QStringLiteral("line %1 is not red,green,blue").arg(lineIndex + 1));
-                return std::nullopt;
+                return fail(QStringLiteral("line %1 is not red,green,blue").arg(lineIndex + 1));
             }
             palette.colours[std::size_t(lineIndex - 3)] = *colour;
         }
@@ -130,14 +118,12 @@ std::optional<Palette> parsePalette(const QByteArray& bytes, QString* error)
     return palette;
 }
 
-std::optional<Palette> readPaletteFile(const QString& path, QString* error)
+Result<Palette> readPaletteFile(const QString& path)
 {
-    QByteArray bytes;
-    if (!readWholeFile(path, bytes, kMaxPaletteFileSize)) {
-        reject(error, QStringLiteral("cannot read the file"));
-        return std::nullopt;
-    }
-    auto palette = parsePalette(bytes, error);
+    const Result<QByteArray> bytes = readRegularFile(path, kMaxPaletteFileSize);
+    if (!bytes)
+        return fail(QStringLiteral("cannot read the file: ") + bytes.reason());
+    Result<Palette> palette = parsePalette(*bytes);
     if (palette)
         palette->path = path;
     return palette;
@@ -148,8 +134,8 @@ std::vector<Palette> loadPaletteFolder(const QString& folder)
     std::vector<Palette> palettes;
     const QDir dir(folder);
     for (const QString& name : listFolder(folder, QStringLiteral("*.upl"), ListKind::Files))
-        if (auto palette = readPaletteFile(dir.filePath(name)))
-            palettes.push_back(std::move(*palette));
+        if (Result<Palette> palette = readPaletteFile(dir.filePath(name)))
+            palettes.push_back(palette.take());
     std::stable_sort(palettes.begin(), palettes.end(), [](const Palette& a, const Palette& b) {
         return QStringView(a.name).left(255).compare(QStringView(b.name).left(255),
                                                      Qt::CaseInsensitive) < 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Outcome.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -36,12 +38,11 @@ struct Palette {
     std::vector<PaletteColour> colours;
 };
 
-// Nothing when the text breaks a rule; `error` then says which. A text that ends before the
+// Fails when the text breaks a rule, saying which. A text that ends before the
 // count line is a palette without colours.
-[[nodiscard]] std::optional<Palette> parsePalette(const QByteArray& bytes,
-                                                  QString* error = nullptr);
+Result<Palette> parsePalette(const QByteArray& bytes);
 // The file, opened read-only; nothing when it cannot be read or is rejected.
-[[nodiscard]] std::optional<Palette> readPaletteFile(const QString& path, QString* error = nullptr);
+Result<Palette> readPaletteFile(const QString& path);
 // Every accepted *.upl file of the folder, sorted by name without regard to case; rejected
 // files are skipped. A palette's index in this list is its palette number.
 std::vector<Palette> loadPaletteFolder(const QString& folder);

@@ -68,11 +68,10 @@ int StringTable::load(int id, QString& buffer, int bufferSize) const
     return static_cast<int>(buffer.size());
 }
 
-const QString& loadString(int id)
+const QString& StringBuffer::load(int id)
 {
-    static QString buffer;
-    StringTable::instance().load(id, buffer, 2000);
-    return buffer;
+    StringTable::instance().load(id, m_text, kSize);
+    return m_text;
 }
 
 int loadString(int id, QString& buffer, int bufferSize)

@@ -24,7 +24,15 @@ private:
     std::map<int, QString> m_texts;
 };
 
-// Loads into the process-wide 2000-character buffer that the next such load overwrites.
-const QString& loadString(int id);
+// The shared 2000-character buffer: each load overwrites what the previous one left, so a
+// caller copies the text it keeps. The composition root owns the one buffer of a program.
+class StringBuffer {
+public:
+    static constexpr int kSize = 2000;
+    const QString& load(int id);
+
+private:
+    QString m_text;
+};
 // Loads into a caller buffer; returns the length, 0 when missing.
 int loadString(int id, QString& buffer, int bufferSize = 1024);

@@ -39,7 +39,7 @@ std::optional<QString> createShapeFile()
 
 RemovedFiles::~RemovedFiles()
 {
-    for (const QString& path : paths)
+    for (const QString& path : m_paths)
         QFile::remove(path);
 }
 

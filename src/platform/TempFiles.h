@@ -20,15 +20,26 @@ std::optional<QString> createTempFile(const QString& prefix = QStringLiteral("tm
 // A new, empty shape file "shp*.shp" in the user's MyShapes folder.
 std::optional<QString> createShapeFile();
 
-// Removes the files it holds when it goes: the temporary files a load made, in a tool that
-// keeps nothing after its run.
-struct RemovedFiles {
-    QStringList paths;
+// Removes the files it holds when it goes, unless they were released to a new owner first: the
+// temporary files a load made in a tool that keeps nothing after its run, or the intermediate
+// file of one step.
+class RemovedFiles {
+public:
     RemovedFiles() = default;
-    explicit RemovedFiles(QStringList files) : paths(std::move(files)) {}
+    explicit RemovedFiles(QStringList files) : m_paths(std::move(files)) {}
+    explicit RemovedFiles(const QString& file) : m_paths{file} {}
     RemovedFiles(const RemovedFiles&) = delete;
     RemovedFiles& operator=(const RemovedFiles&) = delete;
     ~RemovedFiles();
+
+    void add(const QString& file) { m_paths.append(file); }
+    void add(const QStringList& files) { m_paths.append(files); }
+    const QStringList& paths() const { return m_paths; }
+    // The files, which the guard no longer removes.
+    QStringList release() { return std::exchange(m_paths, {}); }
+
+private:
+    QStringList m_paths;
 };
 
 } // namespace platform

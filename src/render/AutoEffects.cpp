@@ -1,11 +1,13 @@
 #include "AutoEffects.h"
 
 #include "ColourAdjustMatrix.h"
+#include "RenderPipeline.h"
 #include "Shadow.h"
 
 #include "document/ImageObject.h"
 #include "document/VectorObject.h"
 #include "gfx/Bitmap.h"
+#include "gfx/BitmapView.h"
 #include "gfx/Draw.h"
 #include "platform/StringTable.h"
 #include "platform/TempFiles.h"
@@ -46,8 +48,9 @@ QSize rotatedSize(double width, double height, double degrees)
 
 QImage cropTransparentBorders(const QImage& bitmap)
 {
-    const int w = bitmap.width(), h = bitmap.height();
-    auto alpha = [&](int x, int y) { return gfx::pixels(bitmap)[qsizetype(y) * w + x] >> 24; };
+    const gfx::ConstBitmapView view(bitmap);
+    const int w = view.width(), h = view.height();
+    auto alpha = [&](int x, int y) { return view.at(x, y) >> 24; };
     auto columnEmpty = [&](int x, int top, int bottom) {
         for (int y = top; y < bottom; ++y)
             if (alpha(x, y))
@@ -100,8 +103,8 @@ void taper(QImage& bitmap, int p, int q)
     const int w = bitmap.width(), h = bitmap.height();
     const double x0 = w * q / 100.0;
     const QImage copy = bitmap.copy();
-    const std::uint32_t* in = gfx::pixels(copy);
-    std::uint32_t* out = gfx::pixels(bitmap);
+    const gfx::ConstBitmapView in(copy);
+    const gfx::BitmapView out(bitmap);
     for (int y = 0; y < h; ++y) {
         const double g = p < 99 ? double(h - y) / h : double(y + 1) / h;
         const double f = 1.0 / (1.0 - k + k * g);
@@ -110,33 +113,35 @@ void taper(QImage& bitmap, int p, int q)
             const double fx0 = std::floor(sx);
             // Positions outside the bitmap give transparency.
             if (sx < 0 || sx > w - 1) {
-                out[qsizetype(y) * w + x] = 0;
+                out.at(x, y) = 0;
                 continue;
             }
             const int i0 = int(fx0), i1 = std::min(i0 + 1, w - 1);
             const double fx = sx - fx0;
-            const std::uint32_t a = in[qsizetype(y) * w + i0], b = in[qsizetype(y) * w + i1];
+            const std::uint32_t a = in.at(i0, y), b = in.at(i1, y);
             std::uint32_t pixel = 0;
             for (int shift = 0; shift < 32; shift += 8) {
                 const double v =
                     ((a >> shift) & 0xFF) * (1 - fx) + ((b >> shift) & 0xFF) * fx + 0.5;
                 pixel |= std::uint32_t(std::clamp(v, 0.0, 255.0)) << shift;
             }
-            out[qsizetype(y) * w + x] = pixel;
+            out.at(x, y) = pixel;
         }
     }
 }
 
 void knockOut(QImage& a, const QImage& b)
 {
-    const int w = std::min(a.width(), b.width()), h = std::min(a.height(), b.height());
+    const gfx::BitmapView va(a);
+    const gfx::ConstBitmapView vb(b);
+    const int w = std::min(va.width(), vb.width()), h = std::min(va.height(), vb.height());
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            std::uint32_t& pa = gfx::pixels(a)[qsizetype(y) * a.width() + x];
+            std::uint32_t& pa = va.at(x, y);
             const std::uint32_t alphaA = pa >> 24;
             if (alphaA == 0)
                 continue;
-            const std::uint32_t alphaB = gfx::pixels(b)[qsizetype(y) * b.width() + x] >> 24;
+            const std::uint32_t alphaB = vb.at(x, y) >> 24;
             const std::uint32_t alpha = alphaA > alphaB ? alphaA - alphaB : 0;
             pa = (pa & 0x00FFFFFFu) | (alpha << 24);
         }
@@ -171,14 +176,14 @@ bool isAutoEffectAvailable(const LogoObject& object, int effect)
 
 namespace {
 
-bool bringUpToDate(LogoObject& object)
+Outcome noPictureObject()
 {
-    if (!object.needsUpdate())
-        return true;
-    if (!object.update())
-        return false;
-    object.dirty().clearAll();
-    return true;
+    return fail(QStringLiteral("cannot make the picture object in a temporary file"));
+}
+
+Outcome noCopy()
+{
+    return fail(QStringLiteral("cannot copy the object"));
 }
 
 void nameAfterEffect(LogoObject& object, int effect)
@@ -242,25 +247,28 @@ void setOutline(LogoObject& object, bool on, Argb colour, float width)
     object.dirty().set(Dirty::Outline);
 }
 
-bool insertNamed(ObjectList& list, int at, std::unique_ptr<LogoObject> object, int effect)
+Outcome insertNamed(ObjectList& list, int at, std::unique_ptr<LogoObject> object, int effect)
 {
     nameAfterEffect(*object, effect);
-    return list.insert(at, std::move(object));
+    if (!list.insert(at, std::move(object)))
+        return fail(QStringLiteral("cannot insert the new object at %1").arg(at));
+    return Outcome::success();
 }
 
-bool castShadow(ObjectList& list, int index, LogoObject& object, AutoEffect effect)
+Outcome castShadow(RenderPipeline& pipeline, ObjectList& list, int index, LogoObject& object,
+                   AutoEffect effect)
 {
     ObjectProperties& p = object.properties();
-    if (!bringUpToDate(object))
-        return false;
+    if (Outcome ready = pipeline.prepare(object); !ready)
+        return ready;
     if (!p.shadow.on) {
         p.shadow.on = 1;
-        if (!runShadowStage(object))
-            return false;
+        if (Outcome cast = runShadowStage(object); !cast)
+            return cast;
     }
     QImage picture = rotatedShadowPicture(object);
     if (picture.isNull())
-        return false;
+        return fail(QStringLiteral("not enough memory for the shadow picture"));
     if (effect == AutoEffect::FrontShadow)
         picture.mirror(false, true);
     picture = cropTransparentBorders(picture);
@@ -274,7 +282,7 @@ bool castShadow(ObjectList& list, int index, LogoObject& object, AutoEffect effe
     picture = cropTransparentBorders(picture);
     auto shadow = pictureObject(picture);
     if (!shadow)
-        return false;
+        return noPictureObject();
     ObjectProperties& s = shadow->properties();
     s.centreX = p.centreX;
     s.centreY = p.centreY;
@@ -290,25 +298,25 @@ bool castShadow(ObjectList& list, int index, LogoObject& object, AutoEffect effe
     } else {
         s.centreY = float(p.centreY + 0.75 * h1);
     }
-    if (!insertNamed(list, index, std::move(shadow), int(effect)))
-        return false;
+    if (Outcome inserted = insertNamed(list, index, std::move(shadow), int(effect)); !inserted)
+        return inserted;
     p.shadow.on = 0;
     object.dirty().set(Dirty::Colour); // the shadow stage must drop its bitmap
-    return true;
+    return Outcome::success();
 }
 
-bool mirror(ObjectList& list, int index, LogoObject& object)
+Outcome mirror(RenderPipeline& pipeline, ObjectList& list, int index, LogoObject& object)
 {
-    if (!bringUpToDate(object))
-        return false;
+    if (Outcome ready = pipeline.prepare(object); !ready)
+        return ready;
     const auto corners = objectCorners(object);
     const QRectF bounds =
         QPolygonF({corners[0], corners[1], corners[2], corners[3]}).boundingRect();
     const ObjectProperties& p = object.properties();
     auto reflection = pictureObject(object.cache().display);
     if (!reflection)
-        return false;
-    FilterItem* blur = reflection->filters().findOrAdd(12);
+        return noPictureObject();
+    FilterItem* blur = reflection->filters().findOrAdd(FilterType::Blur);
     const float radius = 1.0f;
     std::memcpy(blur->parameters(), &radius, 4);
     blur->parameters()[4] = 1;
@@ -338,15 +346,15 @@ float cyclesFor(const LogoObject& object, float factor)
                                         : factor;
 }
 
-bool outlineStroke(ObjectList& list, int index, LogoObject& object)
+Outcome outlineStroke(RenderPipeline& pipeline, ObjectList& list, int index, LogoObject& object)
 {
     if (object.kind() != ObjectKind::Vector)
-        return true; // nothing to stroke on a picture or group
+        return Outcome::success(); // nothing to stroke on a picture or group
     auto& vector = static_cast<VectorObject&>(object);
     const Argb c = vector.properties().fill.colour1;
     auto wide = vector.clone();
     if (!wide)
-        return false;
+        return noCopy();
     const bool hadOutline = vector.data().outlineOn;
     vector.data().outlineOn = 0;
     vector.dirty().setAll();
@@ -360,16 +368,18 @@ bool outlineStroke(ObjectList& list, int index, LogoObject& object)
     a.dirty().setAll();
     auto narrow = a.clone();
     if (!narrow)
-        return false;
+        return noCopy();
     auto& b = static_cast<VectorObject&>(*narrow);
     b.data().outlineWidth = 4.0f;
-    if (!bringUpToDate(a) || !bringUpToDate(b))
-        return false;
+    if (Outcome ready = pipeline.prepare(a); !ready)
+        return ready;
+    if (Outcome ready = pipeline.prepare(b); !ready)
+        return ready;
     QImage ring = a.cache().display.copy();
     knockOut(ring, b.cache().display);
     auto stroke = pictureObject(ring);
     if (!stroke)
-        return false;
+        return noPictureObject();
     stroke->properties().centreX = vector.properties().centreX;
     stroke->properties().centreY = vector.properties().centreY;
     stroke->properties().rotation = vector.properties().rotation;
@@ -378,11 +388,13 @@ bool outlineStroke(ObjectList& list, int index, LogoObject& object)
 
 } // namespace
 
-bool applyAutoEffect(ObjectList& list, int index, int effect)
+Outcome applyAutoEffect(RenderPipeline& pipeline, ObjectList& list, int index, int effect)
 {
     LogoObject* object = list.at(index);
-    if (!object || effect < 0 || effect >= kAutoEffectCount)
-        return false;
+    if (!object)
+        return fail(QStringLiteral("there is no object %1").arg(index));
+    if (effect < 0 || effect >= kAutoEffectCount)
+        return fail(QStringLiteral("there is no auto effect %1").arg(effect));
     LogoObject& o = *object;
     ObjectProperties& p = o.properties();
     const Argb c = p.fill.colour1;
@@ -390,16 +402,16 @@ bool applyAutoEffect(ObjectList& list, int index, int effect)
     case AutoEffect::LeftShadow:
     case AutoEffect::RightShadow:
     case AutoEffect::FrontShadow:
-        return castShadow(list, index, o, AutoEffect(effect));
+        return castShadow(pipeline, list, index, o, AutoEffect(effect));
     case AutoEffect::Mirror:
-        return mirror(list, index, o);
+        return mirror(pipeline, list, index, o);
     case AutoEffect::Glass: {
-        if (!bringUpToDate(o))
-            return false;
+        if (Outcome ready = pipeline.prepare(o); !ready)
+            return ready;
         setGradient(o, brighter(c, 60), c, cyclesFor(o, 1.0f));
         auto copy = o.clone();
         if (!copy)
-            return false;
+            return noCopy();
         ObjectProperties& q = copy->properties();
         q.fill.type = std::int32_t(FillType::Solid);
         q.fill.colour1 = 0x00FFFFFFu;
@@ -410,8 +422,8 @@ bool applyAutoEffect(ObjectList& list, int index, int effect)
         return insertNamed(list, index + 1, std::move(copy), effect);
     }
     case AutoEffect::ThreeDFeel: {
-        if (!bringUpToDate(o))
-            return false;
+        if (Outcome ready = pipeline.prepare(o); !ready)
+            return ready;
         setGradient(o, brighter(c, -64), brighter(c, 64), cyclesFor(o, 1.0f));
         p.shadow.colour = 0x96000000u;
         p.shadow.offsetX = 4;
@@ -420,16 +432,16 @@ bool applyAutoEffect(ObjectList& list, int index, int effect)
         p.shadow.on = 0;
         auto copy = o.clone();
         if (!copy)
-            return false;
+            return noCopy();
         ObjectProperties& q = copy->properties();
         std::swap(q.fill.colour1, q.fill.colour2);
         q.centreX -= 3;
         q.centreY += 3;
         q.shadow.on = 0;
-        if (!insertNamed(list, index + 1, std::move(copy), effect))
-            return false;
+        if (Outcome inserted = insertNamed(list, index + 1, std::move(copy), effect); !inserted)
+            return inserted;
         p.shadow.on = 1;
-        return true;
+        return Outcome::success();
     }
     case AutoEffect::Glow: {
         const Argb glow = adjusted(c, 1.5f, 0.5f);
@@ -440,24 +452,24 @@ bool applyAutoEffect(ObjectList& list, int index, int effect)
         p.shadow.blurRadius = 12;
         setOutline(o, true, glow, 1.0f);
         o.dirty().setAll();
-        return true;
+        return Outcome::success();
     }
     case AutoEffect::OutlineStroke:
-        return outlineStroke(list, index, o);
+        return outlineStroke(pipeline, list, index, o);
     case AutoEffect::Metal: {
-        if (!bringUpToDate(o))
-            return false;
+        if (Outcome ready = pipeline.prepare(o); !ready)
+            return ready;
         setGradient(o, brighter(c, 80), brighter(c, -80), cyclesFor(o, 2.0f));
         p.colour.tint = 0xBEFFFFFFu;
         p.shadow.on = 0;
         if (o.kind() == ObjectKind::Vector)
             static_cast<VectorObject&>(o).data().outlineOn = 0;
         o.dirty().setAll();
-        if (!bringUpToDate(o))
-            return false;
+        if (Outcome ready = pipeline.prepare(o); !ready)
+            return ready;
         auto copy = o.clone();
         if (!copy)
-            return false;
+            return noCopy();
         ObjectProperties& q = copy->properties();
         std::swap(q.fill.colour1, q.fill.colour2);
         q.fill.cycles = cyclesFor(o, 3.0f);
@@ -474,7 +486,7 @@ bool applyAutoEffect(ObjectList& list, int index, int effect)
         o.dirty().setAll();
         auto copy = o.clone();
         if (!copy)
-            return false;
+            return noCopy();
         ObjectProperties& q = copy->properties();
         q.fill.type = std::int32_t(FillType::Solid);
         q.fill.colour1 = 0x00FFFFFFu;
@@ -484,11 +496,13 @@ bool applyAutoEffect(ObjectList& list, int index, int effect)
         return insertNamed(list, index + 1, std::move(copy), effect);
     }
     }
-    return false;
+    return fail(QStringLiteral("there is no auto effect %1").arg(effect));
 }
 
-bool applyAutoEffectToSelection(ObjectList& list, int effect)
+Outcome applyAutoEffectToSelection(RenderPipeline& pipeline, ObjectList& list, int effect)
 {
     const int index = list.firstSelected();
-    return index >= 0 && applyAutoEffect(list, index, effect);
+    if (index < 0)
+        return fail(QStringLiteral("no object is selected"));
+    return applyAutoEffect(pipeline, list, index, effect);
 }

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "document/ObjectList.h"
+#include "platform/Outcome.h"
 
 #include <QImage>
 #include <QPointF>
 
 #include <array>
+
+class RenderPipeline;
 
 // The ten one-click effects. Each rewrites the object's properties once and most add an object
 // next to it: a picture made from the object's pixels, or a styled copy. The result is
@@ -29,12 +32,12 @@ bool isAutoEffectAvailable(const LogoObject& object, int effect);
 
 // Applies the effect to the object at `index`, whatever its kind: the panel offers only what
 // isAutoEffectAvailable allows, and an effect meant for outlines does what it can on a picture
-// (glow changes only the shadow; outline stroke does nothing). False for an unknown effect or
+// (glow changes only the shadow; outline stroke does nothing). Fails for an unknown effect or
 // index, or when it stopped because a bitmap, object or temporary file could not be made; what
 // it changed before then stays changed (the caller's undo snapshot restores the list).
-bool applyAutoEffect(ObjectList& list, int index, int effect);
-// The same on the first selected object; false when nothing is selected.
-bool applyAutoEffectToSelection(ObjectList& list, int effect);
+Outcome applyAutoEffect(RenderPipeline& pipeline, ObjectList& list, int index, int effect);
+// The same on the first selected object; fails when nothing is selected.
+Outcome applyAutoEffectToSelection(RenderPipeline& pipeline, ObjectList& list, int effect);
 
 // The corners of the object's rotated box at zoom 1: top-left, top-right, bottom-right,
 // bottom-left of its display bitmap's extent about its centre.

@@ -1,6 +1,7 @@
 #include "Blur.h"
 
 #include "gfx/Bitmap.h"
+#include "gfx/BitmapView.h"
 
 #include <algorithm>
 #include <array>
@@ -86,14 +87,14 @@ template <Output mode> void blurAllChannels(QImage& bitmap, float radius, float 
     const int w = bitmap.width(), h = bitmap.height();
     const Coefficients k = coefficients(radius);
     const f4 c = splat(k.c), e = splat(k.e);
-    std::uint32_t* px = gfx::pixels(bitmap);
+    const gfx::BitmapView view(bitmap);
 
     std::vector<f4> forward(std::size_t(w) * kRows);
     for (int y0 = 0; y0 < h; y0 += kRows) {
         const int rows = std::min(kRows, h - y0);
         std::uint32_t* row[kRows];
         for (int r = 0; r < kRows; ++r)
-            row[r] = px + qsizetype(y0 + std::min(r, rows - 1)) * w;
+            row[r] = view.row(y0 + std::min(r, rows - 1));
         f4 p[kRows];
         for (int r = 0; r < kRows; ++r)
             p[r] = unpack(row[r][0]) * e;
@@ -125,7 +126,7 @@ template <Output mode> void blurAllChannels(QImage& bitmap, float radius, float 
     f4 p[kStrip];
     for (int x0 = 0; x0 < w; x0 += kStrip) {
         const int columns = std::min(kStrip, w - x0);
-        auto line = [&](int y) { return px + qsizetype(y) * w + x0; };
+        auto line = [&](int y) { return view.row(y) + x0; };
         for (int j = 0; j < columns; ++j)
             p[j] = unpack(line(0)[j]) * e;
         for (int y = 0; y < h; ++y) {
@@ -226,11 +227,8 @@ std::uint8_t smoothAlpha(std::uint8_t alpha)
 
 void applySmoothAlpha(QImage& bitmap)
 {
-    std::uint32_t* px = gfx::pixels(bitmap);
-    const qsizetype n = gfx::pixelCount(bitmap);
-    for (qsizetype i = 0; i < n; ++i)
-        px[i] =
-            (px[i] & 0x00FFFFFFu) | (std::uint32_t(smoothAlpha(std::uint8_t(px[i] >> 24))) << 24);
+    for (std::uint32_t& p : gfx::BitmapView(bitmap).pixels())
+        p = (p & 0x00FFFFFFu) | (std::uint32_t(smoothAlpha(std::uint8_t(p >> 24))) << 24);
 }
 
 void blur(QImage& bitmap, float radius, bool softEdge)

@@ -30,7 +30,7 @@ RadialBlend radialBlend(float cycles)
     return blend;
 }
 
-bool buildFillBrush(LogoObject& object, QString* error)
+Outcome buildFillBrush(LogoObject& object)
 {
     RenderCache& cache = object.cache();
     cache.fillBrush.reset();
@@ -39,29 +39,25 @@ bool buildFillBrush(LogoObject& object, QString* error)
     const double w = size.width(), h = size.height();
     switch (static_cast<FillType>(fill.type)) {
     case FillType::None:
-        return true;
+        return Outcome::success();
     case FillType::Solid:
         cache.fillBrush = QBrush(colour(fill.colour1));
-        return true;
+        return Outcome::success();
     case FillType::Linear: {
         if (!(fill.cycles > 0.0f)) {
-            if (error)
-                *error = QStringLiteral("gradient cycles must be positive");
-            return false;
+            return fail(QStringLiteral("gradient cycles must be positive"));
         }
         const double length = std::max(w, h) / double(fill.cycles);
         cache.fillBrush =
             gfx::linearGradientBrush(QRectF(0, 0, length, length), colour(fill.colour1),
                                      colour(fill.colour2), fill.angle, fill.gammaCorrection != 0);
-        return true;
+        return Outcome::success();
     }
     case FillType::Radial: {
         const double d = std::sqrt(w * w + h * h);
         const RadialBlend blend = radialBlend(fill.cycles);
         if (blend.positions.empty()) {
-            if (error)
-                *error = QStringLiteral("gradient cycles out of range");
-            return false;
+            return fail(QStringLiteral("gradient cycles out of range"));
         }
         std::vector<gfx::BlendPoint> points;
         for (std::size_t i = 0; i < blend.positions.size(); ++i)
@@ -69,26 +65,20 @@ bool buildFillBrush(LogoObject& object, QString* error)
         cache.fillBrush = gfx::ellipseGradientBrush(QRectF(w / 2 - d / 2, h / 2 - d / 2, d, d),
                                                     colour(fill.colour1), colour(fill.colour2),
                                                     points, fill.gammaCorrection != 0);
-        return true;
+        return Outcome::success();
     }
     case FillType::Picture: {
-        QString why;
-        if (!object.loadFillPicture(fill.picturePath.text(), &why)) {
-            if (error)
-                *error = QStringLiteral("cannot load the fill picture %1: %2")
-                             .arg(fill.picturePath.text(), why);
-            return false;
-        }
+        if (Outcome loaded = object.loadFillPicture(fill.picturePath.text()); !loaded)
+            return fail(QStringLiteral("cannot load the fill picture %1: %2")
+                            .arg(fill.picturePath.text(), loaded.reason()));
         const QImage& picture = cache.fillPicture;
         cache.fillBrush = gfx::textureBrush(
             picture, fill.pictureTiled ? gfx::TextureWrap::Tile : gfx::TextureWrap::Clamp,
             cache.bitmapRect.size());
-        return true;
+        return Outcome::success();
     }
     }
-    if (error)
-        *error = QStringLiteral("unknown fill type %1").arg(fill.type);
-    return false;
+    return fail(QStringLiteral("unknown fill type %1").arg(fill.type));
 }
 
 bool multiplyByBrush(QImage& bitmap, const QBrush& brush, bool colourise)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/LogoObject.h"
+#include "platform/Outcome.h"
 
 #include <QImage>
 #include <QString>
@@ -8,7 +9,7 @@
 // Builds the object's fill brush into its render cache from its fill settings, sized to its
 // bitmap rectangle. Fill type 0 succeeds with no brush; an unknown type, or a picture fill
 // whose picture cannot be loaded, fails.
-[[nodiscard]] bool buildFillBrush(LogoObject& object, QString* error = nullptr);
+Outcome buildFillBrush(LogoObject& object);
 
 // Lays a brush over a picture or group bitmap: each byte scaled by the brush's (adjust), or
 // the brush's colours shaded by the pixel's luminance (colourise).

@@ -2,9 +2,10 @@
 
 #include "Blur.h"
 
-#include "gfx/Bitmap.h"
+#include "gfx/BitmapView.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -32,7 +33,7 @@ template <typename T> T parameter(const FilterItem& record, int offset)
 }
 
 // Samples the copy at (sx, sy) bilinearly, all four channels as stored.
-std::uint32_t sampleBilinear(const QImage& copy, float sx, float sy)
+std::uint32_t sampleBilinear(gfx::ConstBitmapView copy, float sx, float sy)
 {
     const int w = copy.width(), h = copy.height();
     if (!std::isfinite(sx) || !std::isfinite(sy))
@@ -52,9 +53,8 @@ std::uint32_t sampleBilinear(const QImage& copy, float sx, float sy)
     int x0, x1, y0, y1;
     clampPair(fx0, w, x0, x1);
     clampPair(fy0, h, y0, y1);
-    const std::uint32_t* px = gfx::pixels(copy);
-    const std::uint32_t a = px[qsizetype(y0) * w + x0], b = px[qsizetype(y0) * w + x1];
-    const std::uint32_t c = px[qsizetype(y1) * w + x0], d = px[qsizetype(y1) * w + x1];
+    const std::uint32_t a = copy.at(x0, y0), b = copy.at(x1, y0);
+    const std::uint32_t c = copy.at(x0, y1), d = copy.at(x1, y1);
     std::uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
         auto v = [shift](std::uint32_t p) { return float((p >> shift) & 0xFF); };
@@ -68,28 +68,30 @@ std::uint32_t sampleBilinear(const QImage& copy, float sx, float sy)
 void displace(QImage& bitmap, const std::function<QPointF(float x, float y)>& source)
 {
     const QImage copy = bitmap.copy();
-    std::uint32_t* px = gfx::pixels(bitmap);
-    const int w = bitmap.width(), h = bitmap.height();
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
+    const gfx::ConstBitmapView in(copy);
+    const gfx::BitmapView out(bitmap);
+    for (int y = 0; y < out.height(); ++y) {
+        std::uint32_t* row = out.row(y);
+        for (int x = 0; x < out.width(); ++x) {
             const QPointF s = source(float(x), float(y));
-            px[qsizetype(y) * w + x] = sampleBilinear(copy, float(s.x()), float(s.y()));
+            row[x] = sampleBilinear(in, float(s.x()), float(s.y()));
         }
+    }
 }
 
 // Moves whole pixels: the result at (x, y) is the copy's pixel at (x + dx, y + dy), clamped.
 template <typename Offset> void shiftPixels(QImage& bitmap, Offset offset)
 {
     const QImage copy = bitmap.copy();
-    const std::uint32_t* in = gfx::pixels(copy);
-    std::uint32_t* px = gfx::pixels(bitmap);
-    const int w = bitmap.width(), h = bitmap.height();
+    const gfx::ConstBitmapView in(copy);
+    const gfx::BitmapView out(bitmap);
+    const int w = out.width(), h = out.height();
     for (int x = 0; x < w; ++x)
         for (int y = 0; y < h; ++y) {
             const auto [dx, dy] = offset(x, y);
             const qint64 sx = std::clamp<qint64>(qint64(x) + dx, 0, w - 1);
             const qint64 sy = std::clamp<qint64>(qint64(y) + dy, 0, h - 1);
-            px[qsizetype(y) * w + x] = in[sy * w + sx];
+            out.at(x, y) = in.at(int(sx), int(sy));
         }
 }
 
@@ -99,9 +101,9 @@ void convolve(QImage& bitmap, int type)
 {
     const Kernel& kernel = kKernels[type - 1];
     const QImage copy = bitmap.copy();
-    const std::uint32_t* in = gfx::pixels(copy);
-    std::uint32_t* out = gfx::pixels(bitmap);
-    const int w = bitmap.width(), h = bitmap.height();
+    const gfx::ConstBitmapView in(copy);
+    const gfx::BitmapView out(bitmap);
+    const int w = out.width(), h = out.height();
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             int sums[3] = {0, 0, 0};
@@ -110,18 +112,18 @@ void convolve(QImage& bitmap, int type)
                     const int nx = x + kx, ny = y + ky;
                     if (nx < 0 || ny < 0 || nx >= w || ny >= h)
                         continue; // outside counts as 0
-                    const std::uint32_t p = in[qsizetype(ny) * w + nx];
+                    const std::uint32_t p = in.at(nx, ny);
                     const int k = kernel.k[(ky + 1) * 3 + (kx + 1)];
                     sums[0] += k * int(p & 0xFF);
                     sums[1] += k * int((p >> 8) & 0xFF);
                     sums[2] += k * int((p >> 16) & 0xFF);
                 }
-            std::uint32_t pixel = in[qsizetype(y) * w + x] & 0xFF000000u;
+            std::uint32_t pixel = in.at(x, y) & 0xFF000000u;
             for (int c = 0; c < 3; ++c) {
                 const int v = std::clamp(sums[c] / kernel.divisor + kernel.offset, 0, 255);
                 pixel |= std::uint32_t(v) << (8 * c);
             }
-            out[qsizetype(y) * w + x] = pixel;
+            out.at(x, y) = pixel;
         }
 }
 
@@ -200,10 +202,8 @@ void mosaic(QImage& bitmap, std::int32_t cellSize, bool grid)
 
 void invert(QImage& bitmap)
 {
-    std::uint32_t* px = gfx::pixels(bitmap);
-    const qsizetype n = gfx::pixelCount(bitmap);
-    for (qsizetype i = 0; i < n; ++i)
-        px[i] ^= 0x00FFFFFFu;
+    for (std::uint32_t& p : gfx::BitmapView(bitmap).pixels())
+        p ^= 0x00FFFFFFu;
 }
 
 void mirror(QImage& bitmap, bool upsideDown, bool leftRight)
@@ -213,65 +213,56 @@ void mirror(QImage& bitmap, bool upsideDown, bool leftRight)
 
 void greyscale(QImage& bitmap)
 {
-    std::uint32_t* px = gfx::pixels(bitmap);
-    const qsizetype n = gfx::pixelCount(bitmap);
-    for (qsizetype i = 0; i < n; ++i) {
-        const std::uint32_t p = px[i];
+    for (std::uint32_t& p : gfx::BitmapView(bitmap).pixels()) {
         const float r = float((p >> 16) & 0xFF), g = float((p >> 8) & 0xFF), b = float(p & 0xFF);
         const std::uint32_t grey = std::uint32_t(0.299f * r + 0.587f * g + 0.114f * b + 0.5f);
-        px[i] = (p & 0xFF000000u) | (grey << 16) | (grey << 8) | grey;
+        p = (p & 0xFF000000u) | (grey << 16) | (grey << 8) | grey;
     }
 }
 
-bool runFilter(QImage& bitmap, const FilterItem& record)
+namespace {
+
+using RunFunction = void (*)(QImage& bitmap, const FilterItem& record);
+
+// The run function of each row of kFilterTypes, in the same order.
+constexpr std::array<RunFunction, kFilterTypes.size()> kRuns{{
+    [](QImage& b, const FilterItem& r) { convolve(b, r.type()); },
+    [](QImage& b, const FilterItem& r) { convolve(b, r.type()); },
+    [](QImage& b, const FilterItem& r) { convolve(b, r.type()); },
+    [](QImage& b, const FilterItem& r) { convolve(b, r.type()); },
+    [](QImage& b, const FilterItem& r) { convolve(b, r.type()); },
+    [](QImage& b, const FilterItem& r) { radialWarp(b, parameter<float>(r, 0)); },
+    [](QImage& b, const FilterItem& r) { jitter(b, parameter<std::int32_t>(r, 0)); },
+    [](QImage& b, const FilterItem& r) {
+        mosaic(b, parameter<std::int32_t>(r, 0), parameter<std::uint8_t>(r, 4) != 0);
+    },
+    [](QImage& b, const FilterItem&) { swirl(b); },
+    [](QImage& b, const FilterItem&) { sphere(b); },
+    [](QImage& b, const FilterItem& r) { wave(b, parameter<float>(r, 0)); },
+    [](QImage& b, const FilterItem& r) {
+        blur(b, parameter<float>(r, 0), parameter<std::uint8_t>(r, 4) != 0);
+    },
+    [](QImage& b, const FilterItem& r) {
+        unsharpMask(b, parameter<float>(r, 0), parameter<float>(r, 4));
+    },
+    [](QImage& b, const FilterItem&) { invert(b); },
+    [](QImage& b, const FilterItem& r) {
+        mirror(b, parameter<std::uint8_t>(r, 0) != 0, parameter<std::uint8_t>(r, 1) != 0);
+    },
+    [](QImage& b, const FilterItem&) { greyscale(b); },
+}};
+
+} // namespace
+
+Outcome runFilter(QImage& bitmap, const FilterItem& record)
 {
     if (bitmap.isNull())
-        return false;
-    switch (record.type()) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-        convolve(bitmap, record.type());
-        return true;
-    case 6:
-        radialWarp(bitmap, parameter<float>(record, 0));
-        return true;
-    case 7:
-        jitter(bitmap, parameter<std::int32_t>(record, 0));
-        return true;
-    case 8:
-        mosaic(bitmap, parameter<std::int32_t>(record, 0), parameter<std::uint8_t>(record, 4) != 0);
-        return true;
-    case 9:
-        swirl(bitmap);
-        return true;
-    case 10:
-        sphere(bitmap);
-        return true;
-    case 11:
-        wave(bitmap, parameter<float>(record, 0));
-        return true;
-    case 12:
-        blur(bitmap, parameter<float>(record, 0), parameter<std::uint8_t>(record, 4) != 0);
-        return true;
-    case 13:
-        unsharpMask(bitmap, parameter<float>(record, 0), parameter<float>(record, 4));
-        return true;
-    case 14:
-        invert(bitmap);
-        return true;
-    case 15:
-        mirror(bitmap, parameter<std::uint8_t>(record, 0) != 0,
-               parameter<std::uint8_t>(record, 1) != 0);
-        return true;
-    case 16:
-        greyscale(bitmap);
-        return true;
-    case kPluginFilterType:
-        return true;
-    default:
-        return false;
-    }
+        return fail(QStringLiteral("the filter has no bitmap to work on"));
+    if (record.type() == kPluginFilterType)
+        return Outcome::success();
+    const FilterTypeInfo* info = filterTypeInfo(record.type());
+    if (!info)
+        return fail(QStringLiteral("unknown filter type %1").arg(record.type()));
+    kRuns[std::size_t(info - kFilterTypes.data())](bitmap, record);
+    return Outcome::success();
 }

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "document/FilterList.h"
+#include "platform/Outcome.h"
 
 #include <QImage>
 
 // The built-in filters, each working in place on an ARGB32 bitmap.
 
-// Runs one record of an object's filter list; false for an unknown type. Plug-in records are
-// the plug-in host's and pass through untouched.
-[[nodiscard]] bool runFilter(QImage& bitmap, const FilterItem& record);
+// Runs one built-in record of an object's filter list; fails for an unknown type. Plug-in
+// records are the plug-in host's and pass through untouched here.
+Outcome runFilter(QImage& bitmap, const FilterItem& record);
 
 // Types 1 to 5: the 3 x 3 kernels on blue, green and red; alpha untouched.
 void convolve(QImage& bitmap, int type);

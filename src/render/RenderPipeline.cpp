@@ -1,10 +1,11 @@
 #include "RenderPipeline.h"
 
 #include "ColourAdjustMatrix.h"
-#include "Drawing.h"
 #include "FillBrush.h"
 #include "Filters.h"
 #include "Limits.h"
+#include "ObjectPainter.h"
+#include "PluginFilterRunner.h"
 #include "Shadow.h"
 #include "VectorGeometry.h"
 
@@ -17,6 +18,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -80,6 +82,21 @@ QString megabytes(qint64 bytes)
     return QString::number((bytes + (1 << 20) - 1) >> 20);
 }
 
+// Where a child's bitmap of that size lands in its group: rotated about its centre.
+QPolygonF placed(const ObjectProperties& p, QSizeF size)
+{
+    QTransform placement;
+    placement.translate(p.centreX, p.centreY);
+    placement.rotate(p.rotation);
+    placement.translate(-size.width() / 2, -size.height() / 2);
+    return placement.map(QPolygonF(QRectF(QPointF(0, 0), size)));
+}
+
+std::optional<QSize> compositeSizeFor(const QRectF& bounds)
+{
+    return bitmapSizeFor(std::ceil(bounds.width()) + 1, std::ceil(bounds.height()) + 1);
+}
+
 } // namespace
 
 gfx::Interpolation interpolationForScale(double scaleX, double scaleY)
@@ -118,6 +135,8 @@ void edgeColourFill(QImage& bitmap)
             px[i] = mean;
 }
 
+RenderPipeline::RenderPipeline(threed::ExtrusionResources threeD) : m_threeD(threeD) {}
+
 qint64 RenderPipeline::bitmapBudgetFor(QSize canvas, QSize output)
 {
     const qint64 larger = std::max(gfx::bitmapBytes(canvas.width(), canvas.height()),
@@ -125,14 +144,43 @@ qint64 RenderPipeline::bitmapBudgetFor(QSize canvas, QSize output)
     return std::clamp(32 * larger, qint64(512) << 20, qint64(768) << 20);
 }
 
-bool RenderPipeline::fail(const QString& why)
+RenderPipeline::WorkLimit::WorkLimit(RenderPipeline& pipeline, qint64 pixels)
+    : m_pipeline(pipeline), m_outermost(!pipeline.m_workLeft)
 {
-    m_error = why;
-    return false;
+    if (m_outermost) {
+        m_pipeline.m_workLeft = pixels;
+        m_pipeline.m_workLimit = pixels;
+    }
 }
 
-bool RenderPipeline::createBitmaps(LogoObject& object, double contentWidth, double contentHeight,
-                                   std::optional<QSize> size, qint64 passing)
+RenderPipeline::WorkLimit::~WorkLimit()
+{
+    if (m_outermost)
+        m_pipeline.m_workLeft.reset();
+}
+
+qint64 RenderPipeline::workLimitFor(QSize canvas, QSize output)
+{
+    const qint64 larger = std::max(qint64(canvas.width()) * std::max(canvas.height(), 0),
+                                   qint64(output.width()) * std::max(output.height(), 0));
+    return std::max(qint64(64) << 20, 4 * larger);
+}
+
+Outcome RenderPipeline::chargeWork(const LogoObject& object, qint64 pixels)
+{
+    if (!m_workLeft)
+        return Outcome::success();
+    if (pixels > *m_workLeft)
+        return fail(QStringLiteral("the objects of the logo together are more work than the "
+                                   "render allows (%1 million pixels): \"%2\" is left out")
+                        .arg(m_workLimit / 1000000)
+                        .arg(object.name()));
+    *m_workLeft -= pixels;
+    return Outcome::success();
+}
+
+Outcome RenderPipeline::createBitmaps(LogoObject& object, double contentWidth, double contentHeight,
+                                      std::optional<QSize> size, qint64 passing)
 {
     RenderCache& cache = object.cache();
     cache.source = QImage();
@@ -142,27 +190,32 @@ bool RenderPipeline::createBitmaps(LogoObject& object, double contentWidth, doub
     if (!size)
         return fail(
             QStringLiteral("cannot create a %1 x %2 bitmap").arg(contentWidth).arg(contentHeight));
-    if (!claimBitmaps(object, *size, keptBytes(object), passing))
-        return false;
+    if (Outcome claimed = claimBitmaps(object, *size, keptBytes(object), passing); !claimed)
+        return claimed;
+    // The bitmap and its shadow: each is passed over a handful of times.
+    if (Outcome charged = chargeWork(object, plannedBytes(object, *size, 0, 0) / 4 -
+                                                 3 * qint64(size->width()) * size->height());
+        !charged)
+        return charged;
     cache.contentRect = QRectF(0, 0, contentWidth, contentHeight);
     cache.bitmapRect = QRect(QPoint(0, 0), *size);
     cache.display = gfx::createBitmap(*size);
     cache.source = gfx::createBitmap(*size);
     if (cache.display.isNull() || cache.source.isNull())
-        return fail(QStringLiteral("cannot create a %1 x %2 bitmap")
+        return fail(QStringLiteral("not enough memory for a %1 x %2 bitmap")
                         .arg(size->width())
                         .arg(size->height()));
-    return true;
+    return Outcome::success();
 }
 
-bool RenderPipeline::claimBitmaps(LogoObject& object, QSize size, qint64 kept, qint64 passing)
+Outcome RenderPipeline::claimBitmaps(LogoObject& object, QSize size, qint64 kept, qint64 passing)
 {
     // Refused before anything of that size is decoded or drawn.
     if (const QString problem = filterWorkProblem(object, size); !problem.isEmpty())
         return fail(problem);
     const qint64 bytes = plannedBytes(object, size, kept, passing);
     if (m_budget.resize(object.cache().claim, bytes))
-        return true;
+        return Outcome::success();
     const qint64 left = m_budget.available() + object.cache().claim.bytes();
     return fail(QStringLiteral("not enough memory to draw \"%1\": its %2 x %3 bitmaps need %4 MB "
                                "and %5 MB of the render's %6 MB are left")
@@ -172,7 +225,42 @@ bool RenderPipeline::claimBitmaps(LogoObject& object, QSize size, qint64 kept, q
                     .arg(megabytes(bytes), megabytes(left), megabytes(m_budget.limit())));
 }
 
-bool RenderPipeline::update(LogoObject& object)
+Outcome RenderPipeline::prepare(LogoObject& object)
+{
+    if (!object.needsUpdate())
+        return Outcome::success();
+    Outcome updated = update(object, ShadowStage::Run);
+    if (updated)
+        object.dirty().clearAll();
+    return updated;
+}
+
+Outcome RenderPipeline::prepareAll(ObjectList& objects)
+{
+    const WorkLimit limit(*this, workLimitFor({}, {}));
+    for (const auto& object : objects)
+        if (Outcome prepared = prepare(*object); !prepared)
+            return prepared;
+    return Outcome::success();
+}
+
+Outcome RenderPipeline::updateAll(ObjectList& objects)
+{
+    const WorkLimit limit(*this, workLimitFor({}, {}));
+    for (const auto& object : objects) {
+        if (Outcome updated = update(*object); !updated)
+            return updated;
+        object->dirty().clearAll();
+    }
+    return Outcome::success();
+}
+
+Outcome RenderPipeline::update(LogoObject& object)
+{
+    return update(object, ShadowStage::Run);
+}
+
+Outcome RenderPipeline::update(LogoObject& object, ShadowStage shadow)
 {
     // No stage ever sees a number it cannot work with.
     if (const QString problem = limits::numbersProblem(object); !problem.isEmpty())
@@ -180,49 +268,72 @@ bool RenderPipeline::update(LogoObject& object)
     // The budget keeps the planned bitmaps in bounds; an allocation that fails anyway (a path,
     // a grid, the painter's own buffers) fails this object, not the program.
     try {
-        if (updateStages(object))
-            return true;
+        Outcome updated = updateStages(object, shadow);
         // A failed object holds nothing: no half-made bitmaps, no decoded picture.
-        object.releaseCaches();
-        return false;
+        if (!updated)
+            object.releaseCaches();
+        return updated;
     } catch (const std::bad_alloc&) {
         object.releaseCaches();
         return fail(QStringLiteral("not enough memory to draw \"%1\"").arg(object.name()));
     }
 }
 
-bool RenderPipeline::updateStages(LogoObject& object)
+Outcome RenderPipeline::updateStages(LogoObject& object, ShadowStage shadow)
 {
     switch (object.kind()) {
     case ObjectKind::Vector:
-        return updateVector(static_cast<VectorObject&>(object));
+        return updateVector(static_cast<VectorObject&>(object), shadow);
     case ObjectKind::Image:
     case ObjectKind::Group: {
         const DirtyFlags& d = object.dirty();
-        if ((d.test(Dirty::Size) || d.test(Dirty::Fill)) && !renderStages(object))
-            return false;
-        return baseUpdate(object);
+        if (d.test(Dirty::Size) || d.test(Dirty::Fill)) {
+            if (Outcome rendered = renderStages(object); !rendered)
+                return rendered;
+        }
+        return baseUpdate(object, shadow);
     }
     }
     return fail(QStringLiteral("unknown object kind"));
 }
 
-bool RenderPipeline::updateVector(VectorObject& object)
+Outcome RenderPipeline::updateVector(VectorObject& object, ShadowStage shadow)
 {
     const DirtyFlags& d = object.dirty();
     const bool geometry = d.test(Dirty::Outline) || d.test(Dirty::Size) || d.test(Dirty::Warp);
     if (geometry) {
-        QString why;
-        if (!rebuildGeometry(object, d.test(Dirty::Outline), d.test(Dirty::Warp),
-                             d.test(Dirty::Size), &why))
-            return fail(why);
+        if (Outcome built = rebuildGeometry(object, d.test(Dirty::Outline), d.test(Dirty::Warp),
+                                            d.test(Dirty::Size));
+            !built)
+            return built;
     }
-    if ((geometry || d.test(Dirty::Fill)) && !renderStages(object))
-        return false;
-    return baseUpdate(object);
+    if (geometry || d.test(Dirty::Fill)) {
+        if (Outcome rendered = renderStages(object); !rendered)
+            return rendered;
+    }
+    return baseUpdate(object, shadow);
 }
 
-bool RenderPipeline::baseUpdate(LogoObject& object)
+Outcome RenderPipeline::runFilters(LogoObject& object)
+{
+    RenderCache& cache = object.cache();
+    if (const QString problem = filterWorkProblem(object, cache.work.size()); !problem.isEmpty())
+        return fail(problem);
+    const FilterList& filters = object.filters();
+    for (int i = 0; i < filters.count(); ++i) {
+        const FilterItem& record = filters.at(i);
+        if (record.type() == kPluginFilterType) {
+            if (m_plugins && !cache.work.isNull())
+                m_plugins->run(cache.work, record);
+            continue;
+        }
+        if (Outcome ran = runFilter(cache.work, record); !ran)
+            return ran;
+    }
+    return Outcome::success();
+}
+
+Outcome RenderPipeline::baseUpdate(LogoObject& object, ShadowStage shadow)
 {
     RenderCache& cache = object.cache();
     const DirtyFlags& d = object.dirty();
@@ -234,13 +345,8 @@ bool RenderPipeline::baseUpdate(LogoObject& object)
         if (cache.work.isNull())
             return fail(QStringLiteral("cannot copy the source bitmap"));
         gfx::clear(cache.display);
-        const FilterList& filters = object.filters();
-        if (const QString problem = filterWorkProblem(object, cache.work.size());
-            !problem.isEmpty())
-            return fail(problem);
-        for (int i = 0; i < filters.count(); ++i)
-            if (!runFilter(cache.work, filters.at(i)))
-                return fail(QStringLiteral("unknown filter type %1").arg(filters.at(i).type()));
+        if (Outcome filtered = runFilters(object); !filtered)
+            return filtered;
     }
     if (d.test(Dirty::Colour) || !cache.colourMatrix)
         cache.colourMatrix = buildColourMatrix(object.properties().colour);
@@ -252,20 +358,21 @@ bool RenderPipeline::baseUpdate(LogoObject& object)
         gfx::flip(cache.display, object.properties().flipHorizontal,
                   object.properties().flipVertical);
     }
-    if (object.properties().shadow.on) {
+    if (object.properties().shadow.on && shadow == ShadowStage::Run) {
         // The shadow may have been turned on since the bitmaps were made.
-        if (!claimBitmaps(object, cache.display.size(), keptBytes(object)))
-            return false;
-        if (!runShadowStage(object))
-            return fail(QStringLiteral("cannot build the shadow"));
-        return true;
+        if (Outcome claimed = claimBitmaps(object, cache.display.size(), keptBytes(object));
+            !claimed)
+            return claimed;
+        if (Outcome cast = runShadowStage(object); !cast)
+            return fail(QStringLiteral("cannot build the shadow: ") + cast.reason());
+        return Outcome::success();
     }
     cache.shadow = QImage();
     cache.shadowRect = QRect();
-    return true;
+    return Outcome::success();
 }
 
-bool RenderPipeline::renderSource(LogoObject& object)
+Outcome RenderPipeline::renderSource(LogoObject& object)
 {
     if (const QString problem = limits::numbersProblem(object); !problem.isEmpty())
         return fail(problem);
@@ -277,7 +384,7 @@ bool RenderPipeline::renderSource(LogoObject& object)
     }
 }
 
-bool RenderPipeline::renderStages(LogoObject& object)
+Outcome RenderPipeline::renderStages(LogoObject& object)
 {
     switch (object.kind()) {
     case ObjectKind::Vector:
@@ -290,7 +397,7 @@ bool RenderPipeline::renderStages(LogoObject& object)
     return fail(QStringLiteral("unknown object kind"));
 }
 
-bool RenderPipeline::renderVectorSource(VectorObject& object)
+Outcome RenderPipeline::renderVectorSource(VectorObject& object)
 {
     const QRectF bounds = object.finalBounds();
     const auto size = bitmapSizeFor(bounds.width(), bounds.height());
@@ -298,15 +405,15 @@ bool RenderPipeline::renderVectorSource(VectorObject& object)
     const qint64 frame = object.settings3D().enabled && size
                              ? 2 * gfx::bitmapBytes(size->width(), size->height())
                              : 0;
-    if (!createBitmaps(object, bounds.width() - 2 * kBitmapMargin,
-                       bounds.height() - 2 * kBitmapMargin, size, frame))
-        return false;
+    if (Outcome made = createBitmaps(object, bounds.width() - 2 * kBitmapMargin,
+                                     bounds.height() - 2 * kBitmapMargin, size, frame);
+        !made)
+        return made;
     RenderCache& cache = object.cache();
-    QString why;
     if (object.settings3D().enabled)
         return renderExtrudedSource(object);
-    if (!buildFillBrush(object, &why))
-        return fail(why);
+    if (Outcome brush = buildFillBrush(object); !brush)
+        return brush;
     QPainter painter(&cache.source);
     if (cache.fillBrush) {
         painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -328,69 +435,76 @@ bool RenderPipeline::renderVectorSource(VectorObject& object)
         painter.strokePath(
             object.finalPath().toPainterPath(),
             gfx::outlinePen(QColor::fromRgba(data.outlineColour), data.outlineWidth));
-    return true;
+    return Outcome::success();
 }
 
-bool RenderPipeline::renderExtrudedSource(VectorObject& object)
+Outcome RenderPipeline::renderExtrudedSource(VectorObject& object)
 {
     RenderCache& cache = object.cache();
     const VectorData& data = object.data();
     const threed::ExtrusionSource source{
         .settings = object.settings3D(),
         .fill = object.properties().fill,
-        .buildFillBrush =
-            [&](const QBrush*& brush, QString* error) {
-                if (!buildFillBrush(object, error))
-                    return false;
-                brush = cache.fillBrush ? &*cache.fillBrush : nullptr;
-                return true;
-            },
+        .buildFillBrush = [&]() -> Result<const QBrush*> {
+            if (Outcome built = buildFillBrush(object); !built)
+                return built;
+            return cache.fillBrush ? &*cache.fillBrush : nullptr;
+        },
         .outline = object.finalPath(),
         .outlineOn = data.outlineOn != 0,
         .outlineColour = data.outlineColour,
         .outlineWidth = data.outlineWidth,
     };
-    return threed::renderExtrusion(source, cache.source, &m_error);
+    return threed::renderExtrusion(source, cache.source, m_threeD);
 }
 
-bool RenderPipeline::renderImageSource(ImageObject& object)
+Outcome RenderPipeline::renderImageSource(ImageObject& object)
 {
     const QString path = object.data().path.text();
     const double sx = object.properties().scaleX, sy = object.properties().scaleY;
-    QString why;
     if (object.picture().isNull()) {
         // The picture is decoded only once the bitmaps it makes are known to fit.
-        const QSize declared = gfx::pictureSize(path);
-        const auto size = declared.isValid()
-                              ? bitmapSizeFor(declared.width() * sx, declared.height() * sy)
-                              : std::nullopt;
-        if (size &&
-            !claimBitmaps(object, *size, gfx::bitmapBytes(declared.width(), declared.height()),
-                          gfx::resampleBytes(declared, *size)))
-            return false;
-        if (!object.loadPicture(path, &why))
-            return fail(QStringLiteral("cannot load the picture %1: %2").arg(path, why));
+        if (const Result<QSize> declared = gfx::pictureSize(path)) {
+            if (const auto size = bitmapSizeFor(declared->width() * sx, declared->height() * sy)) {
+                if (Outcome claimed = claimBitmaps(
+                        object, *size, gfx::bitmapBytes(declared->width(), declared->height()),
+                        gfx::resampleBytes(*declared, *size));
+                    !claimed)
+                    return claimed;
+            }
+            if (Outcome charged =
+                    chargeWork(object, qint64(declared->width()) * declared->height());
+                !charged)
+                return charged;
+        }
+        if (Outcome loaded = object.loadPicture(path); !loaded)
+            return fail(
+                QStringLiteral("cannot load the picture %1: %2").arg(path, loaded.reason()));
     }
     const QImage& picture = object.picture();
     const double cw = picture.width() * sx, ch = picture.height() * sy;
     const auto size = bitmapSizeFor(cw, ch);
-    if (!createBitmaps(object, cw, ch, size, size ? gfx::resampleBytes(picture.size(), *size) : 0))
-        return false;
+    if (Outcome made = createBitmaps(object, cw, ch, size,
+                                     size ? gfx::resampleBytes(picture.size(), *size) : 0);
+        !made)
+        return made;
     RenderCache& cache = object.cache();
     gfx::drawResampled(cache.source, cache.bitmapRect, picture, interpolationForScale(sx, sy));
     edgeColourFill(cache.source);
-    if (!buildFillBrush(object, &why))
-        return fail(why);
+    if (Outcome brush = buildFillBrush(object); !brush)
+        return brush;
     if (cache.fillBrush &&
         !multiplyByBrush(cache.source, *cache.fillBrush, object.properties().fill.colourise))
         return fail(QStringLiteral("cannot apply the fill"));
-    return true;
+    return Outcome::success();
 }
 
-bool RenderPipeline::renderGroupSource(GroupObject& group)
+Outcome RenderPipeline::renderGroupSource(GroupObject& group)
 {
-    if (group.composite().isNull() && !buildComposite(group))
-        return false;
+    if (group.composite().isNull()) {
+        if (Outcome built = buildComposite(group); !built)
+            return built;
+    }
     const QImage& composite = group.composite();
     const double sx = group.properties().scaleX, sy = group.properties().scaleY;
     const double cw = composite.width() * sx, ch = composite.height() * sy;
@@ -398,51 +512,24 @@ bool RenderPipeline::renderGroupSource(GroupObject& group)
     // Keep the brush across the bitmaps' replacement: only a fill change rebuilds it.
     const std::optional<QBrush> brush = group.cache().fillBrush;
     const auto size = bitmapSizeFor(cw, ch);
-    if (!createBitmaps(group, cw, ch, size, size ? gfx::resampleBytes(composite.size(), *size) : 0))
-        return false;
+    if (Outcome made = createBitmaps(group, cw, ch, size,
+                                     size ? gfx::resampleBytes(composite.size(), *size) : 0);
+        !made)
+        return made;
     RenderCache& cache = group.cache();
     gfx::drawResampled(cache.source, cache.bitmapRect, composite, interpolationForScale(sx, sy));
     edgeColourFill(cache.source);
     if (fillChanged) {
-        QString why;
-        if (!buildFillBrush(group, &why))
-            return fail(why);
+        if (Outcome built = buildFillBrush(group); !built)
+            return built;
     } else {
         cache.fillBrush = brush;
     }
     if (cache.fillBrush &&
         !multiplyByBrush(cache.source, *cache.fillBrush, group.properties().fill.colourise))
         return fail(QStringLiteral("cannot apply the fill"));
-    return true;
+    return Outcome::success();
 }
-
-namespace {
-
-// The children draw into the composite without their shadows; their flags come back however
-// the build ends.
-class ShadowsOff {
-public:
-    explicit ShadowsOff(ObjectList& children) : m_children(children)
-    {
-        for (const auto& child : children) {
-            m_flags.push_back(child->properties().shadow.on);
-            child->properties().shadow.on = 0;
-        }
-    }
-    ~ShadowsOff()
-    {
-        for (std::size_t i = 0; i < m_flags.size(); ++i)
-            m_children.at(int(i))->properties().shadow.on = m_flags[i];
-    }
-    ShadowsOff(const ShadowsOff&) = delete;
-    ShadowsOff& operator=(const ShadowsOff&) = delete;
-
-private:
-    ObjectList& m_children;
-    std::vector<std::uint8_t> m_flags;
-};
-
-} // namespace
 
 std::optional<QSize> RenderPipeline::predictedSize(LogoObject& object)
 {
@@ -450,16 +537,18 @@ std::optional<QSize> RenderPipeline::predictedSize(LogoObject& object)
     switch (object.kind()) {
     case ObjectKind::Image: {
         const auto& image = static_cast<ImageObject&>(object);
-        const QSize picture = image.picture().isNull() ? gfx::pictureSize(image.data().path.text())
-                                                       : image.picture().size();
-        if (!picture.isValid())
+        const Result<QSize> picture = image.picture().isNull()
+                                          ? gfx::pictureSize(image.data().path.text())
+                                          : Result<QSize>(image.picture().size());
+        if (!picture)
             return std::nullopt;
-        return bitmapSizeFor(picture.width() * sx, picture.height() * sy);
+        return bitmapSizeFor(picture->width() * sx, picture->height() * sy);
     }
     case ObjectKind::Vector:
-        // An outline is a leaf: drawing it costs no more than working out its size.
+        // An outline is a leaf: drawing it costs no more than working out its size. It is drawn
+        // as a group's composite wants it, without its shadow.
         if (object.needsUpdate()) {
-            if (!update(object))
+            if (!update(object, ShadowStage::Skip))
                 return std::nullopt;
             object.dirty().clearAll();
         }
@@ -478,25 +567,6 @@ std::optional<QSize> RenderPipeline::predictedSize(LogoObject& object)
     return std::nullopt;
 }
 
-namespace {
-
-// Where a child's bitmap of that size lands in its group: rotated about its centre.
-QPolygonF placed(const ObjectProperties& p, QSizeF size)
-{
-    QTransform placement;
-    placement.translate(p.centreX, p.centreY);
-    placement.rotate(p.rotation);
-    placement.translate(-size.width() / 2, -size.height() / 2);
-    return placement.map(QPolygonF(QRectF(QPointF(0, 0), size)));
-}
-
-std::optional<QSize> compositeSizeFor(const QRectF& bounds)
-{
-    return bitmapSizeFor(std::ceil(bounds.width()) + 1, std::ceil(bounds.height()) + 1);
-}
-
-} // namespace
-
 std::optional<QSize> RenderPipeline::predictedCompositeSize(GroupObject& group)
 {
     QPainterPath area;
@@ -509,10 +579,9 @@ std::optional<QSize> RenderPipeline::predictedCompositeSize(GroupObject& group)
     return compositeSizeFor(area.boundingRect());
 }
 
-bool RenderPipeline::buildComposite(GroupObject& group)
+Outcome RenderPipeline::buildComposite(GroupObject& group)
 {
     ObjectList& children = group.children();
-    const ShadowsOff shadowsOff(children);
     auto tooLarge = [&](QSize size) {
         const qint64 bytes = gfx::bitmapBytes(size.width(), size.height());
         return fail(QStringLiteral("not enough memory to draw \"%1\": its %2 x %3 composite "
@@ -533,8 +602,8 @@ bool RenderPipeline::buildComposite(GroupObject& group)
     QPainterPath area;
     for (const auto& child : children) {
         if (child->needsUpdate()) {
-            if (!update(*child))
-                return false;
+            if (Outcome updated = update(*child, ShadowStage::Skip); !updated)
+                return updated;
             child->dirty().clearAll();
         }
         area.addPolygon(placed(child->properties(), QSizeF(child->cache().bitmapRect.size())));
@@ -545,31 +614,17 @@ bool RenderPipeline::buildComposite(GroupObject& group)
         return fail(QStringLiteral("cannot create the group's composite"));
     if (!m_budget.resize(group.cache().claim, gfx::bitmapBytes(size->width(), size->height())))
         return tooLarge(*size);
+    if (Outcome charged = chargeWork(group, qint64(size->width()) * size->height()); !charged)
+        return charged;
     group.composite() = gfx::createBitmap(*size);
     if (group.composite().isNull())
         return fail(QStringLiteral("cannot create the group's composite"));
     QPainter painter(&group.composite());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.translate(1 - bounds.left(), 1 - bounds.top());
-    bool drawn = true;
     for (const auto& child : children) {
-        QString why;
-        if (!drawObject(painter, *child, &why) && drawn) {
-            drawn = false;
-            m_error = why;
-        }
+        paintObject(painter, *child, PaintOptions{.shadows = false});
         child->releaseCaches();
     }
-    return drawn || fail(m_error);
-}
-
-RenderPipeline& renderPipeline()
-{
-    static RenderPipeline pipeline;
-    return pipeline;
-}
-
-void installRenderPipeline()
-{
-    installObjectRenderer(&renderPipeline());
+    return Outcome::success();
 }

@@ -2,25 +2,43 @@
 
 #include "document/GroupObject.h"
 #include "document/ImageObject.h"
-#include "document/ObjectRenderer.h"
+#include "document/ObjectList.h"
 #include "document/VectorObject.h"
 
 #include "gfx/BitmapBudget.h"
 #include "gfx/Resample.h"
+#include "platform/Outcome.h"
+#include "threed/ExtrusionRenderer.h"
 
-#include <QString>
+class PluginFilterRunner;
 
 // The stage chain every object's pixels come from: source (shape or text outline filled and
 // stroked, scaled picture, or scaled group composite), filters on a work copy, colour matrix
 // and flips into the display bitmap, then the shadow. Each update runs only the stages whose
 // inputs the dirty flags name.
-class RenderPipeline final : public ObjectRenderer {
+//
+// One pipeline serves an engine; whoever draws holds it (see EngineContext). It draws 3D objects
+// with the resources it was given and runs plug-in records through the runner it was handed,
+// if any.
+class RenderPipeline {
 public:
-    [[nodiscard]] bool update(LogoObject& object) override;
-    [[nodiscard]] bool renderSource(LogoObject& object) override;
+    explicit RenderPipeline(threed::ExtrusionResources threeD);
+    RenderPipeline(const RenderPipeline&) = delete;
+    RenderPipeline& operator=(const RenderPipeline&) = delete;
 
-    // Why the last failing update or source render failed.
-    const QString& lastError() const { return m_error; }
+    // Not owned; nothing lets plug-in records pass untouched.
+    void setPluginRunner(PluginFilterRunner* runner) { m_plugins = runner; }
+
+    // Runs every pending stage of the object. The caller clears the dirty flags on success.
+    Outcome update(LogoObject& object);
+    // (Re)creates the object's source and display bitmaps and draws its content.
+    Outcome renderSource(LogoObject& object);
+    // Brings the object up to date when it needs it and clears its dirty flags on success.
+    Outcome prepare(LogoObject& object);
+    // prepare() on every object in list order; stops at the first failure.
+    Outcome prepareAll(ObjectList& objects);
+    // Updates every object whatever its flags, as after a load; stops at the first failure.
+    Outcome updateAll(ObjectList& objects);
 
     // The bitmap memory the objects' render caches may hold at once (see gfx::BitmapBudget).
     // Each object claims what its render needs at its peak before the render allocates; an
@@ -35,41 +53,66 @@ public:
     // needs 432 MB) and at most 768 MB (a render, the program included, stays under 1 GB).
     static qint64 bitmapBudgetFor(QSize canvas, QSize output);
 
+    // Bounds the pixels the objects of one render may make together (their bitmaps, the
+    // pictures they decode, the composites of groups) while it lives: a logo's objects add up
+    // to some canvases' worth, a file's can add up to hours of work. Objects beyond the bound
+    // fail with the reason. The outermost bound in force holds; without one, work is unbounded.
+    class WorkLimit {
+    public:
+        WorkLimit(RenderPipeline& pipeline, qint64 pixels);
+        ~WorkLimit();
+        WorkLimit(const WorkLimit&) = delete;
+        WorkLimit& operator=(const WorkLimit&) = delete;
+
+    private:
+        RenderPipeline& m_pipeline;
+        bool m_outermost;
+    };
+    // Room for 4 bitmaps the size of the larger of canvas and output, and at least 64 million
+    // pixels: a few seconds of work. The heaviest real logos (forty shadowed objects on a
+    // 4000 x 4000 canvas) use 23 million.
+    static qint64 workLimitFor(QSize canvas, QSize output);
+
 private:
-    bool updateStages(LogoObject& object);
-    bool renderStages(LogoObject& object);
-    bool updateVector(VectorObject& object);
-    bool baseUpdate(LogoObject& object);
-    bool renderVectorSource(VectorObject& object);
-    bool renderExtrudedSource(VectorObject& object);
-    bool renderImageSource(ImageObject& object);
-    bool renderGroupSource(GroupObject& object);
-    bool buildComposite(GroupObject& group);
+    // Children of a group are drawn into its composite without their shadows.
+    enum class ShadowStage { Run, Skip };
+
+    Outcome update(LogoObject& object, ShadowStage shadow);
+    Outcome updateStages(LogoObject& object, ShadowStage shadow);
+    Outcome renderStages(LogoObject& object);
+    Outcome updateVector(VectorObject& object, ShadowStage shadow);
+    Outcome baseUpdate(LogoObject& object, ShadowStage shadow);
+    Outcome runFilters(LogoObject& object);
+    Outcome renderVectorSource(VectorObject& object);
+    Outcome renderExtrudedSource(VectorObject& object);
+    Outcome renderImageSource(ImageObject& object);
+    Outcome renderGroupSource(GroupObject& object);
+    Outcome buildComposite(GroupObject& group);
     // Frees the object's source, work, display and shadow bitmaps and makes new, transparent
     // source and display bitmaps of the given size, once the budget holds what the object's
-    // render needs with bitmaps of that size.
-    // `passing` is the peak of what the source stage allocates beside them (see plannedBytes).
-    bool createBitmaps(LogoObject& object, double contentWidth, double contentHeight,
-                       std::optional<QSize> size, qint64 passing = 0);
+    // render needs with bitmaps of that size. `passing` is the peak of what the source stage
+    // allocates beside them (see plannedBytes).
+    Outcome createBitmaps(LogoObject& object, double contentWidth, double contentHeight,
+                          std::optional<QSize> size, qint64 passing = 0);
     // Claims what the object's render needs with bitmaps of that size, `kept` being the bytes of
     // what it keeps beside them (picture, composite) and `passing` what a stage allocates for a
     // while (at least one more bitmap of that size is always counted).
-    bool claimBitmaps(LogoObject& object, QSize size, qint64 kept, qint64 passing = 0);
+    Outcome claimBitmaps(LogoObject& object, QSize size, qint64 kept, qint64 passing = 0);
     // The size of the object's bitmaps, or of the group's composite, as the next render makes
     // them, worked out before any of them is drawn: from picture headers, outlines (a vector
     // object is brought up to date for it) and the children's placement. Nothing when the
     // render itself must find out (it then says why).
     std::optional<QSize> predictedSize(LogoObject& object);
     std::optional<QSize> predictedCompositeSize(GroupObject& group);
-    bool fail(const QString& why);
+    // Counts the pixels against the work limit in force, if any.
+    Outcome chargeWork(const LogoObject& object, qint64 pixels);
 
-    QString m_error;
+    threed::ExtrusionResources m_threeD;
+    PluginFilterRunner* m_plugins = nullptr;
     gfx::BitmapBudget m_budget{kBitmapBudget};
+    std::optional<qint64> m_workLeft;
+    qint64 m_workLimit = 0;
 };
-
-// The process-wide pipeline, installed as the objects' renderer by installRenderPipeline().
-RenderPipeline& renderPipeline();
-void installRenderPipeline();
 
 // Stronger reductions get more careful filters.
 gfx::Interpolation interpolationForScale(double scaleX, double scaleY);

@@ -3,6 +3,7 @@
 #include "Blur.h"
 
 #include "gfx/Bitmap.h"
+#include "gfx/BitmapView.h"
 #include "gfx/ColourMatrix.h"
 
 #include <cmath>
@@ -22,11 +23,11 @@ int shadowBlurRadius(const ShadowSettings& shadow)
     return int(std::ceil(std::min(blurRadiusOf(shadow), 4096.0f)));
 }
 
-bool runShadowStage(LogoObject& object)
+Outcome runShadowStage(LogoObject& object)
 {
     RenderCache& cache = object.cache();
     if (cache.display.isNull())
-        return false;
+        return fail(QStringLiteral("the object has no display bitmap to cast a shadow"));
     const ShadowSettings& shadow = object.properties().shadow;
     const float radius = blurRadiusOf(shadow);
     const int r = shadowBlurRadius(shadow);
@@ -36,7 +37,9 @@ bool runShadowStage(LogoObject& object)
     } else {
         cache.shadow = gfx::createBitmap(size);
         if (cache.shadow.isNull())
-            return false;
+            return fail(QStringLiteral("cannot create a %1 x %2 shadow bitmap")
+                            .arg(size.width())
+                            .arg(size.height()));
     }
     cache.shadowRect = QRect(QPoint(0, 0), size);
 
@@ -45,12 +48,10 @@ bool runShadowStage(LogoObject& object)
     gfx::drawThroughMatrix(cache.shadow, QPoint(2 * r, 2 * r), cache.display, opacity);
 
     const std::uint32_t colour = shadow.colour & 0x00FFFFFFu;
-    std::uint32_t* px = gfx::pixels(cache.shadow);
-    const qsizetype n = gfx::pixelCount(cache.shadow);
-    for (qsizetype i = 0; i < n; ++i)
-        px[i] = (px[i] & 0xFF000000u) | colour;
+    for (std::uint32_t& p : gfx::BitmapView(cache.shadow).pixels())
+        p = (p & 0xFF000000u) | colour;
 
     if (radius != 0.0f)
         blurAlpha(cache.shadow, radius);
-    return true;
+    return Outcome::success();
 }

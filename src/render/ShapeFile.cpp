@@ -29,20 +29,12 @@ template <typename T> void append(QByteArray& bytes, T value)
     bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-bool failWith(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-    return false;
-}
-
 } // namespace
 
-std::optional<ShapeFile> parseShapeFile(const QByteArray& bytes, QString* error)
+Result<ShapeFile> parseShapeFile(const QByteArray& bytes)
 {
     if (bytes.size() < kHeaderSize) {
-        failWith(error, QStringLiteral("the header is cut short"));
-        return std::nullopt;
+        return fail(QStringLiteral("the header is cut short"));
     }
     ShapeFile shape;
     shape.headerSize = read<std::int32_t>(bytes, 0);
@@ -54,16 +46,13 @@ std::optional<ShapeFile> parseShapeFile(const QByteArray& bytes, QString* error)
                       QPoint(read<std::int32_t>(bytes, 36), read<std::int32_t>(bytes, 40)));
     const qint64 count = qint64(n) - 4;
     if (count < 0 || count > (bytes.size() - kHeaderSize) / 9) {
-        failWith(error,
-                 QStringLiteral("the point section is cut short (%1 points announced)").arg(count));
-        return std::nullopt;
+        return fail(
+            QStringLiteral("the point section is cut short (%1 points announced)").arg(count));
     }
-    if (count > limits::kMaxShapePoints) {
-        failWith(error, QStringLiteral("the outline has %1 points, more than the limit of %2")
-                            .arg(count)
-                            .arg(limits::kMaxShapePoints));
-        return std::nullopt;
-    }
+    if (count > limits::kMaxShapePoints)
+        return fail(QStringLiteral("the outline has %1 points, more than the limit of %2")
+                        .arg(count)
+                        .arg(limits::kMaxShapePoints));
     std::vector<QPointF> points(static_cast<std::size_t>(count));
     std::vector<std::uint8_t> types(static_cast<std::size_t>(count));
     for (qint64 i = 0; i < count; ++i)
@@ -74,35 +63,29 @@ std::optional<ShapeFile> parseShapeFile(const QByteArray& bytes, QString* error)
         types[std::size_t(i)] = std::uint8_t(bytes[typesAt + i]);
     shape.outline = gfx::Path(std::move(points), std::move(types), gfx::FillMode::Alternate);
     if (!shape.outline.isValid()) {
-        failWith(error, QStringLiteral("the point types do not make a path"));
-        return std::nullopt;
+        return fail(QStringLiteral("the point types do not make a path"));
     }
     for (const QPointF& p : shape.outline.points())
         if (!std::isfinite(p.x()) || !std::isfinite(p.y())) {
-            failWith(error, QStringLiteral("a point is not a number"));
-            return std::nullopt;
+            return fail(QStringLiteral("a point is not a number"));
         }
     const auto& stored = shape.outline.types();
     const auto figures = std::count_if(stored.begin(), stored.end(), [](std::uint8_t type) {
         return (type & gfx::TypeMask) == gfx::Start;
     });
-    if (figures > limits::kMaxShapeFigures) {
-        failWith(error, QStringLiteral("the outline has %1 figures, more than the limit of %2")
-                            .arg(figures)
-                            .arg(limits::kMaxShapeFigures));
-        return std::nullopt;
-    }
+    if (figures > limits::kMaxShapeFigures)
+        return fail(QStringLiteral("the outline has %1 figures, more than the limit of %2")
+                        .arg(figures)
+                        .arg(limits::kMaxShapeFigures));
     return shape;
 }
 
-std::optional<ShapeFile> readShapeFile(const QString& path, QString* error)
+Result<ShapeFile> readShapeFile(const QString& path)
 {
-    QByteArray bytes;
-    if (!platform::readWholeFile(path, bytes, kMaxShapeFileSize)) {
-        failWith(error, QStringLiteral("cannot read the file"));
-        return std::nullopt;
-    }
-    return parseShapeFile(bytes, error);
+    const Result<QByteArray> bytes = platform::readRegularFile(path, kMaxShapeFileSize);
+    if (!bytes)
+        return fail(QStringLiteral("cannot read the file: ") + bytes.reason());
+    return parseShapeFile(*bytes);
 }
 
 bool writeShapeFile(const QString& path, const gfx::Path& outline, int box, int margin)
@@ -131,7 +114,7 @@ bool writeShapeFile(const QString& path, const gfx::Path& outline, int box, int 
     }
     for (const std::uint8_t type : outline.types())
         bytes.append(char(type));
-    return platform::writeFileAtomically(path, bytes);
+    return platform::writeFileAtomically(path, bytes).ok();
 }
 
 bool drawShapeThumbnail(QImage& target, const QString& path, QPointF centre, QSizeF size)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gfx/Path.h"
+#include "platform/Outcome.h"
 
 #include <QImage>
 #include <QRectF>
@@ -23,8 +24,8 @@ constexpr int kShapeMargin = 32;
 
 // Parses a shape file; nothing when it is short, its counts are impossible or its types do
 // not make a path.
-std::optional<ShapeFile> parseShapeFile(const QByteArray& bytes, QString* error = nullptr);
-std::optional<ShapeFile> readShapeFile(const QString& path, QString* error = nullptr);
+Result<ShapeFile> parseShapeFile(const QByteArray& bytes);
+Result<ShapeFile> readShapeFile(const QString& path);
 
 // The outline normalised into the box: centred on the origin and scaled so its larger side
 // fills box - 2 x margin. Written atomically; false when the outline is empty or flat.

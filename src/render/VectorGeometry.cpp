@@ -17,13 +17,6 @@
 
 namespace {
 
-bool fail(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-    return false;
-}
-
 QFont fontFromRecord(const LogFont& record)
 {
     QFont font(record.faceName.text());
@@ -148,7 +141,7 @@ gfx::Path unitedOutline(const std::vector<QPainterPath>& glyphs, std::size_t beg
         .windingOutline(0.25f);
 }
 
-bool buildTextPath(VectorObject& object, QString* error)
+Outcome buildTextPath(VectorObject& object)
 {
     VectorData& data = object.data();
     LogFont& font = data.font;
@@ -159,13 +152,12 @@ bool buildTextPath(VectorObject& object, QString* error)
     qfont.setLetterSpacing(QFont::AbsoluteSpacing, data.charSpacing * 6.0);
     const QString text = data.text.text();
     if (text.isEmpty())
-        return fail(error, QStringLiteral("the text is empty"));
+        return fail(QStringLiteral("the text is empty"));
     qsizetype glyphs = 0;
     const std::vector<QPainterPath> outlines =
         glyphOutlines(text, qfont, data.charRotation, glyphs);
     if (glyphs > limits::kMaxGlyphs)
-        return fail(error,
-                    QStringLiteral("the text shapes into %1 glyphs, more than the limit of %2")
+        return fail(QStringLiteral("the text shapes into %1 glyphs, more than the limit of %2")
                         .arg(glyphs)
                         .arg(limits::kMaxGlyphs));
     qsizetype elements = 0;
@@ -173,34 +165,32 @@ bool buildTextPath(VectorObject& object, QString* error)
         elements += outline.elementCount();
     // Each straight segment becomes sixteen points.
     if (elements > limits::kMaxTextOutlinePoints / 16)
-        return fail(error, QStringLiteral("the text's outline has %1 elements, more than the "
-                                          "limit of %2")
-                               .arg(elements)
-                               .arg(limits::kMaxTextOutlinePoints / 16));
+        return fail(QStringLiteral("the text's outline has %1 elements, more than the limit of %2")
+                        .arg(elements)
+                        .arg(limits::kMaxTextOutlinePoints / 16));
     object.sourcePath() = unitedOutline(outlines, 0, outlines.size());
     if (object.sourcePath().isEmpty())
-        return fail(error, QStringLiteral("the text has no visible glyphs"));
+        return fail(QStringLiteral("the text has no visible glyphs"));
     object.sourceBounds() = object.sourcePath().bounds();
-    return true;
+    return Outcome::success();
 }
 
-bool buildShapePath(VectorObject& object, QString* error)
+Outcome buildShapePath(VectorObject& object)
 {
     VectorData& data = object.data();
     if (data.text.isEmpty()) {
         const QString library =
             platform::dataFile(int(platform::DataKind::Shapes), {}, data.shapeFile.text());
         if (!data.text.setText(library))
-            return fail(error, QStringLiteral("the shape path is too long"));
+            return fail(QStringLiteral("the shape path is too long"));
     }
-    QString why;
-    const auto shape = readShapeFile(data.text.text(), &why);
+    const auto shape = readShapeFile(data.text.text());
     if (!shape)
-        return fail(error, QStringLiteral("shape file %1: %2").arg(data.text.text(), why));
+        return fail(QStringLiteral("shape file %1: %2").arg(data.text.text(), shape.reason()));
     object.sourcePath() = shape->outline;
     object.sourcePath().setFillMode(gfx::FillMode::Alternate);
     object.sourceBounds() = shape->bounds;
-    return true;
+    return Outcome::success();
 }
 
 WarpGrid rectangleGrid(float width, float height)
@@ -426,18 +416,18 @@ gfx::Path warpThroughGrid(const gfx::Path& path, const QRectF& bounds, const War
     return result;
 }
 
-bool buildSourcePath(VectorObject& object, QString* error)
+Outcome buildSourcePath(VectorObject& object)
 {
     object.dropPaths();
-    return object.isShape() ? buildShapePath(object, error) : buildTextPath(object, error);
+    return object.isShape() ? buildShapePath(object) : buildTextPath(object);
 }
 
-bool warpPath(VectorObject& object, QString* error)
+Outcome warpPath(VectorObject& object)
 {
     const QRectF bounds = object.sourceBounds();
     // A flat outline has no area to spread a grid over.
     if (!(bounds.width() > 0) || !(bounds.height() > 0))
-        return fail(error, QStringLiteral("the outline has no width or height"));
+        return fail(QStringLiteral("the outline has no width or height"));
     WarpParams& warp = object.data().warp;
     std::optional<WarpGrid> grid;
     switch (object.textMode()) {
@@ -454,7 +444,7 @@ bool warpPath(VectorObject& object, QString* error)
     case TextMode::Circular: {
         const float radius = std::fabs(warp.p(0));
         if (!(radius > 0.0f))
-            return fail(error, QStringLiteral("a circular text needs a radius"));
+            return fail(QStringLiteral("a circular text needs a radius"));
         float sweep = float(bounds.width()) * warp.p(1) / float(bounds.height()) / radius /
                       6.2831855f * 360.0f;
         sweep = std::min(sweep, 360.0f);
@@ -479,12 +469,11 @@ bool warpPath(VectorObject& object, QString* error)
             grid = concaveGrid(warp);
         break;
     default:
-        return fail(error,
-                    QStringLiteral("text mode %1 cannot be warped").arg(object.data().textMode));
+        return fail(QStringLiteral("text mode %1 cannot be warped").arg(object.data().textMode));
     }
     if (!grid)
-        return fail(error, QStringLiteral("the warp parameters of text mode %1 are out of range")
-                               .arg(object.data().textMode));
+        return fail(QStringLiteral("the warp parameters of text mode %1 are out of range")
+                        .arg(object.data().textMode));
     // A warped point blends grid points, or extends the grid's outer cells for a point outside
     // the source bounds (shape files may hold such points): both are checked, so no later
     // stage meets a coordinate it cannot work with.
@@ -493,8 +482,8 @@ bool warpPath(VectorObject& object, QString* error)
                  std::fabs(p.y()) <= limits::kMaxWarpedCoordinate);
     };
     const auto tooLarge = [&] {
-        return fail(error, QStringLiteral("the warp of text mode %1 makes the outline too large")
-                               .arg(object.data().textMode));
+        return fail(QStringLiteral("the warp of text mode %1 makes the outline too large")
+                        .arg(object.data().textMode));
     };
     if (std::any_of(grid->points.begin(), grid->points.end(), outOfRange))
         return tooLarge();
@@ -512,7 +501,7 @@ bool warpPath(VectorObject& object, QString* error)
         bottom = std::max(bottom, p.y());
     }
     object.warpedBounds() = QRectF(QPointF(left, top), QPointF(right, bottom));
-    return true;
+    return Outcome::success();
 }
 
 void placePath(VectorObject& object)
@@ -530,21 +519,20 @@ void placePath(VectorObject& object)
     object.finalPath() = object.warpedPath().transformed(transform);
 }
 
-bool rebuildGeometry(VectorObject& object, bool outlineChanged, bool warpChanged, bool sizeChanged,
-                     QString* error)
+Outcome rebuildGeometry(VectorObject& object, bool outlineChanged, bool warpChanged,
+                        bool sizeChanged)
 {
     if (outlineChanged) {
-        if (!buildSourcePath(object, error) || !warpPath(object, error))
-            return false;
-        placePath(object);
-    } else if (warpChanged) {
-        if (!warpPath(object, error))
-            return false;
-        placePath(object);
-    } else if (sizeChanged) {
-        placePath(object);
+        if (Outcome built = buildSourcePath(object); !built)
+            return built;
     }
-    return true;
+    if (outlineChanged || warpChanged) {
+        if (Outcome warped = warpPath(object); !warped)
+            return warped;
+    }
+    if (outlineChanged || warpChanged || sizeChanged)
+        placePath(object);
+    return Outcome::success();
 }
 
 bool hasOpenFigures(const VectorObject& object)

@@ -2,6 +2,8 @@
 
 #include "document/VectorObject.h"
 
+#include "platform/Outcome.h"
+
 #include <QString>
 
 #include <vector>
@@ -12,13 +14,13 @@
 
 constexpr float kBitmapMargin = 16.0f;
 
-[[nodiscard]] bool buildSourcePath(VectorObject& object, QString* error = nullptr);
-[[nodiscard]] bool warpPath(VectorObject& object, QString* error = nullptr);
+Outcome buildSourcePath(VectorObject& object);
+Outcome warpPath(VectorObject& object);
 void placePath(VectorObject& object);
 // All three when the outline changed, warp and place when the warp changed, place alone when
 // only the size changed.
-[[nodiscard]] bool rebuildGeometry(VectorObject& object, bool outlineChanged, bool warpChanged,
-                                   bool sizeChanged, QString* error = nullptr);
+Outcome rebuildGeometry(VectorObject& object, bool outlineChanged, bool warpChanged,
+                        bool sizeChanged);
 bool hasOpenFigures(const VectorObject& object);
 
 // A grid of nx x ny control points, G[i][j] at index j * nx + i (i across, j down).

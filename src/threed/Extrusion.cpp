@@ -124,8 +124,8 @@ QString tessellatorFailureText()
     return QStringLiteral("Creation of tesselation object failed.");
 }
 
-bool buildMesh(const float* points, const std::uint8_t* types, int count, double depth,
-               ExtrusionMesh& mesh, QString* error)
+Outcome buildMesh(const float* points, const std::uint8_t* types, int count, double depth,
+                  ExtrusionMesh& mesh)
 {
     mesh = ExtrusionMesh{};
     mesh.depth = depth;
@@ -160,9 +160,7 @@ bool buildMesh(const float* points, const std::uint8_t* types, int count, double
     std::unique_ptr<GLUtesselator, TessDeleter> tess(gluNewTess());
     if (!tess) {
         mesh = ExtrusionMesh{};
-        if (error)
-            *error = tessellatorFailureText();
-        return false;
+        return fail(tessellatorFailureText());
     }
     gluTessCallback(tess.get(), GLU_TESS_BEGIN_DATA, callback(ignoreBegin));
     gluTessCallback(tess.get(), GLU_TESS_END_DATA, callback(ignoreEnd));
@@ -185,7 +183,7 @@ bool buildMesh(const float* points, const std::uint8_t* types, int count, double
     gluTessEndPolygon(tess.get());
     // A tessellator that gave up midway leaves an incomplete last triangle.
     mesh.triangles.resize(mesh.triangles.size() - mesh.triangles.size() % 3);
-    return true;
+    return Outcome::success();
 }
 
 void orientTriangles(ExtrusionMesh& mesh)

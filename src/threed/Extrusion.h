@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Outcome.h"
+
 #include <QString>
 
 #include <array>
@@ -46,9 +48,9 @@ QString tessellatorFailureText();
 
 // Fills the mesh from a flattened outline (points as x, y pairs in bitmap pixels, one type
 // byte each: 0 starts a figure): contours, vertices, and the face's triangles under the odd
-// winding rule. False, with the error set, when no tessellator can be made.
-[[nodiscard]] bool buildMesh(const float* points, const std::uint8_t* types, int count,
-                             double depth, ExtrusionMesh& mesh, QString* error = nullptr);
+// winding rule. Fails when no tessellator can be made.
+Outcome buildMesh(const float* points, const std::uint8_t* types, int count, double depth,
+                  ExtrusionMesh& mesh);
 
 // An upper bound of the number of places where the outline's edges (the same points and types
 // as buildMesh takes) cross one another: the pairs of edges that pass through a common cell of a

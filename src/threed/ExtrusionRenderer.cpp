@@ -77,8 +77,8 @@ void setTextureGeneration(const GlFunctions& gl, const GLdouble (&sPlane)[4],
     gl.glTexGendv(GL_T, GL_OBJECT_PLANE, tPlane);
 }
 
-void setUpFrontTexture(const GlFunctions& gl, GLuint name, const FillSettings& fill,
-                       const QImage& brushBitmap, int w, int h)
+void setUpFrontTexture(const GlFunctions& gl, TextureCache& textures, GLuint name,
+                       const FillSettings& fill, const QImage& brushBitmap, int w, int h)
 {
     gl.glEnable(GL_TEXTURE_2D);
     gl.glBindTexture(GL_TEXTURE_2D, name);
@@ -86,8 +86,8 @@ void setUpFrontTexture(const GlFunctions& gl, GLuint name, const FillSettings& f
     setTextureGeneration(gl, {1, 0, 0, 0}, {0, -1, 0, 0});
     gl.glMatrixMode(GL_TEXTURE);
     gl.glLoadIdentity();
-    if (fill.type == 4) {
-        const CachedTexture& texture = cachedTexture(fill.picturePath.text());
+    if (fill.type == std::int32_t(FillType::Picture)) {
+        const CachedTexture& texture = textures.texture(fill.picturePath.text());
         uploadMipmaps(gl, texture.pixels.data(), texture.side);
         if (fill.pictureTiled && texture.width > 0)
             gl.glScaled(1.0 / texture.width, 1.0 / texture.width, 1);
@@ -151,7 +151,8 @@ void setUpLighting(const GlFunctions& gl, const Object3DSettings& settings, bool
     }
 }
 
-void setUpSideMaterial(const GlFunctions& gl, GLuint name, const Object3DSettings& settings, int h)
+void setUpSideMaterial(const GlFunctions& gl, TextureCache& textures, GLuint name,
+                       const Object3DSettings& settings, int h)
 {
     if (settings.sideColourOn) {
         const ColourRef c = settings.sideColour;
@@ -169,7 +170,7 @@ void setUpSideMaterial(const GlFunctions& gl, GLuint name, const Object3DSetting
             setTextureGeneration(gl, {0, 0, 1, 0}, {0, -1, 0, 0});
         gl.glMatrixMode(GL_TEXTURE);
         gl.glLoadIdentity();
-        const CachedTexture& texture = cachedTexture(settings.texturePath.text());
+        const CachedTexture& texture = textures.texture(settings.texturePath.text());
         uploadMipmaps(gl, texture.pixels.data(), texture.side);
         gl.glScaled(1.0 / h, 1.0 / h, 1);
         gl.glMatrixMode(GL_MODELVIEW);
@@ -233,26 +234,25 @@ void vertexAt(const GlFunctions& gl, const Vec3& p, double z, const std::array<d
 
 } // namespace
 
-bool renderExtrusion(const ExtrusionSource& object, QImage& source, QString* error)
+Outcome renderExtrusion(const ExtrusionSource& object, QImage& source, ExtrusionResources resources)
 {
     const int w = source.width(), h = source.height();
-    OffscreenRenderer& renderer = offscreenRenderer();
+    OffscreenRenderer& renderer = resources.context;
     if (!renderer.ensureSize(w, h) || !renderer.begin())
-        return true;
+        return fail(
+            QStringLiteral("cannot make an off-screen 3D context of %1 x %2 pixels").arg(w).arg(h));
     const GlFunctions& gl = renderer.gl();
 
-    const QBrush* brush = nullptr;
-    if (!object.buildFillBrush(brush, error))
-        return false;
+    const Result<const QBrush*> built = object.buildFillBrush();
+    if (!built)
+        return built.outcome();
+    const QBrush* brush = *built;
     if (!brush)
-        return true;
+        return Outcome::success();
     {
         QPainter painter(&source);
-        if (!painter.isActive()) {
-            if (error)
-                *error = QStringLiteral("cannot draw into the object's bitmap");
-            return false;
-        }
+        if (!painter.isActive())
+            return fail(QStringLiteral("cannot draw into the object's bitmap"));
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.fillRect(source.rect(), *brush);
     }
@@ -262,12 +262,9 @@ bool renderExtrusion(const ExtrusionSource& object, QImage& source, QString* err
     gfx::Path closed, open;
     object.outline.splitFigures(closed, open);
     const gfx::Path flat = closed.flattened(kFlatness, kMaxOutlinePoints);
-    if (flat.points().size() > kMaxOutlinePoints) {
-        if (error)
-            *error = QStringLiteral("the outline has more than %1 points, too many for 3D")
-                         .arg(kMaxOutlinePoints);
-        return false;
-    }
+    if (flat.points().size() > kMaxOutlinePoints)
+        return fail(QStringLiteral("the outline has more than %1 points, too many for 3D")
+                        .arg(kMaxOutlinePoints));
     std::vector<float> points;
     std::vector<std::uint8_t> types;
     points.reserve(flat.points().size() * 2);
@@ -276,16 +273,13 @@ bool renderExtrusion(const ExtrusionSource& object, QImage& source, QString* err
         points.push_back(float(flat.points()[i].y()));
         types.push_back(flat.types()[i] & gfx::TypeMask);
     }
-    if (crossingBound(points.data(), types.data(), flat.count(), kMaxCrossings) > kMaxCrossings) {
-        if (error)
-            *error = QStringLiteral("the outline may cross itself more than %1 times, too often "
-                                    "for 3D")
-                         .arg(kMaxCrossings);
-        return false;
-    }
+    if (crossingBound(points.data(), types.data(), flat.count(), kMaxCrossings) > kMaxCrossings)
+        return fail(
+            QStringLiteral("the outline may cross itself more than %1 times, too often for 3D")
+                .arg(kMaxCrossings));
     ExtrusionMesh mesh;
-    if (!buildMesh(points.data(), types.data(), flat.count(), depth, mesh, error))
-        return false;
+    if (Outcome meshed = buildMesh(points.data(), types.data(), flat.count(), depth, mesh); !meshed)
+        return meshed;
 
     gl.glClearColor(0, 0, 0, 0);
     gl.glClear(GL_COLOR_BUFFER_BIT);
@@ -337,7 +331,7 @@ bool renderExtrusion(const ExtrusionSource& object, QImage& source, QString* err
     gl.glEnable(GL_BLEND);
     gl.glBlendFunc(GL_SRC_ALPHA_SATURATE, GL_ONE);
 
-    setUpFrontTexture(gl, renderer.textureName(0), object.fill, source, w, h);
+    setUpFrontTexture(gl, resources.textures, renderer.textureName(0), object.fill, source, w, h);
     setUpLighting(gl, settings, camera.parallel);
     gl.glDepthMask(GL_FALSE);
 
@@ -352,7 +346,7 @@ bool renderExtrusion(const ExtrusionSource& object, QImage& source, QString* err
     if (frontVisible || backVisible)
         drawFace(gl, mesh, object, backVisible);
 
-    setUpSideMaterial(gl, renderer.textureName(1), settings, h);
+    setUpSideMaterial(gl, resources.textures, renderer.textureName(1), settings, h);
     for (const BoundaryEdge& edge : edges) {
         if (!edge.facing)
             continue;
@@ -391,7 +385,7 @@ bool renderExtrusion(const ExtrusionSource& object, QImage& source, QString* err
     }
 
     renderer.readBack(source);
-    return true;
+    return Outcome::success();
 }
 
 } // namespace threed

@@ -5,6 +5,7 @@
 #include "document/VectorRecords.h"
 
 #include "gfx/Path.h"
+#include "platform/Outcome.h"
 
 #include <QBrush>
 #include <QImage>
@@ -14,9 +15,18 @@
 
 namespace threed {
 
-// Builds the object's fill brush for the render: false with the reason when it cannot; a null
-// brush when the object has no fill.
-using FillBrushBuilder = std::function<bool(const QBrush*& brush, QString* error)>;
+class OffscreenRenderer;
+class TextureCache;
+
+// Builds the object's fill brush for the render: the brush, a null brush when the object has
+// no fill, or the reason it cannot be built.
+using FillBrushBuilder = std::function<Result<const QBrush*>()>;
+
+// What a 3D render draws with: the off-screen context and the texture pictures.
+struct ExtrusionResources {
+    OffscreenRenderer& context;
+    TextureCache& textures;
+};
 
 // What the 3D render of a vector object needs of it.
 struct ExtrusionSource {
@@ -30,11 +40,11 @@ struct ExtrusionSource {
 };
 
 // Draws the extruded, lit and textured object into `source` (the object's source bitmap, whose
-// size is the render's), alpha carrying the coverage. True when the bitmap holds the result,
-// including an object with no fill (nothing drawn) and an off-screen context that cannot be
-// made (the bitmap is left untouched, so the object shows nothing until a later render
-// succeeds). False with the reason when the fill brush or the face tessellation fails.
-[[nodiscard]] bool renderExtrusion(const ExtrusionSource& object, QImage& source,
-                                   QString* error = nullptr);
+// size is the render's), alpha carrying the coverage. Succeeds when the bitmap holds the
+// result, including an object with no fill (nothing drawn). Fails with the reason when the
+// off-screen context cannot be made (the bitmap is left untouched), or the fill brush or the
+// face tessellation fails.
+Outcome renderExtrusion(const ExtrusionSource& object, QImage& source,
+                        ExtrusionResources resources);
 
 } // namespace threed

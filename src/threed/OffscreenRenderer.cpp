@@ -12,12 +12,6 @@ OffscreenRenderer::~OffscreenRenderer()
     release();
 }
 
-OffscreenRenderer& offscreenRenderer()
-{
-    static OffscreenRenderer renderer;
-    return renderer;
-}
-
 void OffscreenRenderer::release()
 {
     if (m_context) {

@@ -11,7 +11,7 @@ struct osmesa_context;
 
 namespace threed {
 
-// The process's one off-screen OpenGL context with its colour buffer in memory. Created on
+// The engine's one off-screen OpenGL context with its colour buffer in memory. Created on
 // first use and recreated, with half again the size as headroom, only when a render needs more
 // room than it has; it never shrinks.
 class OffscreenRenderer {
@@ -52,7 +52,5 @@ private:
     int m_contextsCreated = 0;
     GlFunctions m_gl;
 };
-
-OffscreenRenderer& offscreenRenderer();
 
 } // namespace threed

@@ -8,19 +8,9 @@
 
 namespace threed {
 
-namespace {
-
-std::map<QString, CachedTexture>& textureCache()
+const CachedTexture& TextureCache::texture(const QString& path)
 {
-    static std::map<QString, CachedTexture> cache;
-    return cache;
-}
-
-} // namespace
-
-const CachedTexture& cachedTexture(const QString& path)
-{
-    auto& cache = textureCache();
+    auto& cache = m_entries;
     if (const auto it = cache.find(path); it != cache.end())
         return it->second;
     CachedTexture entry;

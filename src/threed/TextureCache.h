@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace threed {
@@ -17,8 +18,18 @@ struct CachedTexture {
     std::vector<std::uint32_t> pixels;
 };
 
-// The process's texture pictures by path. Each is decoded and resampled once; entries stay for
-// the whole run, so a file changed on disk is not read again.
-const CachedTexture& cachedTexture(const QString& path);
+// Texture pictures by path. Each is decoded and resampled once; entries stay as long as the
+// cache, so a file changed on disk is not read again. One cache serves the whole engine.
+class TextureCache {
+public:
+    TextureCache() = default;
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    const CachedTexture& texture(const QString& path);
+
+private:
+    std::map<QString, CachedTexture> m_entries;
+};
 
 } // namespace threed

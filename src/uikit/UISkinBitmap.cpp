@@ -1,6 +1,6 @@
 #include "UISkinBitmap.h"
 
-#include "UITheme.h"
+#include "UISkinSource.h"
 
 #include <platform/Folders.h>
 
@@ -18,7 +18,7 @@ QString resolve(const QString& fileName)
     // was started from must not replace the skin.
     if (QFileInfo(fileName).isAbsolute())
         return fileName;
-    return platform::themeFolder(theme().themeNumber()) + fileName;
+    return platform::themeFolder(skinSource().themeNumber) + fileName;
 }
 
 QImage readPicture(const QString& path)
@@ -71,7 +71,7 @@ void UISkinBitmap::setPicture(const QImage& picture, SkinKind kind, ColourRef ke
     clear();
     m_picture = picture.convertToFormat(QImage::Format_ARGB32);
     if (kind == SkinKind::Keyed) {
-        m_key = key == kNoColour ? theme().keyColour() : key;
+        m_key = key == kNoColour ? skinSource().keyColour : key;
         applyKey(m_picture, m_key);
         m_mode = DrawMode::Blend;
     } else {
@@ -156,9 +156,9 @@ QImage UIIcon::disabledPicture(const QImage& source, ColourRef key, int alpha)
 bool UIIcon::create(const QString& fileName, ColourRef key, int disabledAlpha)
 {
     if (key == kNoColour)
-        key = theme().keyColour();
+        key = skinSource().keyColour;
     if (disabledAlpha == 255)
-        disabledAlpha = theme().iconDisabledAlpha();
+        disabledAlpha = skinSource().iconDisabledAlpha;
     m_disabled.clear();
     if (!m_normal.load(fileName, SkinKind::Keyed, key))
         return false;

@@ -1,6 +1,7 @@
 #include "UITheme.h"
 
 #include "UIFonts.h"
+#include "UISkinSource.h"
 
 #include <platform/Folders.h>
 #include <platform/IniFile.h>
@@ -282,6 +283,7 @@ void UITheme::load(int number)
         antialias && !antialias->isEmpty())
         m_antialiasText = platform::parseDecimal(*antialias) != 0;
 
+    skinSource() = SkinSource{m_number, m_keyColour, m_iconDisabledAlpha};
     for (int slot = 1; slot <= kSkinBitmapCount; ++slot) {
         auto picture = std::make_unique<UISkinBitmap>();
         picture->load(QString::fromLatin1(kSkinFiles[slot - 1].name), kSkinFiles[slot - 1].kind);

@@ -230,6 +230,20 @@ TEST(Cli, RenderDrawsTheLogoAndNamesWhatFailed)
     EXPECT_TRUE(failed.err.contains("object 0")) << failed.err.toStdString();
     EXPECT_TRUE(QImage(out).size() == QSize(60, 40)); // the rest is still drawn
 
+    // Two objects failing for reasons of their own: each line gives its object's reason.
+    const QByteArray twoBad =
+        int32(2) + canvasRecord(60, 40) + int32(2) + propertiesRecord(1, "Odd") + noFilters() +
+        textRecord(QStringLiteral("x"), 0) + propertiesRecord(1, "Odder") + noFilters() +
+        textRecord(QStringLiteral("y"), 7) + threeDRecord(false) + threeDRecord(false);
+    const CliRun both = runCli({QStringLiteral("render"), fixture("two-bad.qzl", twoBad), out});
+    EXPECT_EQ(both.exitCode, 1);
+    const QList<QByteArray> lines = both.err.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 2) << both.err.toStdString();
+    EXPECT_TRUE(lines[0].contains("object 0") && lines[0].contains("text mode 0"))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains("object 1") && lines[1].contains("text mode 7"))
+        << lines[1].toStdString();
+
     const CliRun info =
         runCli({QStringLiteral("info"), fixture("bad.qzl", bad), QStringLiteral("--json")});
     const QJsonObject object = QJsonDocument::fromJson(info.out)

@@ -1,5 +1,8 @@
 #include "document/ProjectFile.h"
-#include "render/Drawing.h"
+#include "platform/TempFiles.h"
+#include "render/Background.h"
+#include "render/HitTest.h"
+#include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -102,12 +105,11 @@ TEST(ContentTest, EveryTemplateLoadsAndDraws)
             Document document;
             const ProjectResult loaded =
                 loadProject(document, folder.filePath(name + QStringLiteral(".qzt")));
-            for (const QString& path : loaded.temporaryFiles)
-                QFile::remove(path);
+            const platform::RemovedFiles temporary(loaded.temporaryFiles);
             ASSERT_TRUE(loaded) << loaded.error.toStdString();
             EXPECT_GE(document.objects.count(), 2);
             std::vector<DrawFailure> failures;
-            const QImage picture = makeExportPicture(document, true, 25.0f, &failures);
+            const QImage picture = exportPicture(document, true, 25.0f, &failures);
             ASSERT_FALSE(picture.isNull());
             EXPECT_TRUE(failures.empty());
             EXPECT_GT(drawnShare(picture), 0.03);

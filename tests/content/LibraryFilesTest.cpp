@@ -40,9 +40,8 @@ TEST(ShippedContent, EveryLibraryShapeReadsBackAndDraws)
     EXPECT_TRUE(folder.exists(QStringLiteral("openclipart-svg.copyright.txt")));
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
-        QString why;
-        const auto shape = readShapeFile(folder.filePath(file), &why);
-        ASSERT_TRUE(shape) << why.toStdString();
+        const auto shape = readShapeFile(folder.filePath(file));
+        ASSERT_TRUE(shape) << shape.reason().toStdString();
         EXPECT_EQ(shape->box, QRect(QPoint(0, 0), QPoint(kShapeBox, kShapeBox)));
         EXPECT_FALSE(shape->outline.isEmpty());
         EXPECT_FALSE(shape->outline.hasOpenFigures());
@@ -63,9 +62,8 @@ TEST(ShippedContent, EveryPaletteFollowsThePaletteRules)
     QStringList names;
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
-        QString why;
-        const auto palette = platform::readPaletteFile(folder.filePath(file), &why);
-        ASSERT_TRUE(palette) << why.toStdString();
+        const auto palette = platform::readPaletteFile(folder.filePath(file));
+        ASSERT_TRUE(palette) << palette.reason().toStdString();
         EXPECT_FALSE(palette->name.isEmpty());
         EXPECT_FALSE(palette->colours.empty());
         EXPECT_FALSE(names.contains(palette->name, Qt::CaseInsensitive));

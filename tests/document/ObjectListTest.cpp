@@ -107,15 +107,3 @@ TEST(ObjectList, EditingOperations)
     list.clear();
     EXPECT_TRUE(list.isEmpty());
 }
-
-TEST(ObjectList, UpdateAllClearsFlagsAndStopsAtTheFirstFailure)
-{
-    ObjectList list;
-    list.create(1);
-    list.create(2); // no picture to load: its update fails
-    list.create(1);
-    EXPECT_FALSE(list.updateAll());
-    EXPECT_FALSE(list.at(0)->dirty().any());
-    EXPECT_TRUE(list.at(1)->dirty().any());
-    EXPECT_TRUE(list.at(2)->dirty().any()); // never reached
-}

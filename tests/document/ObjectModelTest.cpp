@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -272,4 +274,80 @@ TEST(Canvas, RecordFromSetup)
     setup.unit = std::int32_t(CanvasUnit::Inches);
     setup.width = 1e12;
     EXPECT_EQ(field(canvasFromSetup(setup).width), INT32_MAX);
+}
+
+TEST(ObjectModel, EachEditRaisesExactlyTheFlagsOfItsStages)
+{
+    const struct {
+        const char* name;
+        std::function<void(VectorObject&)> edit;
+        std::vector<Dirty> flags;
+    } cases[] = {
+        {"centre", [](VectorObject& o) { o.setCentre(5, 6); }, {}},
+        {"rotation", [](VectorObject& o) { o.setRotation(30); }, {}},
+        {"hidden", [](VectorObject& o) { o.setHidden(true); }, {}},
+        {"locked", [](VectorObject& o) { o.setLocked(true); }, {}},
+        {"scale", [](VectorObject& o) { o.setScale(2, 3); }, {Dirty::Size}},
+        {"flips", [](VectorObject& o) { o.setFlips(true, false); }, {Dirty::Flip}},
+        {"colour",
+         [](VectorObject& o) { o.setColourAdjust(o.properties().colour); },
+         {Dirty::Colour}},
+        {"shadow", [](VectorObject& o) { o.setShadow(o.properties().shadow); }, {Dirty::Shadow}},
+        {"fill", [](VectorObject& o) { o.setFill(o.properties().fill); }, {Dirty::Fill}},
+        {"filters",
+         [](VectorObject& o) { o.changeFilters().findOrAdd(FilterType::Invert); },
+         {Dirty::Filters}},
+        {"text",
+         [](VectorObject& o) { ASSERT_TRUE(o.setText(QStringLiteral("B"))); },
+         {Dirty::Outline}},
+        {"font", [](VectorObject& o) { o.setFont(o.data().font); }, {Dirty::Outline}},
+        {"spacing", [](VectorObject& o) { o.setCharSpacing(4); }, {Dirty::Outline}},
+        {"char rotation", [](VectorObject& o) { o.setCharRotation(10); }, {Dirty::Outline}},
+        {"outline pen",
+         [](VectorObject& o) { o.setOutlinePen(true, kOpaqueRed, 2); },
+         {Dirty::Outline}},
+        {"3D", [](VectorObject& o) { o.setSettings3D(o.settings3D()); }, {Dirty::Outline}},
+        {"text mode", [](VectorObject& o) { o.setTextMode(TextMode::Wavy); }, {Dirty::Warp}},
+        {"warp", [](VectorObject& o) { o.setWarp(o.data().warp); }, {Dirty::Warp}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VectorObject object;
+        object.dirty().clearAll();
+        c.edit(object);
+        DirtyFlags expected;
+        expected.clearAll();
+        for (Dirty flag : c.flags)
+            expected.set(flag);
+        for (std::size_t i = 0; i <= std::size_t(Dirty::Shadow); ++i)
+            EXPECT_EQ(object.dirty().test(Dirty(i)), expected.test(Dirty(i))) << "flag " << i;
+        EXPECT_EQ(object.needsUpdate(), !c.flags.empty());
+    }
+}
+
+TEST(ObjectModel, FilterTableAgreesWithTheRecordSizes)
+{
+    for (const FilterTypeInfo& info : kFilterTypes) {
+        SCOPED_TRACE(info.name);
+        EXPECT_EQ(builtinFilterSize(std::int32_t(info.type)), info.recordSize);
+        FilterList list;
+        const FilterItem* added = list.findOrAdd(info.type);
+        ASSERT_NE(added, nullptr);
+        EXPECT_EQ(added->size(), info.recordSize);
+    }
+    EXPECT_FALSE(builtinFilterSize(0));
+    EXPECT_FALSE(builtinFilterSize(17));
+    EXPECT_FALSE(builtinFilterSize(kPluginFilterType));
+
+    // The effects reset takes exactly the panel's six check-box effects.
+    VectorObject object;
+    for (const FilterTypeInfo& info : kFilterTypes)
+        object.filters().findOrAdd(info.type);
+    object.removeEffectFilters();
+    for (const FilterType gone :
+         {FilterType::HorizontalRelief, FilterType::Sharpen8, FilterType::Sharpen4,
+          FilterType::DiagonalRelief, FilterType::Greyscale, FilterType::Invert})
+        EXPECT_FALSE(object.filters().contains(gone));
+    EXPECT_EQ(object.filters().count(), 10);
+    EXPECT_TRUE(object.isEffectFiltersDefault());
 }

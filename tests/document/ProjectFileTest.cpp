@@ -117,14 +117,14 @@ TEST_F(ProjectFile, EmbeddedFilesComeBackWithoutTheOriginals)
     EXPECT_EQ(readTestFile(text->settings3D().texturePath.text()), pngBytes(2, 2, Qt::darkYellow));
     auto* image = static_cast<ImageObject*>(loaded.objects.at(1));
     EXPECT_TRUE(image->isEmbedded());
-    EXPECT_EQ(image->picture().size(), QSize(5, 3)); // the after-load pass loaded it
+    EXPECT_EQ(image->picture().size(), QSize(5, 3)); // the load decoded it
     EXPECT_EQ(image->data().category.text(), QStringLiteral("Animals"));
     auto* shape = static_cast<VectorObject*>(loaded.objects.at(2));
     EXPECT_EQ(readTestFile(shape->data().text.text()), QByteArray("shape bytes \0\1\2", 15));
     ASSERT_EQ(shape->filters().count(), 2);
     EXPECT_EQ(shape->filters().at(0).bytes(), document.objects.at(2)->filters().at(0).bytes());
     for (const auto& object : loaded.objects)
-        EXPECT_FALSE(object->dirty().any()); // the after-load pass cleared them
+        EXPECT_TRUE(object->needsUpdate()); // nothing has drawn them yet
 
     // Saving what was loaded gives the same bytes: no temporary names leak into the file.
     ASSERT_TRUE(saveProject(loaded, file("c.qzl"), Embedding::Project).ok);

@@ -117,7 +117,7 @@ TEST(Encoders, JpegAndTiffShowTransparencyOnWhiteAndCarryTheResolution)
     picture.setDotsPerMeterY(11811);
     struct Case {
         const char* name;
-        std::function<bool(const QString&)> write;
+        std::function<Outcome(const QString&)> write;
     };
     const Case cases[] = {
         {"t.jpg", [&](const QString& p) { return writeJpeg(picture, p, 90); }},
@@ -154,9 +154,9 @@ TEST(Encoders, AFailedWriteLeavesTheEarlierFile)
 {
     const QString path = outPath("kept.bmp");
     writeTestFile(path, "earlier");
-    QString error;
-    EXPECT_FALSE(writeBmp(QImage(), path, BmpDepth::Rgb24, &error));
-    EXPECT_FALSE(error.isEmpty());
+    const Outcome written = writeBmp(QImage(), path, BmpDepth::Rgb24);
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(written.reason().isEmpty());
     EXPECT_FALSE(writeJpeg(gfx::createBitmap(4, 4), outPath("no/such/folder.jpg"), 90));
     EXPECT_EQ(readTestFile(path), QByteArray("earlier"));
 }

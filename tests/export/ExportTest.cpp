@@ -4,6 +4,8 @@
 #include "platform/Folders.h"
 #include "support/TestFolders.h"
 
+#include "support/TestEngine.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -32,7 +34,7 @@ ExportResult exportTo(const QByteArray& logo, ExportFormat format, const QString
     request.bitDepth = depth;
     request.sizePercent = percent;
     request.targetPath = outFolder() + name;
-    return exportDocument(loaded->document, request, programFolder);
+    return exportDocument(testPipeline(), loaded->document, request, programFolder);
 }
 
 QImage readBack(const QString& name)
@@ -73,7 +75,7 @@ TEST(ExportPicture, SizePercentRoundsAndKeepsTheResolution)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << c.percent);
         auto logo = loadLogo(logoBytes(c.width, c.height, Backdrop::White, 254.0));
-        const QImage picture = makeExportPicture(logo->document, true, c.percent);
+        const QImage picture = exportPicture(logo->document, true, c.percent);
         ASSERT_EQ(picture.size(), c.expected);
         EXPECT_EQ(picture.dotsPerMeterX(), 10000);
         EXPECT_EQ(picture.dotsPerMeterY(), 10000);
@@ -101,7 +103,7 @@ TEST(Export, TransparentCanvasKeepsAlphaOnlyInPng)
     for (const Case& c : opaque) {
         SCOPED_TRACE(c.name);
         const ExportResult result = exportTo(logo, c.format, QLatin1String(c.name), 100, c.depth);
-        ASSERT_TRUE(result) << result.error.toStdString();
+        ASSERT_TRUE(result) << result.outcome.reason().toStdString();
         const QImage back = readBack(QLatin1String(c.name));
         ASSERT_EQ(back.size(), QSize(50, 50));
         EXPECT_EQ(qAlpha(back.pixel(2, 2)), 255);
@@ -162,7 +164,7 @@ TEST(Export, RefusesWhatItCannotWrite)
         const ExportResult result = exportTo(logoBytes(10, 10, Backdrop::White), c.format,
                                              QLatin1String(c.name), c.percent, c.depth);
         EXPECT_FALSE(result);
-        EXPECT_FALSE(result.error.isEmpty());
+        EXPECT_FALSE(result.outcome.reason().isEmpty());
         EXPECT_TRUE(result.message.isEmpty());
         EXPECT_FALSE(QFile::exists(outFolder() + QLatin1String(c.name)));
     }
@@ -198,7 +200,7 @@ TEST(Pdf, OnePageOfThePictureSizeWithTheJpegEmbedded)
     const ExportResult result =
         exportTo(logoBytes(200, 100, Backdrop::Transparent, 200.0), ExportFormat::Pdf,
                  QStringLiteral("logo.pdf"), 150, 24, folder);
-    ASSERT_TRUE(result) << result.error.toStdString();
+    ASSERT_TRUE(result) << result.outcome.reason().toStdString();
     EXPECT_TRUE(pdfTemporaries().isEmpty());
     const QByteArray pdf = readTestFile(outFolder() + QStringLiteral("logo.pdf"));
     ASSERT_TRUE(pdf.startsWith("%PDF-1."));

@@ -4,6 +4,7 @@
 #include "export/Export.h"
 #include "gfx/Bitmap.h"
 #include "support/FullDisk.h"
+#include "support/TestEngine.h"
 #include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ private:
     bool m_short;
 };
 
-using Encode = std::function<bool(QIODevice&, QString*)>;
+using Encode = std::function<Outcome(QIODevice&)>;
 
 QImage noise()
 {
@@ -99,7 +100,7 @@ ExportResult exportTo(Document& document, const Format& f, const QString& target
     request.format = f.format;
     request.bitDepth = f.depth;
     request.targetPath = target;
-    return exportDocument(document, request, pdfProgramFolder());
+    return exportDocument(testPipeline(), document, request, pdfProgramFolder());
 }
 
 } // namespace
@@ -111,29 +112,27 @@ TEST(Output, EveryEncoderReportsAWriteThatFails)
         const char* name;
         Encode encode;
     } encoders[] = {
-        {"jpeg", [&](QIODevice& d, QString* e) { return encodeJpeg(picture, d, 90, e); }},
-        {"png", [&](QIODevice& d, QString* e) { return encodePng(picture, d, e); }},
-        {"tiff", [&](QIODevice& d, QString* e) { return encodeTiff(picture, d, e); }},
-        {"bmp 16",
-         [&](QIODevice& d, QString* e) { return encodeBmp(picture, d, BmpDepth::Rgb565, e); }},
-        {"bmp 32",
-         [&](QIODevice& d, QString* e) { return encodeBmp(picture, d, BmpDepth::Argb32, e); }},
-        {"gif", [&](QIODevice& d, QString* e) { return encodeGif(picture, d, e); }},
+        {"jpeg", [&](QIODevice& d) { return encodeJpeg(picture, d, 90); }},
+        {"png", [&](QIODevice& d) { return encodePng(picture, d); }},
+        {"tiff", [&](QIODevice& d) { return encodeTiff(picture, d); }},
+        {"bmp 16", [&](QIODevice& d) { return encodeBmp(picture, d, BmpDepth::Rgb565); }},
+        {"bmp 32", [&](QIODevice& d) { return encodeBmp(picture, d, BmpDepth::Argb32); }},
+        {"gif", [&](QIODevice& d) { return encodeGif(picture, d); }},
     };
     for (const auto& [name, encode] : encoders) {
         SCOPED_TRACE(name);
         QByteArray whole;
         QBuffer buffer(&whole);
         buffer.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(encode(buffer, nullptr));
+        ASSERT_TRUE(encode(buffer));
         // Failing at once, halfway, one byte before the end; with whole and with short writes.
         for (const qint64 room : {qint64(0), whole.size() / 2, whole.size() - 1})
             for (const bool shortWrites : {false, true}) {
                 SCOPED_TRACE(room);
                 FailingDevice device(room, shortWrites);
-                QString why;
-                EXPECT_FALSE(encode(device, &why));
-                EXPECT_FALSE(why.isEmpty());
+                const Outcome encoded = encode(device);
+                EXPECT_FALSE(encoded);
+                EXPECT_FALSE(encoded.reason().isEmpty());
             }
     }
 }
@@ -153,7 +152,7 @@ TEST(Output, AFullDiskFailsEveryFormatAndLeavesTheEarlierFile)
             result = exportTo(logo->document, f, target);
         }
         EXPECT_FALSE(result);
-        EXPECT_FALSE(result.error.isEmpty());
+        EXPECT_FALSE(result.outcome.reason().isEmpty());
         EXPECT_EQ(readTestFile(target), earlier);
         EXPECT_FALSE(exportTo(logo->document, f, QStringLiteral("/dev/full")));
     }

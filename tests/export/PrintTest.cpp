@@ -5,6 +5,8 @@
 #include "platform/Folders.h"
 #include "support/TestFolders.h"
 
+#include "support/TestEngine.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -36,9 +38,8 @@ int pageCount(const QByteArray& pdf)
 TEST(Print, PrintFileIsATransparentPngInTheTempFolder)
 {
     auto logo = loadLogo(logoBytes(40, 30, Backdrop::Transparent));
-    QString error;
-    const auto path = writePrintFile(logo->document, &error);
-    ASSERT_TRUE(path) << error.toStdString();
+    const auto path = writePrintFile(testPipeline(), logo->document);
+    ASSERT_TRUE(path) << path.reason().toStdString();
     const QFileInfo info(*path);
     EXPECT_EQ(info.absolutePath() + u'/', platform::tempFolder());
     EXPECT_TRUE(info.fileName().startsWith(QLatin1String("PRN")));
@@ -59,21 +60,22 @@ TEST(Print, MissingPrintProgramCannotBeStarted)
     EXPECT_FALSE(startPrintProgram(QStringLiteral("/nonexistent.png"), empty));
     // The test program folder holds no print program either.
     auto logo = loadLogo(logoBytes(10, 10, Backdrop::White));
-    QString error;
-    EXPECT_FALSE(printDocument(logo->document, &error));
-    EXPECT_EQ(error, QLatin1String(kCannotStartPrint));
+    const Outcome printed = printDocument(testPipeline(), logo->document);
+    EXPECT_FALSE(printed);
+    EXPECT_EQ(printed.reason(), QLatin1String(kCannotStartPrint));
 }
 
 TEST(Print, PrintProgramWritesOnePagePdf)
 {
     auto logo = loadLogo(logoBytes(120, 60, Backdrop::Colour));
-    const auto file = writePrintFile(logo->document);
+    const auto file = writePrintFile(testPipeline(), logo->document);
     ASSERT_TRUE(file);
     for (const char* scaling : {"--actual", "--fit"}) {
         SCOPED_TRACE(scaling);
         const QString pdf =
             testRoot() + QStringLiteral("/print") + QLatin1String(scaling) + QStringLiteral(".pdf");
-        ASSERT_EQ(runPrint({QStringLiteral("--pdf"), pdf, QLatin1String(scaling), *file}), 0);
+        ASSERT_EQ(runPrint({QStringLiteral("--pdf"), pdf, QLatin1String(scaling), file.value()}),
+                  0);
         const QByteArray bytes = readTestFile(pdf);
         EXPECT_TRUE(bytes.startsWith("%PDF-"));
         EXPECT_EQ(pageCount(bytes), 1);

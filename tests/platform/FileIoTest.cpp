@@ -65,11 +65,12 @@ TEST(FileIo, ReadsOnlyRegularFilesOfSaneSize)
                                QString()};
     for (const QString& path : refused) {
         SCOPED_TRACE(path.toStdString());
-        QString why;
         bytes = "kept";
-        EXPECT_FALSE(readWholeFile(path, bytes, 1000, &why));
-        EXPECT_FALSE(why.isEmpty());
+        EXPECT_FALSE(readWholeFile(path, bytes, 1000));
         EXPECT_EQ(bytes, "kept");
+        const Result<QByteArray> read = readRegularFile(path, 1000);
+        EXPECT_FALSE(read);
+        EXPECT_FALSE(read.reason().isEmpty());
     }
 }
 
@@ -115,15 +116,15 @@ TEST(FileIo, FailedWritesLeaveTheEarlierFileByteForByte)
         DeviceWriter write;
         rlim_t diskSpace;
     };
-    const DeviceWriter writeLarge = [&](QIODevice& device, QString*) {
-        return device.write(large) == large.size();
+    const DeviceWriter writeLarge = [&](QIODevice& device) {
+        return device.write(large) == large.size() ? Outcome::success()
+                                                   : fail(device.errorString());
     };
     const Case cases[] = {
         {"the writer fails halfway", path,
-         [](QIODevice& device, QString* why) {
+         [](QIODevice& device) {
              device.write("partial");
-             *why = QStringLiteral("gave up");
-             return false;
+             return fail(QStringLiteral("gave up"));
          },
          RLIM_INFINITY},
         // The last writes sit in a buffer until the flush: the failure shows there.
@@ -138,14 +139,13 @@ TEST(FileIo, FailedWritesLeaveTheEarlierFileByteForByte)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QString why;
-        bool written;
+        Outcome written = Outcome::success();
         {
             FullDisk disk(c.diskSpace);
-            written = writeFileAtomically(c.target, c.write, &why);
+            written = writeFileAtomically(c.target, c.write);
         }
         EXPECT_FALSE(written);
-        EXPECT_FALSE(why.isEmpty());
+        EXPECT_FALSE(written.reason().isEmpty());
         EXPECT_EQ(readTestFile(path), earlier);
         EXPECT_EQ(readTestFile(readOnly), earlier);
         EXPECT_EQ(entries(folder), (QStringList{QStringLiteral("fifo"), QStringLiteral("kept.bin"),

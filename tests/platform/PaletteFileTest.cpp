@@ -47,8 +47,8 @@ TEST(PaletteFile, AcceptsOrRejectsByTheRulesOfEachLine)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        QString why;
-        EXPECT_EQ(parsePalette(c.text, &why).has_value(), c.accepted) << why.toStdString();
+        const Result<Palette> parsed = parsePalette(c.text);
+        EXPECT_EQ(parsed.ok(), c.accepted) << parsed.reason().toStdString();
     }
 }
 

@@ -26,10 +26,11 @@ TEST(StringTable, LoadsIntoACallerBufferOrTheSharedOne)
     EXPECT_EQ(length, buffer.size());
     EXPECT_EQ(loadString(1723, buffer, 5), 4);
 
-    const QString& shared = loadString(1000);
+    StringBuffer strings;
+    const QString& shared = strings.load(1000);
     const QString first = shared;
     EXPECT_FALSE(first.isEmpty());
-    loadString(1001);
+    strings.load(1001);
     EXPECT_NE(shared, first); // the next load overwrites the shared buffer
 }
 

@@ -8,6 +8,8 @@
 
 #include "support/TestFolders.h"
 
+#include "support/TestEngine.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -123,7 +125,7 @@ TEST(AutoEffects, EachEffectAddsTheRightObjectInTheRightPlace)
         list.append(picture()); // something below, so indices are not trivially 0
         list.append(logoText());
         LogoObject* text = list.at(1);
-        ASSERT_TRUE(applyAutoEffect(list, 1, c.effect)) << c.effect;
+        ASSERT_TRUE(applyAutoEffect(testPipeline(), list, 1, c.effect)) << c.effect;
         ASSERT_EQ(list.count(), 2 + c.added) << c.effect;
         if (c.newIndex < 0)
             continue;
@@ -132,7 +134,7 @@ TEST(AutoEffects, EachEffectAddsTheRightObjectInTheRightPlace)
         EXPECT_EQ(added->kind(), c.kind) << c.effect;
         EXPECT_EQ(added->name(), label(c.effect)) << c.effect;
         EXPECT_EQ(list.indexOf(text), c.newIndex == 1 ? 2 : 1) << c.effect;
-        ASSERT_TRUE(added->update()) << c.effect;
+        ASSERT_TRUE(testPipeline().update(*added)) << c.effect;
         if (c.kind == ObjectKind::Image) {
             EXPECT_TRUE(static_cast<ImageObject*>(added)->isEmbedded()) << c.effect;
         }
@@ -144,8 +146,8 @@ TEST(AutoEffects, ShadowPicturesAndTheObjectsOwnShadow)
     ObjectList list;
     list.append(logoText());
     LogoObject* text = list.at(0);
-    ASSERT_TRUE(applyAutoEffect(list, 0, int(AutoEffect::RightShadow)));
-    ASSERT_TRUE(applyAutoEffect(list, 1, int(AutoEffect::RightShadow)));
+    ASSERT_TRUE(applyAutoEffect(testPipeline(), list, 0, int(AutoEffect::RightShadow)));
+    ASSERT_TRUE(applyAutoEffect(testPipeline(), list, 1, int(AutoEffect::RightShadow)));
     ASSERT_EQ(list.count(), 3);
     EXPECT_EQ(list.at(2), text);
     EXPECT_FALSE(text->properties().shadow.on);
@@ -166,7 +168,7 @@ TEST(AutoEffects, MirrorCyclesFollowTheSelectionsShape)
 {
     ObjectList wide;
     wide.append(logoText());
-    ASSERT_TRUE(applyAutoEffect(wide, 0, int(AutoEffect::Mirror)));
+    ASSERT_TRUE(applyAutoEffect(testPipeline(), wide, 0, int(AutoEffect::Mirror)));
     const ObjectProperties& r = wide.at(1)->properties();
     EXPECT_TRUE(r.flipVertical);
     EXPECT_EQ(field(r.colour.tint), 0xC0FFFFFFu);
@@ -180,7 +182,7 @@ TEST(AutoEffects, MirrorCyclesFollowTheSelectionsShape)
     ObjectList tall;
     tall.append(logoText());
     tall.at(0)->properties().rotation = 90; // the selection is now taller than wide
-    ASSERT_TRUE(applyAutoEffect(tall, 0, int(AutoEffect::Mirror)));
+    ASSERT_TRUE(applyAutoEffect(testPipeline(), tall, 0, int(AutoEffect::Mirror)));
     EXPECT_EQ(field(tall.at(1)->properties().fill.cycles), 1.0f);
     EXPECT_EQ(field(tall.at(1)->properties().rotation), 270.0f);
 }
@@ -191,7 +193,7 @@ TEST(AutoEffects, GlowAndOutlineStrokeOnPictures)
     list.append(picture());
     LogoObject* image = list.at(0);
     const QByteArray before = propertyBytes(*image);
-    ASSERT_TRUE(applyAutoEffect(list, 0, int(AutoEffect::Glow)));
+    ASSERT_TRUE(applyAutoEffect(testPipeline(), list, 0, int(AutoEffect::Glow)));
     const QByteArray after = propertyBytes(*image);
     // Only the shadow settings (offsets 171 to 187) changed.
     EXPECT_EQ(after.left(171), before.left(171));
@@ -201,7 +203,7 @@ TEST(AutoEffects, GlowAndOutlineStrokeOnPictures)
     EXPECT_EQ(list.count(), 1);
 
     const QByteArray glowing = propertyBytes(*image);
-    EXPECT_TRUE(applyAutoEffect(list, 0, int(AutoEffect::OutlineStroke)));
+    EXPECT_TRUE(applyAutoEffect(testPipeline(), list, 0, int(AutoEffect::OutlineStroke)));
     EXPECT_EQ(list.count(), 1);
     EXPECT_EQ(propertyBytes(*image), glowing);
 }
@@ -210,8 +212,9 @@ TEST(AutoEffects, EffectPicturesAreEmbeddedInSavedLogos)
 {
     Document document;
     document.objects.append(logoText());
-    ASSERT_TRUE(applyAutoEffect(document.objects, 0, int(AutoEffect::FrontShadow)));
-    ASSERT_TRUE(applyAutoEffect(document.objects, 1, int(AutoEffect::OutlineStroke)));
+    ASSERT_TRUE(applyAutoEffect(testPipeline(), document.objects, 0, int(AutoEffect::FrontShadow)));
+    ASSERT_TRUE(
+        applyAutoEffect(testPipeline(), document.objects, 1, int(AutoEffect::OutlineStroke)));
     QDir().mkpath(testRoot() + QStringLiteral("/effects"));
     const QString path = testRoot() + QStringLiteral("/effects/logo.qzl");
     ASSERT_TRUE(saveProject(document, path, Embedding::Template).ok);
@@ -225,6 +228,7 @@ TEST(AutoEffects, EffectPicturesAreEmbeddedInSavedLogos)
     Document loaded;
     const ProjectResult result = loadProject(loaded, path);
     ASSERT_TRUE(result.ok) << result.error.toStdString();
+    ASSERT_TRUE(testPipeline().updateAll(loaded.objects));
     ASSERT_EQ(loaded.objects.count(), 3);
     for (int i = 0; i < 2; ++i) {
         auto* image = static_cast<ImageObject*>(loaded.objects.at(i));
@@ -253,7 +257,7 @@ TEST(AutoEffects, StyledCopiesCarryTheirFills)
     for (const Expected& e : cases) {
         ObjectList list;
         list.append(logoText());
-        ASSERT_TRUE(applyAutoEffect(list, 0, e.effect)) << e.effect;
+        ASSERT_TRUE(applyAutoEffect(testPipeline(), list, 0, e.effect)) << e.effect;
         const auto& object = static_cast<VectorObject&>(*list.at(0));
         const auto& copy = static_cast<VectorObject&>(*list.at(1));
         EXPECT_EQ(field(object.properties().fill.type), std::int32_t(FillType::Linear)) << e.effect;
@@ -274,12 +278,12 @@ TEST(AutoEffects, StyledCopiesCarryTheirFills)
     // 3D feel leaves the object's shadow on with its new settings; metal takes it off.
     ObjectList feel;
     feel.append(logoText());
-    ASSERT_TRUE(applyAutoEffect(feel, 0, int(AutoEffect::ThreeDFeel)));
+    ASSERT_TRUE(applyAutoEffect(testPipeline(), feel, 0, int(AutoEffect::ThreeDFeel)));
     EXPECT_TRUE(feel.at(0)->properties().shadow.on);
     EXPECT_EQ(field(feel.at(0)->properties().shadow.colour), 0x96000000u);
     ObjectList raised;
     raised.append(logoText());
-    ASSERT_TRUE(applyAutoEffect(raised, 0, int(AutoEffect::Raised)));
+    ASSERT_TRUE(applyAutoEffect(testPipeline(), raised, 0, int(AutoEffect::Raised)));
     EXPECT_EQ(field(raised.at(0)->properties().colour.tint), 0xBEFFFFFFu);
     EXPECT_EQ(field(static_cast<VectorObject&>(*raised.at(0)).data().outlineColour),
               brighter(c, -60));

@@ -116,9 +116,9 @@ TEST(Fill, PicturesAndFailures)
     EXPECT_EQ(pixelAt(tiled, 3, 3), 0xFF00FF00u);
 
     ASSERT_TRUE(fill.picturePath.setText(path + QStringLiteral(".missing")));
-    QString why;
-    EXPECT_FALSE(buildFillBrush(image, &why));
-    EXPECT_TRUE(why.contains(QStringLiteral("missing")));
+    const Outcome missing = buildFillBrush(image);
+    EXPECT_FALSE(missing);
+    EXPECT_TRUE(missing.reason().contains(QStringLiteral("missing")));
     fill.type = 9;
     EXPECT_FALSE(buildFillBrush(image));
     fill.type = 0;

@@ -5,8 +5,10 @@
 #include "document/GroupObject.h"
 #include "document/ImageObject.h"
 #include "document/VectorObject.h"
-#include "render/Drawing.h"
+#include "render/Background.h"
+#include "render/HitTest.h"
 #include "render/ShapeFile.h"
+#include "support/TestEngine.h"
 
 #include "support/TestFolders.h"
 
@@ -74,7 +76,7 @@ TEST(Golden, StarWithRadialGradientOutlineAndShadow)
     star->data().outlineWidth = 4;
     document.objects.append(std::move(star));
     std::vector<DrawFailure> failures;
-    const QImage picture = makeExportPicture(document, false, 100.0f, &failures);
+    const QImage picture = exportPicture(document, false, 100.0f, &failures);
     ASSERT_TRUE(failures.empty()) << failures.front().reason.toStdString();
     compareWithGolden(picture, "star-radial-shadow");
 }
@@ -112,7 +114,7 @@ TEST(Golden, PictureColourisedBlurredWavedAndFlipped)
     const float amplitude = 4.0f;
     std::memcpy(wave->parameters(), &amplitude, 4);
     document.objects.append(std::move(image));
-    const QImage picture = makeExportPicture(document, false, 100.0f);
+    const QImage picture = exportPicture(document, false, 100.0f);
     compareWithGolden(picture, "picture-colourise-blur");
 }
 
@@ -144,6 +146,6 @@ TEST(Golden, GroupOfRotatedShapesWithLinearGradient)
     p.fill.angle = 45;
     p.fill.cycles = 1;
     document.objects.append(std::move(group));
-    const QImage picture = makeExportPicture(document, false, 100.0f);
+    const QImage picture = exportPicture(document, false, 100.0f);
     compareWithGolden(picture, "group-linear");
 }

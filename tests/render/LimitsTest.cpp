@@ -4,12 +4,13 @@
 #include "document/GroupObject.h"
 #include "document/ImageObject.h"
 #include "document/VectorObject.h"
-#include "render/Drawing.h"
+#include "render/DocumentPainter.h"
 #include "render/Limits.h"
 #include "render/RenderPipeline.h"
 #include "render/ShapeFile.h"
 
 #include "support/ProjectBytes.h"
+#include "support/TestEngine.h"
 #include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -49,14 +50,32 @@ std::unique_ptr<ImageObject> picture(const QString& name, const QByteArray& byte
     return image;
 }
 
+::testing::AssertionResult updates(LogoObject& object)
+{
+    const Outcome updated = testPipeline().update(object);
+    if (!updated)
+        return ::testing::AssertionFailure() << updated.reason().toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult failsWith(LogoObject& object, const char* reason)
+{
+    const Outcome updated = testPipeline().update(object);
+    if (updated)
+        return ::testing::AssertionFailure() << "the update succeeded";
+    if (!updated.reason().contains(QLatin1String(reason)))
+        return ::testing::AssertionFailure() << updated.reason().toStdString();
+    return ::testing::AssertionSuccess();
+}
+
 // The budget of every test here starts empty and ends as it was.
 class BudgetScope {
 public:
-    explicit BudgetScope(qint64 limit) : m_limit(renderPipeline().bitmapBudget().limit())
+    explicit BudgetScope(qint64 limit) : m_limit(testPipeline().bitmapBudget().limit())
     {
-        renderPipeline().bitmapBudget().setLimit(limit);
+        testPipeline().bitmapBudget().setLimit(limit);
     }
-    ~BudgetScope() { renderPipeline().bitmapBudget().setLimit(m_limit); }
+    ~BudgetScope() { testPipeline().bitmapBudget().setLimit(m_limit); }
 
 private:
     qint64 m_limit;
@@ -127,22 +146,18 @@ TEST(Limits, NumbersThatAreNoNumbersOrBeyondTheRangesFailTheObject)
         SCOPED_TRACE(c.name);
         auto object = text(QStringLiteral("Hi"), TextMode::Simple);
         c.change(*object);
-        EXPECT_FALSE(object->update());
-        EXPECT_TRUE(renderPipeline().lastError().contains(QLatin1String(c.reason)))
-            << renderPipeline().lastError().toStdString();
+        EXPECT_TRUE(failsWith(*object, c.reason));
         EXPECT_TRUE(object->cache().source.isNull());
         // Drawing refuses it too, whatever its dirty flags say.
         object->dirty().clearAll();
         QImage target = gfx::createBitmap(50, 50);
         QPainter painter(&target);
-        QString why;
-        EXPECT_FALSE(drawObject(painter, *object, &why));
-        EXPECT_FALSE(why.isEmpty());
+        EXPECT_FALSE(drawObject(testPipeline(), painter, *object));
     }
     // The same text within the ranges draws.
     auto sane = text(QStringLiteral("Hi"), TextMode::Concave);
     sane->data().warp.setP(2, -0.5f);
-    EXPECT_TRUE(sane->update()) << renderPipeline().lastError().toStdString();
+    EXPECT_TRUE(updates(*sane));
 }
 
 TEST(Limits, AWarpThatThrowsPointsFarOutFails)
@@ -163,9 +178,7 @@ TEST(Limits, AWarpThatThrowsPointsFarOutFails)
     object.data().textMode = std::int32_t(TextMode::Simple);
     object.data().warp.setP(1, 50.0f);
     ASSERT_TRUE(object.data().text.setText(path));
-    EXPECT_FALSE(object.update());
-    EXPECT_TRUE(renderPipeline().lastError().contains(QLatin1String("too large")))
-        << renderPipeline().lastError().toStdString();
+    EXPECT_TRUE(failsWith(object, "too large"));
 }
 
 TEST(Limits, WorkIsBoundedBeforeItStarts)
@@ -173,17 +186,14 @@ TEST(Limits, WorkIsBoundedBeforeItStarts)
     auto many = picture(QStringLiteral("small.png"), pngBytes(40, 40, Qt::red));
     for (int i = 0; i <= limits::kMaxFilters; ++i)
         many->filters().append(FilterItem(9, 12));
-    EXPECT_FALSE(many->update());
-    EXPECT_TRUE(renderPipeline().lastError().contains(QLatin1String("filters")));
+    EXPECT_TRUE(failsWith(*many, "filters"));
 
     // Sixteen passes over a bitmap of 2100 x 2100 are over the limit, and refused before the
     // picture is even decoded.
     auto heavy = picture(QStringLiteral("heavy.png"), pngBytes(2099, 2099, Qt::blue));
     for (int type = 1; type <= 16; ++type)
         heavy->filters().append(FilterItem(type, *builtinFilterSize(type)));
-    EXPECT_FALSE(heavy->update());
-    EXPECT_TRUE(renderPipeline().lastError().contains(QLatin1String("more work")))
-        << renderPipeline().lastError().toStdString();
+    EXPECT_TRUE(failsWith(*heavy, "more work"));
     EXPECT_TRUE(heavy->picture().isNull());
 }
 
@@ -192,10 +202,10 @@ TEST(Limits, ManyGlyphsOnOnePlaceUniteQuickly)
     // A letter under 258 combining marks took minutes to unite; now the glyphs are united in
     // halves. So are long texts, whose outline is the same as when united at once.
     auto stacked = text(QStringLiteral("a") + QString(258, QChar(0x0301)), TextMode::Simple);
-    EXPECT_TRUE(stacked->update()) << renderPipeline().lastError().toStdString();
+    EXPECT_TRUE(updates(*stacked));
     auto overlapping = text(QString(80, u'l'), TextMode::Simple);
     overlapping->data().charSpacing = -60; // each stem overlaps the next
-    ASSERT_TRUE(overlapping->update()) << renderPipeline().lastError().toStdString();
+    ASSERT_TRUE(updates(*overlapping));
     // Merged into one outline: filled even-odd it has no holes where the glyphs overlap.
     gfx::Path alternate = overlapping->sourcePath();
     alternate.setFillMode(gfx::FillMode::Alternate);
@@ -229,9 +239,10 @@ TEST(Limits, ShapeFilesBeyondTheLimitsAreRefused)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QString why;
-        EXPECT_FALSE(parseShapeFile(c.bytes, &why));
-        EXPECT_TRUE(why.contains(QLatin1String(c.reason))) << why.toStdString();
+        const Result<ShapeFile> parsed = parseShapeFile(c.bytes);
+        EXPECT_FALSE(parsed);
+        EXPECT_TRUE(parsed.reason().contains(QLatin1String(c.reason)))
+            << parsed.reason().toStdString();
     }
     EXPECT_TRUE(parseShapeFile(shapeBytes(limits::kMaxShapePoints, false)));
 }
@@ -239,12 +250,12 @@ TEST(Limits, ShapeFilesBeyondTheLimitsAreRefused)
 TEST(Limits, TheBudgetRefusesWhatDoesNotFitAndFailedObjectsHoldNothing)
 {
     const BudgetScope scope(12 << 20);
-    gfx::BitmapBudget& budget = renderPipeline().bitmapBudget();
+    gfx::BitmapBudget& budget = testPipeline().bitmapBudget();
     ASSERT_EQ(budget.used(), 0);
 
     // 1 MB of picture: fits, and gives back its claim when its caches go.
     auto fits = picture(QStringLiteral("fits.png"), pngBytes(500, 500, Qt::green));
-    ASSERT_TRUE(fits->update()) << renderPipeline().lastError().toStdString();
+    ASSERT_TRUE(updates(*fits));
     EXPECT_GT(budget.used(), 0);
     fits->releaseCaches();
     EXPECT_EQ(budget.used(), 0);
@@ -272,13 +283,12 @@ TEST(Limits, TheBudgetRefusesWhatDoesNotFitAndFailedObjectsHoldNothing)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto object = c.make();
-        EXPECT_FALSE(object->update());
-        EXPECT_TRUE(renderPipeline().lastError().contains(QLatin1String("not enough memory")))
-            << renderPipeline().lastError().toStdString();
+        EXPECT_TRUE(failsWith(*object, "not enough memory"));
         EXPECT_TRUE(object->cache().source.isNull());
         EXPECT_EQ(budget.used(), 0);
-        if (object->kind() == ObjectKind::Image)
+        if (object->kind() == ObjectKind::Image) {
             EXPECT_TRUE(static_cast<ImageObject&>(*object).picture().isNull());
+        }
     }
 }
 
@@ -294,12 +304,10 @@ TEST(Limits, GroupsGrowingAtEveryLevelFailBeforeAnyLevelDraws)
         group->children().append(std::move(node));
         node = std::move(group);
     }
-    EXPECT_FALSE(node->update());
-    EXPECT_TRUE(renderPipeline().lastError().contains(QLatin1String("composite")))
-        << renderPipeline().lastError().toStdString();
+    EXPECT_TRUE(failsWith(*node, "composite"));
     // Found from the geometry alone: the picture at the bottom was never decoded.
     EXPECT_TRUE(leaf->picture().isNull());
-    EXPECT_EQ(renderPipeline().bitmapBudget().used(), 0);
+    EXPECT_EQ(testPipeline().bitmapBudget().used(), 0);
 }
 
 TEST(Limits, AWholeDocumentKeepsItsCachesWithinTheBudget)
@@ -319,9 +327,33 @@ TEST(Limits, AWholeDocumentKeepsItsCachesWithinTheBudget)
     }
     QImage target = gfx::createBitmap(300, 300);
     QPainter painter(&target);
-    const auto failures =
-        renderObjects(painter, document.objects, gfx::Interpolation::HighQualityBicubic);
+    const auto failures = renderObjects(testPipeline(), painter, document.objects,
+                                        gfx::Interpolation::HighQualityBicubic);
     EXPECT_TRUE(failures.empty()) << failures.front().reason.toStdString();
-    EXPECT_LE(renderPipeline().bitmapBudget().used(), 40 << 20);
+    EXPECT_LE(testPipeline().bitmapBudget().used(), 40 << 20);
     EXPECT_EQ(pixelAt(target, 150, 150), 0xFF0000FFu);
+}
+
+TEST(Limits, TheObjectsOfOneRenderShareABoundOfWork)
+{
+    // Each 500 x 500 picture makes about half a million pixels of work (decoded and drawn): a
+    // bound of two million lets the first few through and refuses the rest with the reason.
+    ObjectList objects;
+    for (int i = 0; i < 8; ++i)
+        objects.append(picture(QStringLiteral("work%1.png").arg(i), pngBytes(500, 500, Qt::red)));
+    int drawn = 0, refused = 0;
+    {
+        const RenderPipeline::WorkLimit limit(testPipeline(), 2'000'000);
+        for (const auto& object : objects) {
+            const Outcome updated = testPipeline().update(*object);
+            drawn += updated.ok();
+            refused += updated.reason().contains(QLatin1String("more work"));
+        }
+    }
+    EXPECT_GE(drawn, 2);
+    EXPECT_EQ(drawn + refused, 8);
+    EXPECT_GE(refused, 4);
+    // Without the bound, the same objects draw.
+    for (const auto& object : objects)
+        EXPECT_TRUE(updates(*object));
 }

@@ -93,12 +93,12 @@ TEST(Picture, OnlyTheRasterFormatsDecodeChosenByContent)
     for (const auto& [format, bytes, size] : pictures) {
         SCOPED_TRACE(format);
         EXPECT_EQ(gfx::pictureFormat(bytes), QByteArray(format));
-        QString why;
-        const QImage image = gfx::decodePicture(bytes, &why);
-        ASSERT_FALSE(image.isNull()) << why.toStdString();
+        const Result<QImage> decoded = gfx::decodePicture(bytes);
+        ASSERT_TRUE(decoded) << decoded.reason().toStdString();
+        const QImage& image = *decoded;
         EXPECT_EQ(image.size(), size);
         EXPECT_EQ(image.format(), QImage::Format_ARGB32);
-        EXPECT_TRUE(gfx::isPicture(bytes));
+        EXPECT_TRUE(gfx::checkPicture(bytes));
         // The name says nothing: a PNG named like a drawing loads, a drawing named like a PNG
         // does not.
         EXPECT_FALSE(gfx::loadPicture(fixture(QStringLiteral("named.svg"), bytes)).isNull());
@@ -117,10 +117,10 @@ TEST(Picture, OnlyTheRasterFormatsDecodeChosenByContent)
     };
     for (const auto& r : refused) {
         SCOPED_TRACE(r.name);
-        QString why;
-        EXPECT_TRUE(gfx::decodePicture(r.bytes, &why).isNull());
-        EXPECT_FALSE(why.isEmpty());
-        EXPECT_FALSE(gfx::isPicture(r.bytes));
+        const Result<QImage> decoded = gfx::decodePicture(r.bytes);
+        EXPECT_FALSE(decoded);
+        EXPECT_FALSE(decoded.reason().isEmpty());
+        EXPECT_FALSE(gfx::checkPicture(r.bytes));
         EXPECT_TRUE(gfx::loadPicture(fixture(QStringLiteral("drawing.png"), r.bytes)).isNull());
     }
 }
@@ -138,14 +138,15 @@ TEST(Picture, LimitsAreCheckedBeforeDecoding)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QString why;
-        EXPECT_TRUE(gfx::decodePicture(c.bytes, &why).isNull());
-        EXPECT_TRUE(why.contains(QLatin1String(c.reason))) << why.toStdString();
-        EXPECT_FALSE(gfx::isPicture(c.bytes));
+        const Result<QImage> decoded = gfx::decodePicture(c.bytes);
+        EXPECT_FALSE(decoded);
+        EXPECT_TRUE(decoded.reason().contains(QLatin1String(c.reason)))
+            << decoded.reason().toStdString();
+        EXPECT_FALSE(gfx::checkPicture(c.bytes));
     }
-    EXPECT_TRUE(gfx::isPicture(jpegWithScans(gfx::kMaxJpegScans)));
+    EXPECT_TRUE(gfx::checkPicture(jpegWithScans(gfx::kMaxJpegScans)));
     // The header alone tells the size.
-    EXPECT_EQ(gfx::pictureSize(fixture(QStringLiteral("bomb.png"), pngDeclaring(30000, 20))),
+    EXPECT_EQ(*gfx::pictureSize(fixture(QStringLiteral("bomb.png"), pngDeclaring(30000, 20))),
               QSize(30000, 20));
 }
 
@@ -159,9 +160,11 @@ TEST(Picture, PathsThatNameNoRegularFileAreNotOpened)
     for (const QString& path : {fifo, QStringLiteral("/dev/zero"), QStringLiteral("/dev/stdin"),
                                 QStringLiteral("/dev/urandom"), folder}) {
         SCOPED_TRACE(path.toStdString());
-        QString why;
-        EXPECT_TRUE(gfx::loadPicture(path, &why).isNull());
-        EXPECT_TRUE(why.contains(QLatin1String("not a regular file"))) << why.toStdString();
-        EXPECT_FALSE(gfx::pictureSize(path).isValid());
+        const Result<QImage> read = gfx::readPicture(path);
+        EXPECT_FALSE(read);
+        EXPECT_TRUE(read.reason().contains(QLatin1String("not a regular file")))
+            << read.reason().toStdString();
+        EXPECT_TRUE(gfx::loadPicture(path).isNull());
+        EXPECT_FALSE(gfx::pictureSize(path));
     }
 }

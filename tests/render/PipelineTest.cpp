@@ -3,9 +3,13 @@
 #include "document/GroupObject.h"
 #include "document/ImageObject.h"
 #include "document/VectorObject.h"
-#include "render/Drawing.h"
+#include "render/Background.h"
+#include "render/DocumentPainter.h"
+#include "render/HitTest.h"
+#include "render/PluginFilterRunner.h"
 #include "render/RenderPipeline.h"
 #include "render/ShapeFile.h"
+#include "support/TestEngine.h"
 
 #include "support/TestFolders.h"
 
@@ -56,12 +60,13 @@ std::unique_ptr<ImageObject> picture(int w, int h, QColor colour)
     return image;
 }
 
-bool updated(LogoObject& object)
+::testing::AssertionResult updated(LogoObject& object)
 {
-    if (!object.update())
-        return false;
+    const Outcome result = testPipeline().update(object);
+    if (!result)
+        return ::testing::AssertionFailure() << result.reason().toStdString();
     object.dirty().clearAll();
-    return true;
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace
@@ -69,7 +74,7 @@ bool updated(LogoObject& object)
 TEST(Pipeline, ShapeBitmapHasTheMarginAndTheAspectRule)
 {
     auto object = shape();
-    ASSERT_TRUE(updated(*object)) << renderPipeline().lastError().toStdString();
+    ASSERT_TRUE(updated(*object));
     EXPECT_FLOAT_EQ(object->data().warp.p(0), 100.0f); // 448 x 50 / 224
     EXPECT_EQ(object->cache().bitmapRect, QRect(0, 0, 133, 83));
     EXPECT_EQ(object->cache().contentRect, QRectF(0, 0, 100, 50));
@@ -92,7 +97,7 @@ TEST(Pipeline, AMoveRunsNoStageAndAFlipOnlyTheDisplay)
     EXPECT_FALSE(object->needsUpdate());
     QImage canvas = gfx::createBitmap(300, 200);
     QPainter painter(&canvas);
-    ASSERT_TRUE(drawObject(painter, *object));
+    ASSERT_TRUE(drawObject(testPipeline(), painter, *object));
     EXPECT_EQ(object->cache().display.cacheKey(), display);
 
     const QImage before = object->cache().display.copy();
@@ -127,7 +132,7 @@ TEST(Pipeline, EmptyHiddenAndLockedObjects)
     QImage canvas = gfx::createBitmap(200, 120);
     {
         QPainter painter(&canvas);
-        ASSERT_TRUE(drawObject(painter, *solid));
+        ASSERT_TRUE(drawObject(testPipeline(), painter, *solid));
     }
     EXPECT_EQ(pixelAt(canvas, 100, 60), 0xFF000000u);
 
@@ -137,7 +142,7 @@ TEST(Pipeline, EmptyHiddenAndLockedObjects)
     QImage blank = gfx::createBitmap(200, 120);
     {
         QPainter painter(&blank);
-        ASSERT_TRUE(drawObject(painter, *solid));
+        ASSERT_TRUE(drawObject(testPipeline(), painter, *solid));
     }
     EXPECT_EQ(pixelAt(blank, 100, 60), 0u);
 }
@@ -157,12 +162,12 @@ TEST(Pipeline, PicturesScaleIntoFloorPlusOne)
 
     auto missing = std::make_unique<ImageObject>();
     ASSERT_TRUE(missing->data().path.setText(testRoot() + QStringLiteral("/pipeline/none.png")));
-    EXPECT_FALSE(missing->update());
+    EXPECT_FALSE(testPipeline().update(*missing));
     QImage canvas = gfx::createBitmap(4, 4);
     QPainter painter(&canvas);
-    QString why;
-    EXPECT_FALSE(drawObject(painter, *missing, &why));
-    EXPECT_TRUE(why.contains(QStringLiteral("none.png")));
+    const Outcome drawn = drawObject(testPipeline(), painter, *missing);
+    EXPECT_FALSE(drawn);
+    EXPECT_TRUE(drawn.reason().contains(QStringLiteral("none.png")));
 }
 
 TEST(Pipeline, MissingFillPictureAndShapeFailTheUpdate)
@@ -171,13 +176,28 @@ TEST(Pipeline, MissingFillPictureAndShapeFailTheUpdate)
     filled->properties().fill.type = std::int32_t(FillType::Picture);
     ASSERT_TRUE(
         filled->properties().fill.picturePath.setText(QStringLiteral("/nonexistent/fill.png")));
-    EXPECT_FALSE(filled->update());
+    EXPECT_FALSE(testPipeline().update(*filled));
     EXPECT_TRUE(filled->needsUpdate());
 
     auto lost = shape();
     ASSERT_TRUE(lost->data().text.setText(testRoot() + QStringLiteral("/pipeline/lost.shp")));
-    EXPECT_FALSE(lost->update());
-    EXPECT_TRUE(renderPipeline().lastError().contains(QStringLiteral("lost.shp")));
+    const Outcome result = testPipeline().update(*lost);
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(result.reason().contains(QStringLiteral("lost.shp")));
+}
+
+TEST(Pipeline, PrepareAllClearsFlagsAndStopsAtTheFirstFailure)
+{
+    ObjectList list;
+    list.append(shape());
+    list.append(std::make_unique<ImageObject>()); // no picture to load: its update fails
+    list.append(shape());
+    const Outcome prepared = testPipeline().prepareAll(list);
+    EXPECT_FALSE(prepared);
+    EXPECT_FALSE(prepared.reason().isEmpty());
+    EXPECT_FALSE(list.at(0)->dirty().any());
+    EXPECT_TRUE(list.at(1)->dirty().any());
+    EXPECT_TRUE(list.at(2)->dirty().any()); // never reached
 }
 
 TEST(Pipeline, ShadowMarginsAndExactCopy)
@@ -224,7 +244,7 @@ TEST(Pipeline, GroupCompositeFitsRotatedChildren)
         child->properties().shadow.on = 1;
         group.children().append(std::move(child));
     }
-    ASSERT_TRUE(updated(group)) << renderPipeline().lastError().toStdString();
+    ASSERT_TRUE(updated(group));
     // Each rotated 11 x 11 bitmap spans 11 x sqrt(2) = 15.56; 30 apart: 45.56 x 15.56.
     EXPECT_EQ(group.composite().size(), QSize(48, 18));
     EXPECT_EQ(group.cache().bitmapRect.size(), QSize(49, 19));
@@ -295,7 +315,7 @@ TEST(Pipeline, ExportPictureSizeBackgroundAndResolution)
         document.canvas.settings.width = s.side;
         document.canvas.settings.height = s.side;
         document.canvas.settings.setup.resolution = 300.0;
-        const QImage picture = makeExportPicture(document, false, s.percent);
+        const QImage picture = exportPicture(document, false, s.percent);
         EXPECT_EQ(picture.size(), QSize(s.expected, s.expected)) << s.side << " " << s.percent;
         EXPECT_EQ(picture.dotsPerMeterX(), 11811);
         EXPECT_EQ(picture.dotsPerMeterY(), 11811);
@@ -304,11 +324,38 @@ TEST(Pipeline, ExportPictureSizeBackgroundAndResolution)
     transparent.canvas.settings.width = 8;
     transparent.canvas.settings.height = 8;
     transparent.canvas.settings.background = 0x00FFFFFFu;
-    QImage picture = makeExportPicture(transparent, false, 100.0f);
+    QImage picture = exportPicture(transparent, false, 100.0f);
     EXPECT_EQ(pixelAt(picture, 3, 3), 0u);
-    picture = makeExportPicture(transparent, true, 100.0f);
+    picture = exportPicture(transparent, true, 100.0f);
     EXPECT_EQ(pixelAt(picture, 3, 3), 0xFFFFFFFFu);
     transparent.canvas.settings.background = 0xFF102030u;
-    picture = makeExportPicture(transparent, false, 100.0f);
+    picture = exportPicture(transparent, false, 100.0f);
     EXPECT_EQ(pixelAt(picture, 3, 3), 0xFF102030u);
+}
+
+TEST(Pipeline, PluginRecordsRunThroughTheRunnerItWasHanded)
+{
+    struct Inverter final : PluginFilterRunner {
+        QStringList seen;
+        void run(QImage& bitmap, const FilterItem& record) override
+        {
+            seen << record.pluginName();
+            bitmap.invertPixels(QImage::InvertRgb);
+        }
+    } inverter;
+    auto object = picture(4, 4, QColor(0x10, 0x20, 0x30));
+    ASSERT_TRUE(object->filters().setPlugin(QStringLiteral("Negative"), QByteArray("data")));
+
+    // Without a runner the record passes untouched.
+    ASSERT_TRUE(updated(*object));
+    EXPECT_EQ(pixelAt(object->cache().display, 1, 1), 0xFF102030u);
+
+    RenderPipeline withPlugins(
+        threed::ExtrusionResources{testEngine().offscreen(), testEngine().textures()});
+    withPlugins.setPluginRunner(&inverter);
+    object->dirty().set(Dirty::Filters);
+    ASSERT_TRUE(withPlugins.prepare(*object));
+    EXPECT_EQ(inverter.seen, QStringList{QStringLiteral("Negative")});
+    EXPECT_EQ(pixelAt(object->cache().work, 1, 1), 0xFFEFDFCFu);
+    EXPECT_GT(channel(pixelAt(object->cache().display, 1, 1), 16), 0xE0); // inverted on display
 }

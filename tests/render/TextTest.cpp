@@ -3,10 +3,12 @@
 
 #include "document/Document.h"
 #include "document/VectorObject.h"
-#include "render/Drawing.h"
+#include "render/Background.h"
+#include "render/HitTest.h"
 #include "render/RenderPipeline.h"
 #include "render/ShapeFile.h"
 #include "render/VectorGeometry.h"
+#include "support/TestEngine.h"
 
 #include "support/TestFolders.h"
 
@@ -73,7 +75,7 @@ std::unique_ptr<VectorObject> text(const QString& words, TextMode mode)
 
 bool geometry(VectorObject& object)
 {
-    return rebuildGeometry(object, true, true, true);
+    return rebuildGeometry(object, true, true, true).ok();
 }
 
 int closedFigures(const gfx::Path& path)
@@ -323,7 +325,7 @@ TEST(Text, EveryModeRendersWithFillOutlineAndShadow)
         word->data().outlineWidth = 1.5f;
         document.objects.append(std::move(word));
         std::vector<DrawFailure> failures;
-        const QImage picture = makeExportPicture(document, false, 100.0f, &failures);
+        const QImage picture = exportPicture(document, false, 100.0f, &failures);
         ASSERT_TRUE(failures.empty()) << m.golden << ": " << failures.front().reason.toStdString();
         compareWithGolden(picture, m.golden);
     }

@@ -1,5 +1,6 @@
 #include "threed/ExtrusionRenderer.h"
 #include "threed/OffscreenRenderer.h"
+#include "threed/TextureCache.h"
 
 #include "document/VectorObject.h"
 #include "gfx/Bitmap.h"
@@ -19,6 +20,14 @@
 using namespace threed;
 
 namespace {
+
+// The context and textures every render of this program shares, as an engine would own them.
+ExtrusionResources resources()
+{
+    static OffscreenRenderer context;
+    static TextureCache textures;
+    return {context, textures};
+}
 
 int alpha(std::uint32_t p)
 {
@@ -70,20 +79,19 @@ struct Scene {
         const ExtrusionSource source{
             .settings = settings,
             .fill = fill,
-            .buildFillBrush =
-                [this](const QBrush*& b, QString*) {
-                    b = hasFill ? &brush : nullptr;
-                    return true;
-                },
+            .buildFillBrush = [this]() -> Result<const QBrush*> {
+                return hasFill ? &brush : nullptr;
+            },
             .outline = outline,
             .outlineOn = outlineOn,
             .outlineColour = outlineColour,
             .outlineWidth = outlineWidth,
         };
-        const bool rendered = renderExtrusion(source, bitmap);
+        const Outcome rendered = renderExtrusion(source, bitmap, resources());
         if (ok)
-            *ok = rendered;
-        EXPECT_TRUE(rendered);
+            *ok = rendered.ok();
+        else
+            EXPECT_TRUE(rendered) << rendered.reason().toStdString();
         return bitmap;
     }
 };
@@ -164,6 +172,27 @@ TEST(ExtrusionRender, NoFillDrawsNothingNotEvenTheOutline)
     const QImage image = scene.render(200, 120, &ok);
     EXPECT_TRUE(ok);
     EXPECT_EQ(coveredPixels(image), 0);
+}
+
+TEST(ExtrusionRender, NoContextIsAFailureWithItsReason)
+{
+    // No context can be made for a render without pixels.
+    Scene scene;
+    scene.outline = rectangle({2, 2, 60, 6});
+    QImage nothing;
+    const QBrush brush(Qt::blue);
+    const ExtrusionSource source{
+        .settings = scene.settings,
+        .fill = scene.fill,
+        .buildFillBrush = [&brush]() -> Result<const QBrush*> { return &brush; },
+        .outline = scene.outline,
+    };
+    const Outcome rendered = renderExtrusion(source, nothing, resources());
+    EXPECT_FALSE(rendered);
+    EXPECT_TRUE(rendered.reason().contains(QStringLiteral("context")))
+        << rendered.reason().toStdString();
+    // A render that fits works again afterwards.
+    EXPECT_GT(coveredPixels(scene.render(200, 120)), 0);
 }
 
 TEST(ExtrusionRender, ShininessZeroGivesNoHighlight)
@@ -295,7 +324,7 @@ TEST(ExtrusionRender, PictureFillCoversTheFaceOnceOrTiledByItsWidth)
 
 TEST(ExtrusionRender, ContextGrowsOnlyForLargerRenders)
 {
-    OffscreenRenderer& renderer = offscreenRenderer();
+    OffscreenRenderer& renderer = resources().context;
     Scene scene;
     scene.outline = rectangle({10, 10, 40, 40});
     scene.render(300, 200);
@@ -317,27 +346,22 @@ TEST(ExtrusionRender, ContextGrowsOnlyForLargerRenders)
 TEST(ExtrusionRender, OutlinesThatCrossThemselvesTooOftenAreRefused)
 {
     // 601 edges that all cross one another: the tessellator would take many seconds.
-    std::vector<QPointF> points;
+    Scene scene;
     for (int i = 0; i < 601; ++i) {
         const double a = 2 * 3.141592653589793 * i * 300 / 601;
-        points.emplace_back(200 + 190 * std::cos(a), 200 + 190 * std::sin(a));
+        scene.outline.addPoint({200 + 190 * std::cos(a), 200 + 190 * std::sin(a)},
+                               i == 0 ? gfx::Start : gfx::Line);
     }
-    Scene scene;
-    for (std::size_t i = 0; i < points.size(); ++i)
-        scene.outline.addPoint(points[i], i == 0 ? gfx::Start : gfx::Line);
     scene.outline.closeFigure();
     QImage bitmap = gfx::createBitmap(400, 400);
     const ExtrusionSource source{
         .settings = scene.settings,
         .fill = scene.fill,
-        .buildFillBrush =
-            [&](const QBrush*& b, QString*) {
-                b = &scene.brush;
-                return true;
-            },
+        .buildFillBrush = [&]() -> Result<const QBrush*> { return &scene.brush; },
         .outline = scene.outline,
     };
-    QString why;
-    EXPECT_FALSE(renderExtrusion(source, bitmap, &why));
-    EXPECT_TRUE(why.contains(QLatin1String("cross"))) << why.toStdString();
+    const Outcome rendered = renderExtrusion(source, bitmap, resources());
+    EXPECT_FALSE(rendered);
+    EXPECT_TRUE(rendered.reason().contains(QLatin1String("cross")))
+        << rendered.reason().toStdString();
 }

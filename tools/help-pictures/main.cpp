@@ -8,7 +8,8 @@
 #include "document/VectorObject.h"
 #include "gfx/Bitmap.h"
 #include "render/AutoEffects.h"
-#include "render/Drawing.h"
+#include "render/EngineContext.h"
+#include "render/ExportPicture.h"
 #include "render/RenderPipeline.h"
 #include "render/ShapeFile.h"
 
@@ -132,7 +133,7 @@ void setFilter(LogoObject& object, std::int32_t type)
 
 void setBlur(LogoObject& object, float radius)
 {
-    FilterItem* blur = object.filters().findOrAdd(kBlurFilterType);
+    FilterItem* blur = object.filters().findOrAdd(FilterType::Blur);
     if (!blur)
         qFatal("no blur record");
     std::memcpy(blur->parameters(), &radius, sizeof radius);
@@ -385,7 +386,7 @@ Document effectBlur(const Sources&)
 
 // The ten auto effects on the same text, each on a canvas with room for what it adds: the
 // side shadows stretch to twice the text's width, the front shadow and the mirror fall below.
-Document autoEffect(int effect)
+Document autoEffect(RenderPipeline& pipeline, int effect)
 {
     struct Layout {
         int width, height;
@@ -399,8 +400,11 @@ Document autoEffect(int effect)
                                         : Layout{240, 130, {120, 65}, 64};
     Document d = canvas(layout.width, layout.height);
     addSimpleText(d, QStringLiteral("Logo"), layout.textHeight, layout.centre, kTeal);
-    if (!d.objects.updateAll() || !applyAutoEffect(d.objects, 0, effect))
-        qFatal("auto effect %d failed: %s", effect, qPrintable(renderPipeline().lastError()));
+    Outcome applied = pipeline.prepareAll(d.objects);
+    if (applied)
+        applied = applyAutoEffect(pipeline, d.objects, 0, effect);
+    if (!applied)
+        qFatal("auto effect %d failed: %s", effect, qPrintable(applied.reason()));
     return d;
 }
 
@@ -478,7 +482,7 @@ struct Picture {
     std::function<Document(const Sources&)> make;
 };
 
-std::vector<Picture> pictures()
+std::vector<Picture> pictures(RenderPipeline& pipeline)
 {
     std::vector<Picture> list = {
         {"text-simple", textSimple},
@@ -518,7 +522,9 @@ std::vector<Picture> pictures()
         "auto-glass",       "auto-3d-look",      "auto-glow",         "auto-outline-stroke",
         "auto-metal",       "auto-raised"};
     for (int effect = 0; effect < kAutoEffectCount; ++effect)
-        list.push_back({effects[effect], [effect](const Sources&) { return autoEffect(effect); }});
+        list.push_back({effects[effect], [&pipeline, effect](const Sources&) {
+                            return autoEffect(pipeline, effect);
+                        }});
     return list;
 }
 
@@ -531,7 +537,7 @@ int main(int argc, char** argv)
         std::fputs("usage: help-pictures OUTPUT-FOLDER\n", stderr);
         return 2;
     }
-    installRenderPipeline();
+    EngineContext engine;
     const QString output = QString::fromLocal8Bit(argv[1]);
     QTemporaryDir work;
     // The auto effects keep their pictures in temporary files; these go with the work folder
@@ -542,15 +548,16 @@ int main(int argc, char** argv)
         std::fputs("help-pictures: cannot prepare the source files\n", stderr);
         return 1;
     }
-    for (const Picture& picture : pictures()) {
+    for (const Picture& picture : pictures(engine.pipeline())) {
         Document document = picture.make(sources);
-        std::vector<DrawFailure> failures;
-        QString why;
-        const QImage image = makeExportPicture(document, false, 100.0f, &failures, &why);
+        const Result<ExportPicture> made =
+            makeExportPicture(engine.pipeline(), document, false, 100.0f);
         const QString path = output + u'/' + QLatin1String(picture.name) + QStringLiteral(".png");
-        if (image.isNull() || !failures.empty() || !gfx::writePng(image, path)) {
-            std::fprintf(stderr, "help-pictures: %s: %s\n", picture.name,
-                         qPrintable(failures.empty() ? why : failures.front().reason));
+        if (!made || !made->failures.empty() || !gfx::writePng(made->picture, path)) {
+            const QString why = !made                     ? made.reason()
+                                : !made->failures.empty() ? made->failures.front().reason
+                                                          : QStringLiteral("cannot write the file");
+            std::fprintf(stderr, "help-pictures: %s: %s\n", picture.name, qPrintable(why));
             return 1;
         }
     }

@@ -192,11 +192,10 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "palette-gen: cannot write %s\n", qPrintable(target));
             return 1;
         }
-        QString why;
-        const auto back = platform::readPaletteFile(target, &why);
+        const auto back = platform::readPaletteFile(target);
         if (!back || back->name != palette.name || back->colours != palette.colours) {
             std::fprintf(stderr, "palette-gen: %s does not read back: %s\n", qPrintable(target),
-                         qPrintable(why));
+                         qPrintable(back ? QStringLiteral("it differs") : back.reason()));
             return 1;
         }
         written.append(QFileInfo(target).fileName());

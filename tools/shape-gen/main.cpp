@@ -104,10 +104,11 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "shape-gen: cannot write %s\n", qPrintable(file));
             return 1;
         }
-        const auto back = readShapeFile(file, &why);
+        const auto back = readShapeFile(file);
         if (!back || back->outline.count() != outline.count()) {
-            std::fprintf(stderr, "shape-gen: %s does not read back: %s\n", qPrintable(file),
-                         qPrintable(why));
+            std::fprintf(
+                stderr, "shape-gen: %s does not read back: %s\n", qPrintable(file),
+                qPrintable(back ? QStringLiteral("the point count differs") : back.reason()));
             return 1;
         }
         written.append(shape.name);

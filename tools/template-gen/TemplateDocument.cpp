@@ -299,15 +299,14 @@ void alignEdge(LogoObject& object, const QJsonObject& spec, double width)
 // circular or elliptical text's circle on (x, y) and fits a gradient to its bitmap.
 void placeVector(VectorObject& object, const QJsonObject& spec)
 {
-    QString why;
-    if (!rebuildGeometry(object, true, true, true, &why))
-        throw Failure{why};
+    if (Outcome built = rebuildGeometry(object, true, true, true); !built)
+        throw Failure{built.reason()};
     const bool onArc =
         object.textMode() == TextMode::Circular || object.textMode() == TextMode::Elliptical;
     if (object.textMode() == TextMode::Elliptical && !object.isShape()) {
         fitEllipticalSweep(object, spec);
-        if (!rebuildGeometry(object, false, true, true, &why))
-            throw Failure{why};
+        if (Outcome built = rebuildGeometry(object, false, true, true); !built)
+            throw Failure{built.reason()};
     }
     QRectF warped = object.warpedPath().bounds();
     const double maxWidth = number(spec, "maxWidth", 0);
@@ -327,8 +326,8 @@ void placeVector(VectorObject& object, const QJsonObject& spec)
 
 } // namespace
 
-bool buildTemplate(const QJsonObject& description, const QString& programFolder, Document& document,
-                   QString* error)
+bool buildTemplate(RenderPipeline& pipeline, const QJsonObject& description,
+                   const QString& programFolder, Document& document, QString* error)
 {
     try {
         const QJsonObject canvasSpec = description.value(QLatin1String("canvas")).toObject();
@@ -380,14 +379,18 @@ bool buildTemplate(const QJsonObject& description, const QString& programFolder,
                 effects.emplace_back(object, *effect);
             }
         }
-        if (!document.objects.updateAll())
-            throw Failure{QStringLiteral("an object cannot be drawn")};
+        if (Outcome prepared = pipeline.prepareAll(document.objects); !prepared)
+            throw Failure{QStringLiteral("an object cannot be drawn: ") + prepared.reason()};
         for (const auto& [object, effect] : effects) {
             const int index = document.objects.indexOf(object);
-            if (!applyAutoEffect(document.objects, index, int(effect)))
-                throw Failure{QStringLiteral("auto effect %1 failed").arg(int(effect))};
-            if (!document.objects.updateAll())
-                throw Failure{QStringLiteral("an object cannot be drawn after its effect")};
+            if (Outcome applied = applyAutoEffect(pipeline, document.objects, index, int(effect));
+                !applied)
+                throw Failure{QStringLiteral("auto effect %1 failed: %2")
+                                  .arg(int(effect))
+                                  .arg(applied.reason())};
+            if (Outcome prepared = pipeline.prepareAll(document.objects); !prepared)
+                throw Failure{QStringLiteral("an object cannot be drawn after its effect: ") +
+                              prepared.reason()};
         }
         return true;
     } catch (const Failure& failure) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/Document.h"
+#include "render/RenderPipeline.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -28,8 +29,8 @@
 //
 // Shapes are written as shape files into the current folder; saving embeds them. Library
 // pictures are read from `programFolder`.
-[[nodiscard]] bool buildTemplate(const QJsonObject& description, const QString& programFolder,
-                                 Document& document, QString* error);
+[[nodiscard]] bool buildTemplate(RenderPipeline& pipeline, const QJsonObject& description,
+                                 const QString& programFolder, Document& document, QString* error);
 
 // Points the library pictures' path fields at their place in the program folder, relative to
 // it, as a template stores them: the reader finds them there by category and file name, and the

@@ -15,7 +15,8 @@
 #include "export/Encoders.h"
 #include "gfx/Bitmap.h"
 #include "render/AutoEffects.h"
-#include "render/Drawing.h"
+#include "render/EngineContext.h"
+#include "render/ExportPicture.h"
 #include "render/RenderPipeline.h"
 
 #include <QDir>
@@ -34,7 +35,7 @@ namespace {
 constexpr int kPreviewSide = 140;
 constexpr int kPreviewQuality = 90;
 
-int fail(const QString& what)
+int quit(const QString& what)
 {
     std::fprintf(stderr, "template-gen: %s\n", qPrintable(what));
     return 1;
@@ -55,14 +56,15 @@ void warnAboutClipping(Document& document, const QString& name)
     }
 }
 
-bool makeTemplate(const QJsonObject& description, const QString& programFolder,
-                  const QString& folder, const QString& reviewFolder, QString* error)
+bool makeTemplate(RenderPipeline& pipeline, const QJsonObject& description,
+                  const QString& programFolder, const QString& folder, const QString& reviewFolder,
+                  QString* error)
 {
     const QString name = description.value(QLatin1String("name")).toString();
     const QString templatePath = QDir(folder).filePath(name + QStringLiteral(".qzt"));
     {
         Document document;
-        if (!buildTemplate(description, programFolder, document, error))
+        if (!buildTemplate(pipeline, description, programFolder, document, error))
             return false;
         useLibraryNames(document);
         const ProjectResult saved = saveProject(document, templatePath, Embedding::Template);
@@ -78,26 +80,34 @@ bool makeTemplate(const QJsonObject& description, const QString& programFolder,
         *error = QStringLiteral("the saved template does not load: ") + result.error;
         return false;
     }
+    (void)pipeline.updateAll(loaded.objects);
     warnAboutClipping(loaded, name);
     const int side = std::max(loaded.canvas.settings.width, loaded.canvas.settings.height);
-    std::vector<DrawFailure> failures;
-    const QImage full = makeExportPicture(loaded, true, 100.0f, &failures, error);
-    if (full.isNull())
-        return false;
-    if (!failures.empty()) {
-        *error = QStringLiteral("\"%1\" cannot be drawn: %2")
-                     .arg(failures.front().name, failures.front().reason);
+    const Result<ExportPicture> full = makeExportPicture(pipeline, loaded, true, 100.0f);
+    if (!full) {
+        *error = full.reason();
         return false;
     }
-    const QImage preview =
-        makeExportPicture(loaded, true, 100.0f * kPreviewSide / side, nullptr, error);
-    if (preview.isNull())
+    if (!full->failures.empty()) {
+        *error = QStringLiteral("\"%1\" cannot be drawn: %2")
+                     .arg(full->failures.front().name, full->failures.front().reason);
         return false;
-    if (!exporting::writeJpeg(preview, QDir(folder).filePath(name + QStringLiteral(".jpg")),
-                              kPreviewQuality, error))
+    }
+    const Result<ExportPicture> preview =
+        makeExportPicture(pipeline, loaded, true, 100.0f * kPreviewSide / side);
+    if (!preview) {
+        *error = preview.reason();
         return false;
+    }
+    if (Outcome written = exporting::writeJpeg(preview->picture,
+                                               QDir(folder).filePath(name + QStringLiteral(".jpg")),
+                                               kPreviewQuality);
+        !written) {
+        *error = written.reason();
+        return false;
+    }
     if (!reviewFolder.isEmpty() &&
-        !gfx::writePng(full, QDir(reviewFolder).filePath(name + QStringLiteral(".png"))))
+        !gfx::writePng(full->picture, QDir(reviewFolder).filePath(name + QStringLiteral(".png"))))
         std::fprintf(stderr, "template-gen: cannot write the review picture of %s\n",
                      qPrintable(name));
     return true;
@@ -113,7 +123,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() != 3)
-        return fail(QStringLiteral(
+        return quit(QStringLiteral(
             "usage: template-gen <description.json> <program folder> <templates folder>"));
     const QString descriptionPath = QFileInfo(args[0]).absoluteFilePath();
     const QString programFolder = QDir(args[1]).absolutePath() + u'/';
@@ -123,40 +133,41 @@ int main(int argc, char** argv)
 
     QFile file(descriptionPath);
     if (!file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("cannot read %1").arg(descriptionPath));
+        return quit(QStringLiteral("cannot read %1").arg(descriptionPath));
     QJsonParseError parseError;
     const QJsonDocument json = QJsonDocument::fromJson(file.readAll(), &parseError);
     if (json.isNull())
-        return fail(QStringLiteral("%1: %2 at offset %3")
+        return quit(QStringLiteral("%1: %2 at offset %3")
                         .arg(descriptionPath, parseError.errorString())
                         .arg(parseError.offset));
     const QString category = json.object().value(QLatin1String("category")).toString();
     if (category.isEmpty())
-        return fail(QStringLiteral("%1 names no category").arg(descriptionPath));
+        return quit(QStringLiteral("%1 names no category").arg(descriptionPath));
     const QString folder = QDir(args[2]).absoluteFilePath(category);
     if (!QDir().mkpath(folder))
-        return fail(QStringLiteral("cannot create %1").arg(folder));
+        return quit(QStringLiteral("cannot create %1").arg(folder));
 
     // Loading reads library pictures from the program folder and writes embedded files into
     // the user's temporary folder: both are this build's, never a real installation's or home.
     QTemporaryDir work;
     if (!work.isValid())
-        return fail(QStringLiteral("cannot create a working folder"));
+        return quit(QStringLiteral("cannot create a working folder"));
     qputenv("EMBLEMIST_PROGRAM_FOLDER", QFile::encodeName(programFolder));
     qputenv("EMBLEMIST_HOME", QFile::encodeName(work.filePath(QStringLiteral("home"))));
     // Shape files are written here under relative names (see buildTemplate).
     QDir::setCurrent(work.path());
-    installRenderPipeline();
+    EngineContext engine;
 
     QStringList made;
     for (const QJsonValue& value : json.object().value(QLatin1String("templates")).toArray()) {
         const QJsonObject description = value.toObject();
         const QString name = description.value(QLatin1String("name")).toString();
         if (name.isEmpty() || made.contains(name + QStringLiteral(".qzt")))
-            return fail(QStringLiteral("%1: every template needs a name of its own").arg(category));
+            return quit(QStringLiteral("%1: every template needs a name of its own").arg(category));
         QString error;
-        if (!makeTemplate(description, programFolder, folder, reviewFolder, &error))
-            return fail(QStringLiteral("%1/%2: %3").arg(category, name, error));
+        if (!makeTemplate(engine.pipeline(), description, programFolder, folder, reviewFolder,
+                          &error))
+            return quit(QStringLiteral("%1/%2: %3").arg(category, name, error));
         made << name + QStringLiteral(".qzt") << name + QStringLiteral(".jpg");
     }
     QDir out(folder);

@@ -10,8 +10,8 @@
 #include "export/Encoders.h"
 #include "gfx/Bitmap.h"
 #include "platform/QuietMessages.h"
+#include "render/EngineContext.h"
 #include "render/PrivateFonts.h"
-#include "render/RenderPipeline.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -77,13 +77,11 @@ const Style kStyles[] = {
 };
 
 // The object's drawn pixels, cropped to what they cover.
-QImage renderWord(const Style& style, QString* why)
+Result<QImage> renderWord(RenderPipeline& pipeline, const Style& style)
 {
     VectorObject object;
-    if (!object.setText(QString::fromLatin1(style.text))) {
-        *why = QStringLiteral("the text does not fit");
-        return {};
-    }
+    if (!object.setText(QString::fromLatin1(style.text)))
+        return fail(QStringLiteral("the text does not fit"));
     (void)object.data().font.faceName.setText(QString::fromLatin1(kFace));
     object.data().font.weight = 700;
     object.data().textMode = std::int32_t(style.mode);
@@ -95,10 +93,8 @@ QImage renderWord(const Style& style, QString* why)
     fill.angle = 90;
     fill.cycles = 1;
     object.properties().scaleX = object.properties().scaleY = float(kOversample);
-    if (!object.update()) {
-        *why = renderPipeline().lastError();
-        return {};
-    }
+    if (Outcome updated = pipeline.update(object); !updated)
+        return updated;
     const QImage& display = object.cache().display;
     QRect used;
     for (int y = 0; y < display.height(); ++y)
@@ -134,17 +130,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "text-style-gen: %s has no %s\n", qPrintable(args[0]), kFace);
         return 1;
     }
-    installRenderPipeline();
+    EngineContext engine;
     const QDir output(args[1]);
     if (!QDir().mkpath(output.path()))
         return 1;
     for (const Style& style : kStyles) {
-        QString why;
-        const QImage word = renderWord(style, &why);
+        const Result<QImage> word = renderWord(engine.pipeline(), style);
         const QString file = output.filePath(QString::fromLatin1(style.file));
-        if (word.isNull() ||
-            !exporting::writeBmp(thumbnail(word), file, exporting::BmpDepth::Rgb24, &why)) {
-            std::fprintf(stderr, "text-style-gen: %s: %s\n", qPrintable(file), qPrintable(why));
+        const Outcome written =
+            word ? exporting::writeBmp(thumbnail(*word), file, exporting::BmpDepth::Rgb24)
+                 : word.outcome();
+        if (!written) {
+            std::fprintf(stderr, "text-style-gen: %s: %s\n", qPrintable(file),
+                         qPrintable(written.reason()));
             return 1;
         }
     }

@@ -1,0 +1,34 @@
+#include "DocumentPainter.h"
+
+#include "Limits.h"
+#include "ObjectPainter.h"
+
+#include "gfx/Draw.h"
+
+Outcome drawObject(RenderPipeline& pipeline, QPainter& painter, LogoObject& object)
+{
+    // The placement is read below whether the object needs an update or not.
+    if (const QString problem = limits::numbersProblem(object); !problem.isEmpty())
+        return fail(problem);
+    if (Outcome prepared = pipeline.prepare(object); !prepared)
+        return prepared;
+    paintObject(painter, object);
+    return Outcome::success();
+}
+
+std::vector<DrawFailure> renderObjects(RenderPipeline& pipeline, QPainter& painter,
+                                       ObjectList& objects, gfx::Interpolation mode)
+{
+    std::vector<DrawFailure> failures;
+    gfx::setInterpolation(painter, mode);
+    const gfx::BitmapBudget& budget = pipeline.bitmapBudget();
+    for (int i = 0; i < objects.count(); ++i) {
+        if (Outcome drawn = drawObject(pipeline, painter, *objects.at(i)); !drawn)
+            failures.push_back({i, objects.at(i)->name(), drawn.reason()});
+        // When the caches of every object would not fit in the budget together, the objects
+        // drawn give theirs back as they go; they are drawn again when next needed.
+        if (budget.used() > budget.limit() / 2)
+            objects.at(i)->releaseCaches();
+    }
+    return failures;
+}

@@ -1,0 +1,5 @@
+#include "EngineContext.h"
+
+EngineContext::EngineContext() : m_pipeline(threed::ExtrusionResources{m_offscreen, m_textures}) {}
+
+EngineContext::~EngineContext() = default;

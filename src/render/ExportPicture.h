@@ -1,0 +1,24 @@
+#pragma once
+
+#include "DocumentPainter.h"
+
+#include "document/Document.h"
+
+#include "platform/Outcome.h"
+
+#include <QImage>
+
+#include <vector>
+
+struct ExportPicture {
+    QImage picture;
+    std::vector<DrawFailure> failures; // the objects that could not be drawn
+};
+
+// The document as a finished picture: canvas-sized, optionally pre-filled white, background,
+// every object, then scaled by `percent` (rounded to whole pixels, at least 1) with the canvas
+// resolution on both axes. A transparent background leaves the picture transparent where
+// nothing is drawn. Fails when the picture cannot be made; objects that cannot be drawn are
+// listed and left out.
+Result<ExportPicture> makeExportPicture(RenderPipeline& pipeline, Document& document,
+                                        bool whitePrefill, float percent);

@@ -1,0 +1,11 @@
+#include "UISkinSource.h"
+
+namespace ui {
+
+SkinSource& skinSource()
+{
+    static SkinSource source;
+    return source;
+}
+
+} // namespace ui
