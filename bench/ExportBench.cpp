@@ -4,12 +4,15 @@
 #include "document/Document.h"
 #include "document/VectorObject.h"
 #include "export/Export.h"
+#include "gfx/PngWriter.h"
 #include "render/EngineContext.h"
+#include "render/ExportPicture.h"
 #include "render/RenderPipeline.h"
 #include "render/ShapeFile.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -119,8 +122,35 @@ void BM_ExportGif(benchmark::State& state)
     exportLogo(state, ExportFormat::Gif, "/logo.gif");
 }
 
+// The PNG encoder alone on the logo's picture, at each compression.
+void BM_EncodePng(benchmark::State& state)
+{
+    Document document = logo();
+    const auto made = makeExportPicture(pipeline(), document, false, 100.0f);
+    if (!made) {
+        state.SkipWithError("no picture");
+        return;
+    }
+    const QImage& picture = made->picture;
+    const auto compression = gfx::PngCompression(state.range(0));
+    qint64 size = 0;
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        if (!gfx::writePng(buffer, picture, compression))
+            state.SkipWithError("encoding failed");
+        size = buffer.size();
+    }
+    state.SetLabel(compression == gfx::PngCompression::Fast ? "fast" : "smallest");
+    state.counters["file_kB"] = double(size) / 1024.0;
+}
+
 } // namespace
 
+BENCHMARK(BM_EncodePng)
+    ->Arg(int(gfx::PngCompression::Fast))
+    ->Arg(int(gfx::PngCompression::Smallest))
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportPng)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportJpeg)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportGif)->Arg(100)->Unit(benchmark::kMillisecond);

@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins
     libgtest-dev libgmock-dev libbenchmark-dev
-    libgif-dev
+    libgif-dev libdeflate-dev zlib1g-dev
     libosmesa6-dev libglu1-mesa-dev
     libfontconfig-dev fonts-liberation2 fonts-dejavu-core fonts-lohit-deva fonts-tlwg-loma-ttf
     # Library content: the private fonts (data/fonts/fonts.txt), the clip art the shape

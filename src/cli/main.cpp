@@ -1,6 +1,7 @@
 // emblemist-cli: the document engine without a window, for scripts, batch work and tests.
 
 #include "DocumentJson.h"
+#include "platform/Allocator.h"
 #include "platform/QuietMessages.h"
 #include "platform/TempFiles.h"
 
@@ -22,6 +23,7 @@
 #include <QJsonObject>
 #include <QMap>
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 #include <optional>
@@ -32,7 +34,7 @@ constexpr const char* kUsage =
     "usage:\n"
     "  emblemist-cli info FILE --json          print the logo in FILE as JSON\n"
     "  emblemist-cli resave IN OUT [--template] load IN and save it as OUT\n"
-    "  emblemist-cli render IN OUT.png [--size PERCENT]\n"
+    "  emblemist-cli render IN OUT.png [--size PERCENT] [--compression fast|smallest]\n"
     "                                          draw the logo over its background as a PNG\n"
     "  emblemist-cli apply-effect IN OUT --object INDEX --effect N\n"
     "                                          apply auto effect N (0-9) to a top-level object\n"
@@ -40,9 +42,11 @@ constexpr const char* kUsage =
     "  emblemist-cli shape-thumbnail FILE.shp OUT.png [--size N]\n"
     "                                          draw a shape file as the library shows it\n"
     "  emblemist-cli export IN OUT [--format jpeg|bmp|png|tiff|gif|pdf] [--quality N]\n"
-    "                      [--depth 16|24|32] [--size PERCENT]\n"
+    "                      [--depth 16|24|32] [--size PERCENT] [--compression fast|smallest]\n"
     "                                          export the logo as the export dialog does; the\n"
-    "                                          format follows OUT's extension when not given\n";
+    "                                          format follows OUT's extension when not given\n"
+    "  --compression smallest writes the smallest PNG, more slowly; fast (the default) a file a\n"
+    "  little larger\n";
 
 int usageError(const char* problem)
 {
@@ -67,6 +71,15 @@ ProjectResult load(RenderPipeline& pipeline, const QString& path, Document& docu
     // shows nothing and the load stands.
     if (result)
         (void)pipeline.updateAll(document.objects);
+    return result;
+}
+
+// Loads a logo to be drawn once, rendering nothing yet.
+ProjectResult loadToDrawOnce(const QString& path, Document& document,
+                             platform::RemovedFiles& temporary)
+{
+    ProjectResult result = loadProject(document, path);
+    temporary.add(result.temporaryFiles);
     return result;
 }
 
@@ -127,12 +140,29 @@ bool parseOptions(const QStringList& args, int positional, QMap<QString, QString
     return true;
 }
 
+// The PNG compression an option names; nothing for a name that is none.
+std::optional<gfx::PngCompression> pngCompression(const QMap<QString, QString>& options)
+{
+    const QString name = options.value(QStringLiteral("--compression"), QStringLiteral("fast"));
+    if (name == QLatin1String("fast"))
+        return gfx::PngCompression::Fast;
+    if (name == QLatin1String("smallest"))
+        return gfx::PngCompression::Smallest;
+    return std::nullopt;
+}
+
 int render(RenderPipeline& pipeline, const QStringList& args)
 {
     QMap<QString, QString> options;
     if (args.size() < 2 || !parseOptions(args, 2, options) ||
-        !(options.isEmpty() || (options.size() == 1 && options.contains(QStringLiteral("--size")))))
-        return usageError("render takes IN, OUT.png and optionally --size PERCENT");
+        std::any_of(options.keyBegin(), options.keyEnd(), [](const QString& key) {
+            return key != QLatin1String("--size") && key != QLatin1String("--compression");
+        }))
+        return usageError("render takes IN, OUT.png and optionally --size PERCENT and "
+                          "--compression fast|smallest");
+    const auto compression = pngCompression(options);
+    if (!compression)
+        return usageError("--compression takes fast or smallest");
     bool ok = true;
     const float percent =
         options.value(QStringLiteral("--size"), QStringLiteral("100")).toFloat(&ok);
@@ -140,13 +170,15 @@ int render(RenderPipeline& pipeline, const QStringList& args)
         return usageError("--size takes a percentage above 0");
     Document document;
     platform::RemovedFiles temporary;
-    const ProjectResult loaded = load(pipeline, args[0], document, temporary);
+    // Nothing is rendered at load: each object is rendered when drawn and its bitmaps dropped
+    // right after, so the picture is all that is kept.
+    const ProjectResult loaded = loadToDrawOnce(args[0], document, temporary);
     if (!loaded)
         return failure(args[0], QStringLiteral("cannot load: ") + loaded.error);
-    const Result<ExportPicture> made = makeExportPicture(pipeline, document, false, percent);
+    const Result<ExportPicture> made = makeExportPictureOnce(pipeline, document, false, percent);
     if (!made)
         return failure(args[0], QStringLiteral("cannot render: ") + made.reason());
-    if (Outcome written = gfx::writePng(made->picture, args[1]); !written)
+    if (Outcome written = gfx::writePng(made->picture, args[1], *compression); !written)
         return failure(args[1], QStringLiteral("cannot write the picture: ") + written.reason());
     reportDrawFailures(args[0], made->failures);
     return made->failures.empty() ? 0 : 1;
@@ -257,12 +289,14 @@ int exportLogo(RenderPipeline& pipeline, const QStringList& args)
 {
     QMap<QString, QString> options;
     const QStringList known{QStringLiteral("--format"), QStringLiteral("--quality"),
-                            QStringLiteral("--depth"), QStringLiteral("--size")};
+                            QStringLiteral("--depth"), QStringLiteral("--size"),
+                            QStringLiteral("--compression")};
     if (args.size() < 2 || !parseOptions(args, 2, options))
         return usageError("export takes IN, OUT and options");
     for (auto it = options.cbegin(); it != options.cend(); ++it)
         if (!known.contains(it.key()))
-            return usageError("export takes --format, --quality, --depth and --size");
+            return usageError(
+                "export takes --format, --quality, --depth, --size and --compression");
     ExportRequest request;
     request.targetPath = args[1];
     const QString formatName =
@@ -285,6 +319,10 @@ int exportLogo(RenderPipeline& pipeline, const QStringList& args)
         return usageError("--depth takes 16, 24 or 32");
     if (!size)
         return usageError("--size takes a percentage from 1 to 10000");
+    const auto compression = pngCompression(options);
+    if (!compression)
+        return usageError("--compression takes fast or smallest");
+    request.pngCompression = *compression;
     request.quality = *quality;
     request.bitDepth = *depth;
     request.sizePercent = *size;
@@ -332,10 +370,12 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     platform::installQuietMessageHandler();
+    (void)platform::keepLargeBlocksForReuse();
     QGuiApplication app(argc, argv);
-    // Texts may name the faces the program brings along in its font folder.
+    // Texts may name the faces the program brings along in its font folder; each is registered
+    // when a text first asks for it.
     PrivateFonts fonts;
-    fonts.addProgramFonts();
+    fonts.addProgramFontsOnDemand();
     EngineContext engine;
     RenderPipeline& pipeline = engine.pipeline();
     QStringList args = app.arguments().mid(1);

@@ -1,6 +1,7 @@
 #include "Encoders.h"
 
 #include "gfx/Bitmap.h"
+#include "gfx/PngWriter.h"
 #include "platform/FileIo.h"
 
 #include <QBuffer>
@@ -59,9 +60,11 @@ Outcome encodeJpeg(const QImage& picture, QIODevice& device, int quality)
                         [quality](QImageWriter& w) { w.setQuality(std::clamp(quality, 0, 100)); });
 }
 
-Outcome encodePng(const QImage& picture, QIODevice& device)
+Outcome encodePng(const QImage& picture, QIODevice& device, gfx::PngCompression compression)
 {
-    return encodeWithQt(picture, device, "png", [](QImageWriter&) {});
+    if (QString why; !gfx::writePng(device, picture, compression, &why))
+        return fail(why);
+    return Outcome::success();
 }
 
 Outcome encodeTiff(const QImage& picture, QIODevice& device)
@@ -77,10 +80,10 @@ Outcome writeJpeg(const QImage& picture, const QString& path, int quality)
         path, [&](QIODevice& device) { return encodeJpeg(picture, device, quality); });
 }
 
-Outcome writePng(const QImage& picture, const QString& path)
+Outcome writePng(const QImage& picture, const QString& path, gfx::PngCompression compression)
 {
     return platform::writeFileAtomically(
-        path, [&](QIODevice& device) { return encodePng(picture, device); });
+        path, [&](QIODevice& device) { return encodePng(picture, device, compression); });
 }
 
 Outcome writeTiff(const QImage& picture, const QString& path)

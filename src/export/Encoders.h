@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gfx/PngWriter.h"
 #include "platform/Outcome.h"
 
 #include <QIODevice>
@@ -16,7 +17,8 @@ namespace exporting {
 
 Outcome writeJpeg(const QImage& picture, const QString& path, int quality);
 // PNG keeps alpha.
-Outcome writePng(const QImage& picture, const QString& path);
+Outcome writePng(const QImage& picture, const QString& path,
+                 gfx::PngCompression compression = gfx::PngCompression::Fast);
 // TIFF: 24-bit RGB, LZW compressed.
 Outcome writeTiff(const QImage& picture, const QString& path);
 
@@ -33,7 +35,8 @@ Outcome writeGif(const QImage& picture, const QString& path);
 // of its writes fails (some encoders report success after a write that fell short; these do
 // not).
 Outcome encodeJpeg(const QImage& picture, QIODevice& device, int quality);
-Outcome encodePng(const QImage& picture, QIODevice& device);
+Outcome encodePng(const QImage& picture, QIODevice& device,
+                  gfx::PngCompression compression = gfx::PngCompression::Fast);
 Outcome encodeTiff(const QImage& picture, QIODevice& device);
 Outcome encodeBmp(const QImage& picture, QIODevice& device, BmpDepth depth);
 Outcome encodeGif(const QImage& picture, QIODevice& device);

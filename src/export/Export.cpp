@@ -134,7 +134,7 @@ ExportResult exportDocument(RenderPipeline& pipeline, Document& document,
         case ExportFormat::Bmp:
             return writeBmp(picture, path, depth);
         case ExportFormat::Png:
-            return writePng(picture, path);
+            return writePng(picture, path, request.pngCompression);
         case ExportFormat::Tiff:
             return writeTiff(picture, path);
         case ExportFormat::Gif:

@@ -3,6 +3,8 @@
 #include "platform/Outcome.h"
 #include "render/DocumentPainter.h"
 
+#include "gfx/PngWriter.h"
+
 #include <QString>
 
 #include <vector>
@@ -21,9 +23,11 @@ enum class ExportFormat : int {
 
 struct ExportRequest {
     ExportFormat format = ExportFormat::Png;
-    int quality = 90;             // JPEG only, 0 to 100
-    int bitDepth = 24;            // BMP only: 16, 24 or 32
-    int sizePercent = 100;        // of the canvas size
+    int quality = 90;      // JPEG only, 0 to 100
+    int bitDepth = 24;     // BMP only: 16, 24 or 32
+    int sizePercent = 100; // of the canvas size
+    // PNG only: a quick file unless the smallest is asked for.
+    gfx::PngCompression pngCompression = gfx::PngCompression::Fast;
     bool openAfterExport = false; // acted on by the shell after success
     QString targetPath;
 };

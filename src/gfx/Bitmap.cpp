@@ -4,9 +4,6 @@
 
 #include "platform/FileIo.h"
 
-#include <QBuffer>
-#include <QImageWriter>
-
 #include <algorithm>
 
 namespace gfx {
@@ -48,19 +45,11 @@ QImage loadPicture(const QString& path)
     return picture ? picture.take() : QImage();
 }
 
-Outcome writePng(const QImage& bitmap, const QString& path)
+Outcome writePng(const QImage& bitmap, const QString& path, PngCompression compression)
 {
-    return platform::writeFileAtomically(path, [&bitmap](QIODevice& device) {
-        // Encoded in memory first, so that a failed write is one plain failure here and not an
-        // encoder's message on standard error.
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "png");
-        if (!writer.write(bitmap))
-            return fail(writer.errorString());
-        if (device.write(bytes) != bytes.size())
-            return fail(device.errorString());
+    return platform::writeFileAtomically(path, [&](QIODevice& device) {
+        if (QString why; !writePng(device, bitmap, compression, &why))
+            return fail(why);
         return Outcome::success();
     });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PngWriter.h"
+
 #include "platform/Outcome.h"
 
 #include <QImage>
@@ -47,6 +49,7 @@ void flip(QImage& bitmap, bool horizontal, bool vertical);
 // cannot be read or decoded; readPicture() (Picture.h) says why.
 QImage loadPicture(const QString& path);
 // Written whole or not at all (platform::writeFileAtomically).
-Outcome writePng(const QImage& bitmap, const QString& path);
+Outcome writePng(const QImage& bitmap, const QString& path,
+                 PngCompression compression = PngCompression::Fast);
 
 } // namespace gfx

@@ -4,6 +4,7 @@
 #include <QPoint>
 
 #include <array>
+#include <cstdint>
 
 namespace gfx {
 
@@ -23,5 +24,9 @@ ColourMatrix multiply(const ColourMatrix& a, const ColourMatrix& b);
 // matrix on its non-premultiplied values (clamped to 0..1), then laid over the destination.
 void drawThroughMatrix(QImage& destination, QPoint at, const QImage& source,
                        const ColourMatrix& matrix);
+
+// What drawThroughMatrix makes of each alpha value through the identity with the alpha scaled by
+// `scale`, for a stage that keeps only the alpha of the result.
+std::array<std::uint8_t, 256> scaledAlphaTable(float scale);
 
 } // namespace gfx

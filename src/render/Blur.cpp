@@ -6,7 +6,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -160,7 +165,7 @@ namespace {
 // Blurs every column of a w x h byte plane, kPlaneStrip columns at a time walked row by row:
 // memory is read in order and each strip's forward results stay in cache. The arithmetic per
 // column is exactly the scalar recursion; the compiler spreads the columns over vector lanes.
-constexpr int kPlaneStrip = 256;
+constexpr int kPlaneStrip = 128;
 
 // Built twice, for processors with and without AVX2, and chosen at run time: the wider vectors
 // change how many columns run at once, never the arithmetic of one column.
@@ -210,9 +215,87 @@ template <typename T> void transpose(const T* in, T* out, int w, int h)
                     out[qsizetype(x) * h + y] = in[qsizetype(y) * w + x];
 }
 
-} // namespace
+#ifdef __SSE2__
+// Sixteen rows of sixteen bytes, transposed in registers: four rounds of interleaving row k
+// with row k + 8 move every byte to its place.
+inline void transposeRegisters(__m128i (&r)[16])
+{
+    for (int round = 0; round < 4; ++round) {
+        __m128i t[16];
+        for (int k = 0; k < 8; ++k) {
+            t[2 * k] = _mm_unpacklo_epi8(r[k], r[k + 8]);
+            t[2 * k + 1] = _mm_unpackhi_epi8(r[k], r[k + 8]);
+        }
+        for (int k = 0; k < 16; ++k)
+            r[k] = t[k];
+    }
+}
 
-std::uint8_t smoothAlpha(std::uint8_t alpha)
+inline void storeTransposed(__m128i (&r)[16], std::uint8_t* out, int x0, int y0, int h)
+{
+    transposeRegisters(r);
+    for (int i = 0; i < 16; ++i)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + qsizetype(x0 + i) * h + y0), r[i]);
+}
+#endif
+
+// The blocks of 16 x 16 that fit are moved by `block`, the rest byte by byte with `at`.
+template <typename Block, typename At>
+void transposeInBlocks(std::uint8_t* out, int w, int h, Block block, At at)
+{
+    int fullW = 0, fullH = 0;
+#ifdef __SSE2__
+    fullW = w - w % 16;
+    fullH = h - h % 16;
+    for (int y0 = 0; y0 < fullH; y0 += 16)
+        for (int x0 = 0; x0 < fullW; x0 += 16)
+            block(x0, y0);
+#endif
+    for (int y = 0; y < h; ++y)
+        for (int x = y < fullH ? fullW : 0; x < w; ++x)
+            out[qsizetype(x) * h + y] = at(x, y);
+}
+
+// out (h x w) = the byte plane in (w x h) transposed.
+void transposeBytes(const std::uint8_t* in, std::uint8_t* out, int w, int h)
+{
+    transposeInBlocks(
+        out, w, h,
+        [&](int x0, int y0) {
+#ifdef __SSE2__
+            __m128i r[16];
+            for (int i = 0; i < 16; ++i)
+                r[i] = _mm_loadu_si128(
+                    reinterpret_cast<const __m128i*>(in + qsizetype(y0 + i) * w + x0));
+            storeTransposed(r, out, x0, y0, h);
+#endif
+        },
+        [&](int x, int y) { return in[qsizetype(y) * w + x]; });
+}
+
+// out (h x w) = the alpha bytes of the pixels in (w x h), transposed: extracted and turned in
+// one pass.
+void transposeAlpha(const std::uint32_t* in, std::uint8_t* out, int w, int h)
+{
+    transposeInBlocks(
+        out, w, h,
+        [&](int x0, int y0) {
+#ifdef __SSE2__
+            __m128i r[16];
+            for (int i = 0; i < 16; ++i) {
+                const auto* row = reinterpret_cast<const __m128i*>(in + qsizetype(y0 + i) * w + x0);
+                __m128i q[4];
+                for (int j = 0; j < 4; ++j)
+                    q[j] = _mm_srli_epi32(_mm_loadu_si128(row + j), 24);
+                r[i] = _mm_packus_epi16(_mm_packs_epi32(q[0], q[1]), _mm_packs_epi32(q[2], q[3]));
+            }
+            storeTransposed(r, out, x0, y0, h);
+#endif
+        },
+        [&](int x, int y) { return std::uint8_t(in[qsizetype(y) * w + x] >> 24); });
+}
+
+const std::array<std::uint8_t, 256>& smoothTable()
 {
     static const std::array<std::uint8_t, 256> table = [] {
         std::array<std::uint8_t, 256> t{};
@@ -222,13 +305,21 @@ std::uint8_t smoothAlpha(std::uint8_t alpha)
         }
         return t;
     }();
-    return table[alpha];
+    return table;
+}
+
+} // namespace
+
+std::uint8_t smoothAlpha(std::uint8_t alpha)
+{
+    return smoothTable()[alpha];
 }
 
 void applySmoothAlpha(QImage& bitmap)
 {
+    const auto& smooth = smoothTable();
     for (std::uint32_t& p : gfx::BitmapView(bitmap).pixels())
-        p = (p & 0x00FFFFFFu) | (std::uint32_t(smoothAlpha(std::uint8_t(p >> 24))) << 24);
+        p = (p & 0x00FFFFFFu) | (std::uint32_t(smooth[p >> 24]) << 24);
 }
 
 void blur(QImage& bitmap, float radius, bool softEdge)
@@ -263,17 +354,17 @@ void blurAlpha(QImage& bitmap, float radius)
     const int w = bitmap.width(), h = bitmap.height();
     const Coefficients k = coefficients(radius);
     std::uint32_t* px = gfx::pixels(bitmap);
-    const qsizetype n = gfx::pixelCount(bitmap);
+    const std::size_t n = std::size_t(gfx::pixelCount(bitmap));
     // Rows are blurred as the columns of the transposed alpha plane, then transposed back for
-    // the column pass: both passes then read memory in order.
-    std::vector<std::uint8_t> alpha(static_cast<std::size_t>(n)),
-        transposed(static_cast<std::size_t>(n));
-    for (qsizetype i = 0; i < n; ++i)
-        alpha[std::size_t(i)] = std::uint8_t(px[i] >> 24);
-    transpose(alpha.data(), transposed.data(), w, h);
-    blurPlaneColumns(transposed.data(), h, w, k);
-    transpose(transposed.data(), alpha.data(), h, w);
-    blurPlaneColumns(alpha.data(), w, h, k);
-    for (qsizetype i = 0; i < n; ++i)
-        px[i] = (px[i] & 0x00FFFFFFu) | (std::uint32_t(smoothAlpha(alpha[std::size_t(i)])) << 24);
+    // the column pass: both passes then read memory in order. The planes are written whole
+    // before they are read, so they start uninitialised.
+    const std::unique_ptr<std::uint8_t[]> alpha(new std::uint8_t[n]),
+        transposed(new std::uint8_t[n]);
+    transposeAlpha(px, transposed.get(), w, h);
+    blurPlaneColumns(transposed.get(), h, w, k);
+    transposeBytes(transposed.get(), alpha.get(), h, w);
+    blurPlaneColumns(alpha.get(), w, h, k);
+    const auto& smooth = smoothTable();
+    for (std::size_t i = 0; i < n; ++i)
+        px[i] = (px[i] & 0x00FFFFFFu) | (std::uint32_t(smooth[alpha[i]]) << 24);
 }

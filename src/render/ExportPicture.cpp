@@ -11,8 +11,12 @@
 
 #include <cmath>
 
-Result<ExportPicture> makeExportPicture(RenderPipeline& pipeline, Document& document,
-                                        bool whitePrefill, float percent)
+namespace {
+
+enum class AfterDraw { KeepCaches, ReleaseCaches };
+
+Result<ExportPicture> compose(RenderPipeline& pipeline, Document& document, bool whitePrefill,
+                              float percent, AfterDraw after)
 {
     Canvas& canvas = document.canvas;
     const int width = canvas.settings.width, height = canvas.settings.height;
@@ -65,8 +69,18 @@ Result<ExportPicture> makeExportPicture(RenderPipeline& pipeline, Document& docu
             if (!transparent)
                 painter.fillRect(picture.rect(), *canvas.backgroundBrush);
         }
-        failures = renderObjects(pipeline, painter, document.objects,
-                                 gfx::Interpolation::HighQualityBicubic);
+        if (after == AfterDraw::KeepCaches) {
+            failures = renderObjects(pipeline, painter, document.objects,
+                                     gfx::Interpolation::HighQualityBicubic);
+        } else {
+            gfx::setInterpolation(painter, gfx::Interpolation::HighQualityBicubic);
+            for (int i = 0; i < document.objects.count(); ++i) {
+                LogoObject& object = *document.objects.at(i);
+                if (Outcome drawn = drawObject(pipeline, painter, object); !drawn)
+                    failures.push_back({i, object.name(), drawn.reason()});
+                object.releaseCaches();
+            }
+        }
     }
     const double resolution = canvas.settings.setup.resolution;
     const int dotsPerMetre =
@@ -88,4 +102,18 @@ Result<ExportPicture> makeExportPicture(RenderPipeline& pipeline, Document& docu
     gfx::drawResampled(result, result.rect(), picture, gfx::Interpolation::HighQualityBicubic);
     setResolution(result);
     return ExportPicture{std::move(result), std::move(failures)};
+}
+
+} // namespace
+
+Result<ExportPicture> makeExportPicture(RenderPipeline& pipeline, Document& document,
+                                        bool whitePrefill, float percent)
+{
+    return compose(pipeline, document, whitePrefill, percent, AfterDraw::KeepCaches);
+}
+
+Result<ExportPicture> makeExportPictureOnce(RenderPipeline& pipeline, Document& document,
+                                            bool whitePrefill, float percent)
+{
+    return compose(pipeline, document, whitePrefill, percent, AfterDraw::ReleaseCaches);
 }

@@ -22,3 +22,8 @@ struct ExportPicture {
 // listed and left out.
 Result<ExportPicture> makeExportPicture(RenderPipeline& pipeline, Document& document,
                                         bool whitePrefill, float percent);
+// The same picture for a document that is drawn once and then dropped (the command-line
+// render): each object's caches are released as soon as it is drawn, so the bitmaps of one
+// object at a time are held instead of every object's.
+Result<ExportPicture> makeExportPictureOnce(RenderPipeline& pipeline, Document& document,
+                                            bool whitePrefill, float percent);

@@ -199,9 +199,10 @@ Outcome RenderPipeline::createBitmaps(LogoObject& object, double contentWidth, d
         return charged;
     cache.contentRect = QRectF(0, 0, contentWidth, contentHeight);
     cache.bitmapRect = QRect(QPoint(0, 0), *size);
-    cache.display = gfx::createBitmap(*size);
+    // The display bitmap is made by the display stage, which often shares the work bitmap's
+    // pixels instead.
     cache.source = gfx::createBitmap(*size);
-    if (cache.display.isNull() || cache.source.isNull())
+    if (cache.source.isNull())
         return fail(QStringLiteral("not enough memory for a %1 x %2 bitmap")
                         .arg(size->width())
                         .arg(size->height()));
@@ -341,20 +342,33 @@ Outcome RenderPipeline::baseUpdate(LogoObject& object, ShadowStage shadow)
     if (rebuild) {
         if (cache.source.isNull())
             return fail(QStringLiteral("the object has no source bitmap"));
-        cache.work = cache.source.copy(cache.bitmapRect);
+        // A whole-bitmap copy shares the source's pixels until a filter writes to them.
+        cache.work = cache.bitmapRect == cache.source.rect() ? cache.source
+                                                             : cache.source.copy(cache.bitmapRect);
         if (cache.work.isNull())
             return fail(QStringLiteral("cannot copy the source bitmap"));
-        gfx::clear(cache.display);
+        cache.display = QImage();
         if (Outcome filtered = runFilters(object); !filtered)
             return filtered;
     }
     if (d.test(Dirty::Colour) || !cache.colourMatrix)
         cache.colourMatrix = buildColourMatrix(object.properties().colour);
     if (rebuild || d.test(Dirty::Colour) || d.test(Dirty::Flip)) {
-        if (cache.work.isNull() || cache.display.size() != cache.work.size())
+        if (cache.work.isNull())
             return fail(QStringLiteral("the object has no work bitmap"));
-        gfx::clear(cache.display);
-        gfx::drawThroughMatrix(cache.display, QPoint(0, 0), cache.work, *cache.colourMatrix);
+        if (*cache.colourMatrix == gfx::identityMatrix()) {
+            // Through the identity every pixel comes out exactly as it went in, transparent ones
+            // with their colours too: share the work bitmap's pixels instead of drawing them.
+            cache.display = cache.work;
+        } else {
+            if (cache.display.size() != cache.work.size() || !cache.display.isDetached())
+                cache.display = gfx::createBitmap(cache.work.size());
+            else
+                gfx::clear(cache.display);
+            if (cache.display.isNull())
+                return fail(QStringLiteral("cannot create the display bitmap"));
+            gfx::drawThroughMatrix(cache.display, QPoint(0, 0), cache.work, *cache.colourMatrix);
+        }
         gfx::flip(cache.display, object.properties().flipHorizontal,
                   object.properties().flipVertical);
     }

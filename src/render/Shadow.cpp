@@ -6,7 +6,9 @@
 #include "gfx/BitmapView.h"
 #include "gfx/ColourMatrix.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -32,9 +34,8 @@ Outcome runShadowStage(LogoObject& object)
     const float radius = blurRadiusOf(shadow);
     const int r = shadowBlurRadius(shadow);
     const QSize size(cache.display.width() + 4 * r, cache.display.height() + 4 * r);
-    if (cache.shadow.size() == size) {
-        gfx::clear(cache.shadow);
-    } else {
+    // Every pixel is written below: an existing bitmap of the size is reused as it is.
+    if (cache.shadow.size() != size) {
         cache.shadow = gfx::createBitmap(size);
         if (cache.shadow.isNull())
             return fail(QStringLiteral("cannot create a %1 x %2 shadow bitmap")
@@ -43,13 +44,25 @@ Outcome runShadowStage(LogoObject& object)
     }
     cache.shadowRect = QRect(QPoint(0, 0), size);
 
-    gfx::ColourMatrix opacity = gfx::identityMatrix();
-    opacity[18] = float(alphaOf(shadow.colour)) / 255.0f;
-    gfx::drawThroughMatrix(cache.shadow, QPoint(2 * r, 2 * r), cache.display, opacity);
-
+    // The display drawn in through a matrix that only scales alpha, then every colour replaced
+    // by the shadow's: only the drawn alpha survives, so one pass writes the result directly.
+    const auto opacity = gfx::scaledAlphaTable(float(alphaOf(shadow.colour)) / 255.0f);
     const std::uint32_t colour = shadow.colour & 0x00FFFFFFu;
-    for (std::uint32_t& p : gfx::BitmapView(cache.shadow).pixels())
-        p = (p & 0xFF000000u) | colour;
+    const gfx::BitmapView out(cache.shadow);
+    const gfx::ConstBitmapView in(std::as_const(cache.display));
+    for (int y = 0; y < size.height(); ++y) {
+        std::uint32_t* row = out.row(y);
+        const int sy = y - 2 * r;
+        if (sy < 0 || sy >= in.height()) {
+            std::fill(row, row + size.width(), colour);
+            continue;
+        }
+        const std::uint32_t* source = in.row(sy);
+        std::fill(row, row + 2 * r, colour);
+        for (int x = 0; x < in.width(); ++x)
+            row[2 * r + x] = (std::uint32_t(opacity[source[x] >> 24]) << 24) | colour;
+        std::fill(row + 2 * r + in.width(), row + size.width(), colour);
+    }
 
     if (radius != 0.0f)
         blurAlpha(cache.shadow, radius);

@@ -1,6 +1,7 @@
 #include "VectorGeometry.h"
 
 #include "Limits.h"
+#include "PrivateFonts.h"
 #include "ShapeFile.h"
 
 #include "platform/Folders.h"
@@ -62,10 +63,14 @@ gfx::Path withSplitLines(const QPainterPath& source)
 // The glyph outlines of one line of text, laid out by Qt: shaped for the scripts that need it,
 // right-to-left runs in visual order, and missing glyphs taken from a face that has them. Each
 // glyph is turned about its base point by `rotation` degrees (counter-clockwise on screen); the
-// top of the line lies at y = 0.
+// top of the line lies at y = 0, one path per glyph (and one for the underline and strike-out
+// of a run). `fellBack` tells whether any glyph came from another face than the first run's, or
+// is missing.
 std::vector<QPainterPath> glyphOutlines(const QString& text, const QFont& font, float rotation,
-                                        qsizetype& glyphCount)
+                                        bool& fellBack, qsizetype& glyphCount)
 {
+    fellBack = false;
+    QString firstFace;
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
@@ -85,7 +90,12 @@ std::vector<QPainterPath> glyphOutlines(const QString& text, const QFont& font, 
         return outlines;
     for (const QGlyphRun& run : runs) {
         const QRawFont raw = run.rawFont();
+        const QString face = raw.familyName() + u'\n' + raw.styleName();
+        if (firstFace.isNull())
+            firstFace = face;
+        fellBack = fellBack || face != firstFace;
         const QList<quint32> glyphs = run.glyphIndexes();
+        fellBack = fellBack || glyphs.contains(0u);
         const QList<QPointF> positions = run.positions();
         for (qsizetype i = 0; i < glyphs.size(); ++i) {
             QTransform place;
@@ -153,9 +163,15 @@ Outcome buildTextPath(VectorObject& object)
     const QString text = data.text.text();
     if (text.isEmpty())
         return fail(QStringLiteral("the text is empty"));
+    // Private fonts held back until first use: the face asked for first, and all of them when
+    // the text needs another face's glyphs, whose choice would depend on which were there.
+    requirePrivateFamily(qfont.family());
+    bool fellBack = false;
     qsizetype glyphs = 0;
-    const std::vector<QPainterPath> outlines =
-        glyphOutlines(text, qfont, data.charRotation, glyphs);
+    std::vector<QPainterPath> outlines =
+        glyphOutlines(text, qfont, data.charRotation, fellBack, glyphs);
+    if (fellBack && requireAllPrivateFonts())
+        outlines = glyphOutlines(text, qfont, data.charRotation, fellBack, glyphs);
     if (glyphs > limits::kMaxGlyphs)
         return fail(QStringLiteral("the text shapes into %1 glyphs, more than the limit of %2")
                         .arg(glyphs)

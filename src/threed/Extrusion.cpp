@@ -1,6 +1,6 @@
 #include "Extrusion.h"
 
-#include <GL/glu.h>
+#include "GlLibrary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +47,8 @@ void GLAPIENTRY combineVertex(GLdouble coords[3], void* [4], GLfloat[4], void** 
 }
 
 struct TessDeleter {
-    void operator()(GLUtesselator* tess) const { gluDeleteTess(tess); }
+    const GluLibrary* glu;
+    void operator()(GLUtesselator* tess) const { glu->gluDeleteTess(tess); }
 };
 
 using Callback = void(GLAPIENTRY*)();
@@ -157,30 +158,34 @@ Outcome buildMesh(const float* points, const std::uint8_t* types, int count, dou
         }
     }
 
-    std::unique_ptr<GLUtesselator, TessDeleter> tess(gluNewTess());
+    QString why;
+    const GluLibrary* const library = glu(&why);
+    std::unique_ptr<GLUtesselator, TessDeleter> tess(library ? library->gluNewTess() : nullptr,
+                                                     TessDeleter{library});
     if (!tess) {
         mesh = ExtrusionMesh{};
-        return fail(tessellatorFailureText());
+        return fail(library ? tessellatorFailureText()
+                            : tessellatorFailureText() + QLatin1Char(' ') + why);
     }
-    gluTessCallback(tess.get(), GLU_TESS_BEGIN_DATA, callback(ignoreBegin));
-    gluTessCallback(tess.get(), GLU_TESS_END_DATA, callback(ignoreEnd));
-    gluTessCallback(tess.get(), GLU_TESS_ERROR_DATA, callback(ignoreError));
-    gluTessCallback(tess.get(), GLU_TESS_EDGE_FLAG_DATA, callback(ignoreEdgeFlag));
-    gluTessCallback(tess.get(), GLU_TESS_VERTEX_DATA, callback(appendVertex));
-    gluTessCallback(tess.get(), GLU_TESS_COMBINE_DATA, callback(combineVertex));
+    library->gluTessCallback(tess.get(), GLU_TESS_BEGIN_DATA, callback(ignoreBegin));
+    library->gluTessCallback(tess.get(), GLU_TESS_END_DATA, callback(ignoreEnd));
+    library->gluTessCallback(tess.get(), GLU_TESS_ERROR_DATA, callback(ignoreError));
+    library->gluTessCallback(tess.get(), GLU_TESS_EDGE_FLAG_DATA, callback(ignoreEdgeFlag));
+    library->gluTessCallback(tess.get(), GLU_TESS_VERTEX_DATA, callback(appendVertex));
+    library->gluTessCallback(tess.get(), GLU_TESS_COMBINE_DATA, callback(combineVertex));
 
-    gluTessBeginPolygon(tess.get(), &mesh);
+    library->gluTessBeginPolygon(tess.get(), &mesh);
     for (const Contour& contour : mesh.contours) {
-        gluTessBeginContour(tess.get());
+        library->gluTessBeginContour(tess.get());
         for (int i = contour.first; i < contour.first + contour.count; ++i) {
             // The tessellator copies the position, so later growth of the list is harmless.
             GLdouble position[3] = {mesh.vertices[std::size_t(i)].x,
                                     mesh.vertices[std::size_t(i)].y, 0.0};
-            gluTessVertex(tess.get(), position, vertexData(i));
+            library->gluTessVertex(tess.get(), position, vertexData(i));
         }
-        gluTessEndContour(tess.get());
+        library->gluTessEndContour(tess.get());
     }
-    gluTessEndPolygon(tess.get());
+    library->gluTessEndPolygon(tess.get());
     // A tessellator that gave up midway leaves an incomplete last triangle.
     mesh.triangles.resize(mesh.triangles.size() - mesh.triangles.size() % 3);
     return Outcome::success();

@@ -2,6 +2,7 @@
 
 #include "Camera.h"
 #include "Extrusion.h"
+#include "GlLibrary.h"
 #include "OffscreenRenderer.h"
 #include "TextureCache.h"
 
@@ -237,6 +238,9 @@ void vertexAt(const GlFunctions& gl, const Vec3& p, double z, const std::array<d
 Outcome renderExtrusion(const ExtrusionSource& object, QImage& source, ExtrusionResources resources)
 {
     const int w = source.width(), h = source.height();
+    // Without the library no 3D object can be drawn at all: say why.
+    if (QString why; !osMesa(&why))
+        return fail(why);
     OffscreenRenderer& renderer = resources.context;
     if (!renderer.ensureSize(w, h) || !renderer.begin())
         return fail(

@@ -1,14 +1,14 @@
 #include "GlFunctions.h"
 
-#include <GL/osmesa.h>
+#include "GlLibrary.h"
 
 namespace threed {
 
-bool resolveGlFunctions(GlFunctions& gl)
+bool resolveGlFunctions(const OsMesaLibrary& library, GlFunctions& gl)
 {
     bool complete = true;
 #define EMBLEMIST_GL_RESOLVE(name)                                                                 \
-    gl.name = reinterpret_cast<decltype(gl.name)>(OSMesaGetProcAddress(#name));                    \
+    gl.name = reinterpret_cast<decltype(gl.name)>(library.OSMesaGetProcAddress(#name));            \
     complete = complete && gl.name;
     EMBLEMIST_GL_FUNCTIONS(EMBLEMIST_GL_RESOLVE)
 #undef EMBLEMIST_GL_RESOLVE

@@ -57,7 +57,9 @@ struct GlFunctions {
 #undef EMBLEMIST_GL_MEMBER
 };
 
+struct OsMesaLibrary;
+
 // The entry points, looked up once; false when any of them is missing.
-[[nodiscard]] bool resolveGlFunctions(GlFunctions& gl);
+[[nodiscard]] bool resolveGlFunctions(const OsMesaLibrary& library, GlFunctions& gl);
 
 } // namespace threed

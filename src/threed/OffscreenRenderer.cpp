@@ -1,6 +1,6 @@
 #include "OffscreenRenderer.h"
 
-#include <GL/osmesa.h>
+#include "GlLibrary.h"
 
 #include <cerrno>
 #include <new>
@@ -17,7 +17,7 @@ void OffscreenRenderer::release()
     if (m_context) {
         if (makeCurrent() && (m_textureNames[0] || m_textureNames[1]))
             m_gl.glDeleteTextures(2, m_textureNames);
-        OSMesaDestroyContext(m_context);
+        m_osMesa->OSMesaDestroyContext(m_context);
     }
     m_context = nullptr;
     m_textureNames[0] = m_textureNames[1] = 0;
@@ -29,10 +29,10 @@ bool OffscreenRenderer::makeCurrent()
 {
     if (!m_context)
         return false;
-    if (OSMesaGetCurrentContext() == m_context)
+    if (m_osMesa->OSMesaGetCurrentContext() == m_context)
         return true;
-    return OSMesaMakeCurrent(m_context, m_colourBuffer.data(), GL_UNSIGNED_BYTE, m_capacityWidth,
-                             m_capacityHeight);
+    return m_osMesa->OSMesaMakeCurrent(m_context, m_colourBuffer.data(), GL_UNSIGNED_BYTE,
+                                       m_capacityWidth, m_capacityHeight);
 }
 
 bool OffscreenRenderer::ensureSize(int width, int height)
@@ -52,7 +52,11 @@ bool OffscreenRenderer::ensureSize(int width, int height)
     };
     if (capacityWidth <= 0 || capacityHeight <= 0)
         return fail();
-    m_context = OSMesaCreateContextExt(OSMESA_RGBA, 8, 0, 0, nullptr);
+    // Loaded here, on the first 3D render, and kept.
+    m_osMesa = osMesa();
+    if (!m_osMesa)
+        return fail();
+    m_context = m_osMesa->OSMesaCreateContextExt(OSMESA_RGBA, 8, 0, 0, nullptr);
     if (!m_context)
         return fail();
     ++m_contextsCreated;
@@ -63,10 +67,10 @@ bool OffscreenRenderer::ensureSize(int width, int height)
     }
     m_capacityWidth = capacityWidth;
     m_capacityHeight = capacityHeight;
-    if (!OSMesaMakeCurrent(m_context, m_colourBuffer.data(), GL_UNSIGNED_BYTE, capacityWidth,
-                           capacityHeight))
+    if (!m_osMesa->OSMesaMakeCurrent(m_context, m_colourBuffer.data(), GL_UNSIGNED_BYTE,
+                                     capacityWidth, capacityHeight))
         return fail();
-    if (!m_gl.glBegin && !resolveGlFunctions(m_gl))
+    if (!m_gl.glBegin && !resolveGlFunctions(*m_osMesa, m_gl))
         return fail();
     m_gl.glGenTextures(2, m_textureNames);
     return true;

@@ -11,6 +11,8 @@ struct osmesa_context;
 
 namespace threed {
 
+struct OsMesaLibrary;
+
 // The engine's one off-screen OpenGL context with its colour buffer in memory. Created on
 // first use and recreated, with half again the size as headroom, only when a render needs more
 // room than it has; it never shrinks.
@@ -42,6 +44,7 @@ private:
     bool makeCurrent();
     void release();
 
+    const OsMesaLibrary* m_osMesa = nullptr;
     osmesa_context* m_context = nullptr;
     std::vector<std::uint8_t> m_colourBuffer;
     int m_capacityWidth = 0;

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -212,6 +213,19 @@ TEST(Cli, RenderDrawsTheLogoAndNamesWhatFailed)
                   .exitCode,
               0);
     EXPECT_EQ(QImage(half).size(), QSize(15, 10));
+
+    // The smallest file on request, with the same pixels; a compression that is none refused.
+    const QString smallest = testRoot() + QStringLiteral("/cli/smallest.png");
+    ASSERT_EQ(runCli({QStringLiteral("render"), fixture("render.qzl", good), smallest,
+                      QStringLiteral("--compression"), QStringLiteral("smallest")})
+                  .exitCode,
+              0);
+    EXPECT_EQ(QImage(smallest), rendered);
+    EXPECT_LE(QFileInfo(smallest).size(), QFileInfo(out).size());
+    EXPECT_EQ(runCli({QStringLiteral("render"), fixture("render.qzl", good), smallest,
+                      QStringLiteral("--compression"), QStringLiteral("tiny")})
+                  .exitCode,
+              2);
 
     // A shape whose file is not embedded and missing: the load itself fails.
     QByteArray shapeData(1162, '\0');

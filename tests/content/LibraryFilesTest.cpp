@@ -107,4 +107,9 @@ TEST(ShippedContent, FontFolderProvidesFifteenFamiliesWithTheirLicences)
     EXPECT_GE(families.size(), 15);
     for (const QString& family : families)
         EXPECT_EQ(QFontInfo(QFont(family)).family(), family);
+    // The index written with them promises the same list without parsing a file.
+    fonts.clear();
+    fonts.addFolderOnDemand(folder.path());
+    EXPECT_EQ(fonts.count(), 0);
+    EXPECT_EQ(fonts.families(), families);
 }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
+
 namespace {
 
 ColourAdjust defaults()
@@ -67,4 +70,56 @@ TEST(ColourMatrix, SaturationZeroIsLuminanceGrey)
     EXPECT_NEAR(channel(p, 16), 76, 3);
     EXPECT_NEAR(channel(p, 8), 76, 3);
     EXPECT_NEAR(channel(p, 0), 76, 3);
+}
+
+TEST(ColourMatrix, TheAlphaTableIsWhatTheDrawMakesOfEachAlpha)
+{
+    QImage source = gfx::createBitmap(256, 1);
+    for (int a = 0; a < 256; ++a)
+        gfx::pixels(source)[a] = std::uint32_t(a) << 24 | std::uint32_t(a * 0x010307u & 0xFFFFFFu);
+    for (const float scale : {1.0f, 128.0f / 255.0f, 0.3f, 0.0f}) {
+        gfx::ColourMatrix matrix = gfx::identityMatrix();
+        matrix[18] = scale;
+        QImage drawn = gfx::createBitmap(256, 1);
+        gfx::drawThroughMatrix(drawn, QPoint(0, 0), source, matrix);
+        const auto table = gfx::scaledAlphaTable(scale);
+        for (int a = 0; a < 256; ++a)
+            EXPECT_EQ(table[std::size_t(a)], pixelAt(drawn, a, 0) >> 24) << a << " at " << scale;
+    }
+}
+
+// The draw's arithmetic written out pixel by pixel, as the design gives it: the reference the
+// vectorised draw must match bit for bit.
+TEST(ColourMatrix, TheDrawMatchesTheArithmeticExactly)
+{
+    QImage source = gfx::createBitmap(67, 3);
+    std::uint32_t seed = 7;
+    for (std::uint32_t& p : std::span(gfx::pixels(source), std::size_t(gfx::pixelCount(source))))
+        p = seed = seed * 1664525u + 1013904223u;
+    ColourAdjust adjust = defaults();
+    adjust.contrast = 1.3f;
+    adjust.brightness = -0.1f;
+    adjust.saturation = 0.6f;
+    adjust.hue = 40.0f;
+    adjust.tint = 0xC0FFE0A0u;
+    for (const gfx::ColourMatrix& m : {buildColourMatrix(defaults()), buildColourMatrix(adjust)}) {
+        QImage drawn = gfx::createBitmap(67, 3);
+        gfx::drawThroughMatrix(drawn, QPoint(0, 0), source, m);
+        auto toByte = [](float v) {
+            return std::uint32_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+        };
+        for (int i = 0; i < 67 * 3; ++i) {
+            const std::uint32_t p = gfx::pixels(source)[i];
+            const float k = 1.0f / 255.0f, r = float((p >> 16) & 0xFF) * k,
+                        g = float((p >> 8) & 0xFF) * k, b = float(p & 0xFF) * k,
+                        a = float(p >> 24) * k;
+            volatile float nr = r * m[0] + g * m[5] + b * m[10] + a * m[15] + m[20];
+            volatile float ng = r * m[1] + g * m[6] + b * m[11] + a * m[16] + m[21];
+            volatile float nb = r * m[2] + g * m[7] + b * m[12] + a * m[17] + m[22];
+            volatile float na = r * m[3] + g * m[8] + b * m[13] + a * m[18] + m[23];
+            const std::uint32_t expected =
+                toByte(na) << 24 | toByte(nr) << 16 | toByte(ng) << 8 | toByte(nb);
+            ASSERT_EQ(gfx::pixels(drawn)[i], expected) << i;
+        }
+    }
 }

@@ -189,11 +189,14 @@ TEST(Filters, BlurMatchesTheReferenceExactly)
         referenceBlur(reference, radius, 4);
         EXPECT_EQ(allPixels(fast), allPixels(reference)) << radius;
 
-        QImage alpha = noise(23, 37, 5), alphaReference = alpha.copy();
-        blurAlpha(alpha, radius);
-        referenceBlur(alphaReference, radius, 1);
-        applySmoothAlpha(alphaReference);
-        EXPECT_EQ(allPixels(alpha), allPixels(alphaReference)) << radius;
+        // Sizes below, at and past the 16 x 16 blocks the alpha plane is turned in.
+        for (const QSize size : {QSize(23, 37), QSize(16, 16), QSize(45, 34)}) {
+            QImage alpha = noise(size.width(), size.height(), 5), alphaReference = alpha.copy();
+            blurAlpha(alpha, radius);
+            referenceBlur(alphaReference, radius, 1);
+            applySmoothAlpha(alphaReference);
+            EXPECT_EQ(allPixels(alpha), allPixels(alphaReference)) << radius;
+        }
     }
 }
 
