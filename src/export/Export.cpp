@@ -12,6 +12,9 @@
 #include <QFile>
 #include <QProcess>
 
+#include <algorithm>
+#include <cmath>
+
 namespace exporting {
 
 namespace {
@@ -19,6 +22,48 @@ namespace {
 QString folderOr(const QString& folder)
 {
     return folder.isEmpty() ? platform::programFolder() : folder;
+}
+
+// What an encoder holds beside the picture, in bytes per pixel of it: the picture turned into
+// 24-bit rows (JPEG, TIFF), the GIF's colour indices, the rows and compressed bytes of the
+// others. The PDF keeps its JPEG, the library's copy of it and the document besides.
+qint64 encoderBytesPerPixel(ExportFormat format)
+{
+    switch (format) {
+    case ExportFormat::Jpeg:
+    case ExportFormat::Tiff:
+        return 3;
+    case ExportFormat::Pdf:
+        return 8;
+    default:
+        return 1;
+    }
+}
+
+// Holds room for the encoder in the render's budget while the picture is made and written: a
+// picture whose encoding would not fit is refused before anything of it is drawn.
+Outcome reserveEncoder(RenderPipeline& pipeline, Document& document, const ExportRequest& request,
+                       gfx::BitmapClaim& reserve)
+{
+    const CanvasSettings& canvas = document.canvas.settings;
+    const double scale = request.sizePercent / 100.0;
+    const qint64 w = std::max(1, int(std::floor(canvas.width * scale + 0.5)));
+    const qint64 h = std::max(1, int(std::floor(canvas.height * scale + 0.5)));
+    const qint64 bytes = w * h * encoderBytesPerPixel(request.format);
+    gfx::BitmapBudget& budget = pipeline.bitmapBudget();
+    const qint64 limit =
+        RenderPipeline::bitmapBudgetFor(QSize(canvas.width, canvas.height), QSize(int(w), int(h)));
+    // The picture itself needs as much room again at least.
+    if (bytes + 4 * w * h > limit)
+        return fail(QStringLiteral("not enough memory to encode a %1 x %2 picture").arg(w).arg(h));
+    if (!budget.resize(reserve, bytes)) {
+        for (const auto& object : document.objects)
+            object->releaseCaches();
+        if (!budget.resize(reserve, bytes))
+            return fail(
+                QStringLiteral("not enough memory to encode a %1 x %2 picture").arg(w).arg(h));
+    }
+    return Outcome::success();
 }
 
 void exportPdf(RenderPipeline& pipeline, Document& document, const ExportRequest& request,
@@ -112,10 +157,16 @@ ExportResult exportDocument(RenderPipeline& pipeline, Document& document,
     case ExportFormat::Emf:
         return refuse(QStringLiteral("WMF and EMF export are not supported"));
     case ExportFormat::Pdf:
-        exportPdf(pipeline, document, request, programFolder, result);
-        return result;
+        break;
     default:
         return refuse(QStringLiteral("unknown export format %1").arg(int(request.format)));
+    }
+    gfx::BitmapClaim reserve;
+    if (Outcome reserved = reserveEncoder(pipeline, document, request, reserve); !reserved)
+        return refuse(reserved.reason());
+    if (request.format == ExportFormat::Pdf) {
+        exportPdf(pipeline, document, request, programFolder, result);
+        return result;
     }
 
     // PNG keeps transparency; every other format shows the picture on white.
