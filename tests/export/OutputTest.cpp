@@ -195,3 +195,15 @@ TEST(Output, EveryFormatTreatsAnExistingTargetAlike)
         EXPECT_NE(readTestFile(kept), QByteArray("old"));
     }
 }
+
+TEST(Output, APictureWhoseEncodingWouldNotFitIsRefusedBeforeItIsDrawn)
+{
+    // 13000 x 13000: 676 MB of picture and 507 MB of 24-bit rows for TIFF.
+    auto logo = loadLogo(logoBytes(13000, 13000, Backdrop::White, 300.0, false));
+    const QString target = outFolder("huge") + QStringLiteral("huge.tif");
+    const ExportResult result = exportTo(logo->document, kFormats[2], target);
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(result.outcome.reason().contains(QLatin1String("encode")))
+        << result.outcome.reason().toStdString();
+    EXPECT_FALSE(QFile::exists(target));
+}
