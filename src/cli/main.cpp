@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <optional>
 
@@ -339,7 +340,7 @@ int exportLogo(RenderPipeline& pipeline, const QStringList& args)
     return result.failures.empty() ? 0 : 1;
 }
 
-int run(RenderPipeline& pipeline, const QString& command, const QStringList& args)
+int runCommand(RenderPipeline& pipeline, const QString& command, const QStringList& args)
 {
     if (command == QLatin1String("info"))
         return info(pipeline, args);
@@ -362,16 +363,9 @@ int run(RenderPipeline& pipeline, const QString& command, const QStringList& arg
     return usageError("unknown command");
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Runs the command named first among the arguments; everything it makes is gone when it returns.
+int run(const QGuiApplication& app)
 {
-    // Fonts need a GUI application; the tool never opens a window.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    platform::installQuietMessageHandler();
-    (void)platform::keepLargeBlocksForReuse();
-    QGuiApplication app(argc, argv);
     // Texts may name the faces the program brings along in its font folder; each is registered
     // when a text first asks for it.
     PrivateFonts fonts;
@@ -385,8 +379,25 @@ int main(int argc, char** argv)
     // The engine turns the allocations it plans into failures of the objects that need them;
     // anything else that runs out of memory ends the command with a reason, not an abort.
     try {
-        return run(pipeline, command, args);
+        return runCommand(pipeline, command, args);
     } catch (const std::bad_alloc&) {
         return failure(command, QStringLiteral("not enough memory"));
     }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Fonts need a GUI application; the tool never opens a window.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::installQuietMessageHandler();
+    (void)platform::keepLargeBlocksForReuse();
+    QGuiApplication app(argc, argv);
+    const int status = run(app);
+    // The application object is left to the end of the process: tearing it down makes its font
+    // database load the whole font configuration only to free it, a sixth of the time of a
+    // render that drew no text. Standard output is flushed and static objects end as usual.
+    std::exit(status);
 }

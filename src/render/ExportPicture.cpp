@@ -73,6 +73,9 @@ Result<ExportPicture> compose(RenderPipeline& pipeline, Document& document, bool
             failures = renderObjects(pipeline, painter, document.objects,
                                      gfx::Interpolation::HighQualityBicubic);
         } else {
+            // Only the display and shadow are drawn: the stages before them need not be kept.
+            const bool kept = pipeline.keepsIntermediates();
+            pipeline.setKeepIntermediates(false);
             gfx::setInterpolation(painter, gfx::Interpolation::HighQualityBicubic);
             for (int i = 0; i < document.objects.count(); ++i) {
                 LogoObject& object = *document.objects.at(i);
@@ -80,6 +83,7 @@ Result<ExportPicture> compose(RenderPipeline& pipeline, Document& document, bool
                     failures.push_back({i, object.name(), drawn.reason()});
                 object.releaseCaches();
             }
+            pipeline.setKeepIntermediates(kept);
         }
     }
     const double resolution = canvas.settings.setup.resolution;

@@ -372,6 +372,10 @@ Outcome RenderPipeline::baseUpdate(LogoObject& object, ShadowStage shadow)
         gfx::flip(cache.display, object.properties().flipHorizontal,
                   object.properties().flipVertical);
     }
+    if (!m_keepIntermediates) {
+        cache.source = QImage();
+        cache.work = QImage();
+    }
     if (object.properties().shadow.on && shadow == ShadowStage::Run) {
         // The shadow may have been turned on since the bitmaps were made.
         if (Outcome claimed = claimBitmaps(object, cache.display.size(), keptBytes(object));

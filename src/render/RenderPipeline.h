@@ -29,6 +29,13 @@ public:
     // Not owned; nothing lets plug-in records pass untouched.
     void setPluginRunner(PluginFilterRunner* runner) { m_plugins = runner; }
 
+    // Whether objects keep their source and work bitmaps once the display is made (the
+    // default). A picture drawn once has no later edit to redo stages for, so it drops them
+    // and holds fewer bitmaps at a time; an object updated so must be released before it is
+    // updated again.
+    void setKeepIntermediates(bool keep) { m_keepIntermediates = keep; }
+    bool keepsIntermediates() const { return m_keepIntermediates; }
+
     // Runs every pending stage of the object. The caller clears the dirty flags on success.
     Outcome update(LogoObject& object);
     // (Re)creates the object's source and display bitmaps and draws its content.
@@ -109,6 +116,7 @@ private:
 
     threed::ExtrusionResources m_threeD;
     PluginFilterRunner* m_plugins = nullptr;
+    bool m_keepIntermediates = true;
     gfx::BitmapBudget m_budget{kBitmapBudget};
     std::optional<qint64> m_workLeft;
     qint64 m_workLimit = 0;

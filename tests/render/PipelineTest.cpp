@@ -359,3 +359,37 @@ TEST(Pipeline, PluginRecordsRunThroughTheRunnerItWasHanded)
     EXPECT_EQ(pixelAt(object->cache().work, 1, 1), 0xFFEFDFCFu);
     EXPECT_GT(channel(pixelAt(object->cache().display, 1, 1), 16), 0xE0); // inverted on display
 }
+
+// The command-line render's picture: the same pixels as the export picture, with every object's
+// caches gone afterwards, and the pipeline keeping its intermediates again.
+TEST(Pipeline, APictureDrawnOnceIsTheExportPicture)
+{
+    Document document;
+    document.canvas.settings.width = 220;
+    document.canvas.settings.height = 140;
+    document.canvas.settings.background = 0x00FFFFFFu; // transparent: every alpha shows
+    for (int i = 0; i < 3; ++i) {
+        auto object = shape();
+        object->properties().centreX = float(60 + 50 * i);
+        object->properties().rotation = float(20 * i);
+        object->properties().colour.hue = float(30 * i);
+        object->properties().shadow.on = i != 1;
+        object->properties().shadow.colour = 0x80203040u;
+        object->properties().shadow.blurRadius = 3.5f;
+        object->filters().findOrAdd(i == 2 ? 14 : 16); // invert, greyscale
+        document.objects.append(std::move(object));
+    }
+    const QImage kept = exportPicture(document, false, 100.0f);
+    for (const auto& object : document.objects)
+        object->releaseCaches();
+    const auto once = makeExportPictureOnce(testPipeline(), document, false, 100.0f);
+    ASSERT_TRUE(once);
+    EXPECT_TRUE(once->failures.empty());
+    EXPECT_EQ(allPixels(once->picture), allPixels(kept));
+    for (const auto& object : document.objects) {
+        EXPECT_TRUE(object->cache().display.isNull());
+        EXPECT_TRUE(object->cache().source.isNull());
+        EXPECT_TRUE(object->needsUpdate());
+    }
+    EXPECT_TRUE(testPipeline().keepsIntermediates());
+}
