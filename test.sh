@@ -7,6 +7,10 @@ scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+# The address sanitizer guesses the bounds of the thread-local blocks of libraries loaded at run
+# time (libjpeg, under Qt's image plug-in) from the heap bytes before them; depending on the heap's
+# layout the guess is wild and the leak check at exit crashes. Those blocks are left unscanned.
+export ASAN_OPTIONS=intercept_tls_get_addr=0
 jobs="$(nproc)"
 
 scripts/build.sh

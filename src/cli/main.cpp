@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <optional>
 
 namespace {
@@ -101,6 +102,9 @@ int info(RenderPipeline& pipeline, const QStringList& args)
         return failure(args[0], QStringLiteral("cannot load: ") + loaded.error);
     // The load's update pass stops at the first object that fails; bring the rest up to date
     // so each reports its own result.
+    const RenderPipeline::WorkLimit work(
+        pipeline, RenderPipeline::workLimitFor(
+                      QSize(document.canvas.settings.width, document.canvas.settings.height), {}));
     for (const auto& object : document.objects)
         (void)pipeline.prepare(*object);
     const QByteArray json =
@@ -175,8 +179,8 @@ int render(RenderPipeline& pipeline, const QStringList& args)
     const Result<ExportPicture> made = makeExportPictureOnce(pipeline, document, false, percent);
     if (!made)
         return failure(args[0], QStringLiteral("cannot render: ") + made.reason());
-    if (!gfx::writePng(made->picture, args[1], *compression))
-        return failure(args[1], QStringLiteral("cannot write the picture"));
+    if (Outcome written = gfx::writePng(made->picture, args[1], *compression); !written)
+        return failure(args[1], QStringLiteral("cannot write the picture: ") + written.reason());
     reportDrawFailures(args[0], made->failures);
     return made->failures.empty() ? 0 : 1;
 }
@@ -259,10 +263,14 @@ int shapeThumbnail(const QStringList& args)
     // A small inset keeps the outline's line inside the picture.
     const double inset = std::max(2.0, size * 0.05);
     if (!drawShapeThumbnail(picture, args[0], QPointF(size / 2.0, size / 2.0),
-                            QSizeF(size - 2 * inset, size - 2 * inset)))
-        return failure(args[0], QStringLiteral("cannot read the shape"));
-    if (!gfx::writePng(picture, args[1]))
-        return failure(args[1], QStringLiteral("cannot write the picture"));
+                            QSizeF(size - 2 * inset, size - 2 * inset))) {
+        const auto shape = readShapeFile(args[0]);
+        return failure(args[0],
+                       QStringLiteral("cannot read the shape: ") +
+                           (shape ? QStringLiteral("it has no width or height") : shape.reason()));
+    }
+    if (Outcome written = gfx::writePng(picture, args[1]); !written)
+        return failure(args[1], QStringLiteral("cannot write the picture: ") + written.reason());
     return 0;
 }
 
@@ -332,19 +340,8 @@ int exportLogo(RenderPipeline& pipeline, const QStringList& args)
     return result.failures.empty() ? 0 : 1;
 }
 
-// Runs the command named first among the arguments; everything it makes is gone when it returns.
-int run(const QGuiApplication& app)
+int runCommand(RenderPipeline& pipeline, const QString& command, const QStringList& args)
 {
-    // Texts may name the faces the program brings along in its font folder; each is registered
-    // when a text first asks for it.
-    PrivateFonts fonts;
-    fonts.addProgramFontsOnDemand();
-    EngineContext engine;
-    RenderPipeline& pipeline = engine.pipeline();
-    QStringList args = app.arguments().mid(1);
-    if (args.isEmpty())
-        return usageError("no command given");
-    const QString command = args.takeFirst();
     if (command == QLatin1String("info"))
         return info(pipeline, args);
     if (command == QLatin1String("resave"))
@@ -364,6 +361,28 @@ int run(const QGuiApplication& app)
         return 0;
     }
     return usageError("unknown command");
+}
+
+// Runs the command named first among the arguments; everything it makes is gone when it returns.
+int run(const QGuiApplication& app)
+{
+    // Texts may name the faces the program brings along in its font folder; each is registered
+    // when a text first asks for it.
+    PrivateFonts fonts;
+    fonts.addProgramFontsOnDemand();
+    EngineContext engine;
+    RenderPipeline& pipeline = engine.pipeline();
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty())
+        return usageError("no command given");
+    const QString command = args.takeFirst();
+    // The engine turns the allocations it plans into failures of the objects that need them;
+    // anything else that runs out of memory ends the command with a reason, not an abort.
+    try {
+        return runCommand(pipeline, command, args);
+    } catch (const std::bad_alloc&) {
+        return failure(command, QStringLiteral("not enough memory"));
+    }
 }
 
 } // namespace

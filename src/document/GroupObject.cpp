@@ -14,6 +14,12 @@ bool GroupObject::needsSourceRender() const
     return dirty().test(Dirty::Fill) || dirty().test(Dirty::Size);
 }
 
+void GroupObject::releaseCaches()
+{
+    LogoObject::releaseCaches();
+    m_composite = QImage();
+}
+
 bool GroupObject::copyFrom(const LogoObject& other)
 {
     if (!LogoObject::copyFrom(other))

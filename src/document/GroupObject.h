@@ -18,6 +18,8 @@ public:
     bool needsSourceRender() const override;
     [[nodiscard]] bool copyFrom(const LogoObject& other) override;
     std::unique_ptr<LogoObject> clone() const override;
+    // The composite goes too: it is only needed to make the group's own bitmaps.
+    void releaseCaches() override;
 
 private:
     ObjectList m_children;

@@ -1,6 +1,7 @@
 #include "ImageObject.h"
 
 #include "gfx/Bitmap.h"
+#include "gfx/Picture.h"
 
 ImageObject::ImageObject() : LogoObject(ObjectKind::Image) {}
 
@@ -16,6 +17,12 @@ bool ImageObject::needsSourceRender() const
 {
     const DirtyFlags& d = dirty();
     return d.test(Dirty::Fill) || d.test(Dirty::Size) || d.test(Dirty::Picture);
+}
+
+void ImageObject::releaseCaches()
+{
+    LogoObject::releaseCaches();
+    m_picture = QImage();
 }
 
 bool ImageObject::copyFrom(const LogoObject& other)
@@ -38,15 +45,15 @@ std::unique_ptr<LogoObject> ImageObject::clone() const
     return copy;
 }
 
-bool ImageObject::loadPicture(const QString& path)
+Outcome ImageObject::loadPicture(const QString& path)
 {
     dirty().set(Dirty::Picture);
     m_picture = QImage();
-    QImage picture = gfx::loadPicture(path);
-    if (picture.isNull())
-        return false;
+    Result<QImage> picture = gfx::readPicture(path);
+    if (!picture)
+        return picture.outcome();
     if (path != m_data.path.text() && !m_data.path.setText(path))
-        return false;
-    m_picture = std::move(picture);
-    return true;
+        return fail(QStringLiteral("the path is too long"));
+    m_picture = picture.take();
+    return Outcome::success();
 }

@@ -3,6 +3,8 @@
 #include "ImageRecords.h"
 #include "LogoObject.h"
 
+#include "platform/Outcome.h"
+
 #include <QImage>
 
 // A picture loaded from a file.
@@ -22,10 +24,12 @@ public:
     bool needsSourceRender() const override;
     [[nodiscard]] bool copyFrom(const LogoObject& other) override;
     std::unique_ptr<LogoObject> clone() const override;
+    // The picture goes too; the next render loads it again from its path.
+    void releaseCaches() override;
 
     // Loads the picture; stores the path in the image data unless it is that very field's text.
     // On failure the object keeps no picture and the path field is left as it was.
-    [[nodiscard]] bool loadPicture(const QString& path);
+    Outcome loadPicture(const QString& path);
     void dropPicture() { m_picture = QImage(); }
 
     std::optional<LoadedPath>& loadedImagePath() { return m_loadedImagePath; }

@@ -1,6 +1,7 @@
 #include "LogoObject.h"
 
 #include "gfx/Bitmap.h"
+#include "gfx/Picture.h"
 
 #include <cstring>
 
@@ -87,20 +88,20 @@ void LogoObject::releaseCaches()
     m_dirty.setAll();
 }
 
-bool LogoObject::loadFillPicture(const QString& path)
+Outcome LogoObject::loadFillPicture(const QString& path)
 {
     m_dirty.set(Dirty::Fill);
     m_cache.fillPicture = QImage();
     m_cache.fillBrush.reset();
-    QImage picture = gfx::loadPicture(path);
-    if (picture.isNull())
-        return false;
+    Result<QImage> picture = gfx::readPicture(path);
+    if (!picture)
+        return picture.outcome();
     PathField field{};
     if (!field.setText(path))
-        return false;
-    m_cache.fillPicture = std::move(picture);
+        return fail(QStringLiteral("the path is too long"));
+    m_cache.fillPicture = picture.take();
     m_properties.fill.picturePath = field;
-    return true;
+    return Outcome::success();
 }
 
 void LogoObject::resetGeometry()

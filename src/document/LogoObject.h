@@ -6,6 +6,8 @@
 #include "PropertyRecords.h"
 #include "RenderCache.h"
 
+#include "platform/Outcome.h"
+
 #include <QString>
 
 #include <memory>
@@ -62,8 +64,9 @@ public:
     // Destroys every cached bitmap, the fill picture and brush, and sets all dirty flags.
     virtual void releaseCaches();
 
-    // Replaces the fill picture from a file and stores its path in the fill settings.
-    [[nodiscard]] bool loadFillPicture(const QString& path);
+    // Replaces the fill picture from a file and stores its path in the fill settings. On
+    // failure the object keeps no fill picture.
+    Outcome loadFillPicture(const QString& path);
 
     // Resets used by the property panels; the caller sets the matching dirty flag.
     virtual void resetGeometry();

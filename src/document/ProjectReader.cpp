@@ -3,6 +3,7 @@
 #include "ProjectFile.h"
 #include "VectorObject.h"
 
+#include "gfx/Picture.h"
 #include "platform/FileIo.h"
 #include "platform/Folders.h"
 #include "platform/PathUtil.h"
@@ -14,23 +15,38 @@
 
 namespace {
 
-void loadPictures(const ObjectList& objects)
+// Pictures a load decodes at most, together; the rest are decoded when they are drawn, within
+// the render's bitmap budget. A file may hold a thousand embedded pictures.
+constexpr qint64 kMaxPicturesDecodedByALoad = qint64(64) << 20;
+
+void loadPictures(const ObjectList& objects, qint64& room)
 {
     for (const auto& object : objects) {
         if (auto* image = dynamic_cast<ImageObject*>(object.get());
-            image && image->picture().isNull())
-            (void)image->loadPicture(image->data().path.text());
-        else if (auto* group = dynamic_cast<GroupObject*>(object.get()))
-            loadPictures(group->children());
+            image && image->picture().isNull()) {
+            // The header tells the size before anything is decoded.
+            const Result<QSize> size = gfx::pictureSize(image->data().path.text());
+            const qint64 bytes = size ? qint64(size->width()) * size->height() * 4 : 0;
+            if (!size || bytes > room)
+                continue;
+            if (image->loadPicture(image->data().path.text()))
+                room -= bytes;
+        } else if (auto* group = dynamic_cast<GroupObject*>(object.get())) {
+            loadPictures(group->children(), room);
+        }
     }
 }
 
 // Files a project may refer to or embed are pictures and shapes; one over this is not ours.
 constexpr qint64 kMaxProjectFileSize = qint64(1) << 30;
-constexpr qint64 kMaxReferencedFileSize = qint64(1) << 30;
+constexpr qint64 kMaxShapeFileBytes = 64 * 1024 * 1024;
 constexpr int kMaxFilterRecordSize = 64 * 1024 * 1024;
 // Real logos nest groups a few levels deep; this bounds the recursion of a hostile file.
 constexpr int kMaxGroupDepth = 64;
+// Real logos have tens of objects and a handful of pictures. Every object is drawn after the
+// load and every embedded file becomes a temporary file: these bound what a file may ask for.
+constexpr int kMaxObjects = 2000;
+constexpr int kMaxEmbeddedFiles = 1000;
 // The smallest object record: properties, an empty filter list and an empty group.
 constexpr qsizetype kMinObjectRecordSize = sizeof(ObjectProperties) + 4 + 4;
 
@@ -80,6 +96,7 @@ private:
 
     QByteArrayView m_bytes;
     qsizetype m_pos = 0;
+    int m_objectCount = 0;
     ProjectResult& m_result;
 };
 
@@ -89,6 +106,8 @@ bool Reader::extractEmbedded(std::int64_t length, PathField& field, const char* 
         return fail(QStringLiteral("%1 has a negative length").arg(QLatin1String(what)));
     if (length > remaining())
         return failShort(what);
+    if (m_result.temporaryFiles.size() >= kMaxEmbeddedFiles)
+        return fail(QStringLiteral("the file embeds more than %1 files").arg(kMaxEmbeddedFiles));
     const auto path = platform::createTempFile();
     if (!path)
         return fail(
@@ -111,9 +130,11 @@ bool Reader::useLibraryFile(platform::DataKind library, const QString& subFolder
     if (name.isEmpty() || !platform::isInsideFolder(*platform::dataFolder(int(library)), path))
         return fail(
             QStringLiteral("%1 has an invalid library name \"%2\"").arg(QLatin1String(what), name));
-    QByteArray contents;
-    if (!platform::readWholeFile(path, contents, kMaxReferencedFileSize))
-        return fail(QStringLiteral("cannot read %1 %2").arg(QLatin1String(what), path));
+    const qint64 limit =
+        library == platform::DataKind::Shapes ? kMaxShapeFileBytes : gfx::kMaxPictureFileBytes;
+    if (const Result<QByteArray> contents = platform::readRegularFile(path, limit); !contents)
+        return fail(QStringLiteral("cannot read %1 %2: %3")
+                        .arg(QLatin1String(what), path, contents.reason()));
     if (!field.setText(path))
         return fail(
             QStringLiteral("the path of %1 is too long: %2").arg(QLatin1String(what), path));
@@ -155,7 +176,8 @@ bool Reader::load(Document& document)
     // Pictures are decoded now, while their temporary files are fresh. One that no longer
     // decodes must not cost the user the rest of the logo: the object stays without its
     // picture, and drawing it reports why.
-    loadPictures(objects);
+    qint64 room = kMaxPicturesDecodedByALoad;
+    loadPictures(objects, room);
     objects.name(0, objects.count(), ObjectList::Counters::Reset);
     return true;
 }
@@ -172,6 +194,8 @@ bool Reader::readList(ObjectList& list, int depth)
         return fail(
             QStringLiteral("impossible object count %1 at byte %2").arg(count).arg(m_pos - 4));
     for (std::int32_t i = 0; i < count; ++i) {
+        if (++m_objectCount > kMaxObjects)
+            return fail(QStringLiteral("the file holds more than %1 objects").arg(kMaxObjects));
         std::int32_t kind = 0;
         if (!readInt(kind, "an object record"))
             return false;
@@ -344,11 +368,11 @@ ProjectResult loadProjectBytes(Document& document, QByteArrayView bytes)
 
 ProjectResult loadProject(Document& document, const QString& path)
 {
-    QByteArray bytes;
-    if (!platform::readWholeFile(path, bytes, kMaxProjectFileSize)) {
+    const Result<QByteArray> bytes = platform::readRegularFile(path, kMaxProjectFileSize);
+    if (!bytes) {
         ProjectResult result;
-        result.error = QStringLiteral("cannot read the file");
+        result.error = QStringLiteral("cannot read the file: ") + bytes.reason();
         return result;
     }
-    return loadProjectBytes(document, bytes);
+    return loadProjectBytes(document, *bytes);
 }

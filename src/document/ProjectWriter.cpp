@@ -3,12 +3,15 @@
 #include "ProjectFile.h"
 #include "VectorObject.h"
 
+#include "gfx/Picture.h"
 #include "platform/FileIo.h"
 
 namespace {
 
-// An embedded file's length is stored as an int32.
-constexpr qint64 kMaxEmbeddedSize = 0x7FFFFFFF;
+// Stored outlines have a few thousand points; the shape reader refuses files above this.
+constexpr qint64 kMaxShapeFileBytes = 64 * 1024 * 1024;
+
+enum class Contents { Picture, Shape };
 
 class Writer {
 public:
@@ -30,10 +33,25 @@ private:
     {
         m_out.append(reinterpret_cast<const char*>(&record), qsizetype(sizeof(T)));
     }
-    bool readEmbedded(const PathField& path, QByteArray& bytes, const char* what)
+    bool readEmbedded(const PathField& path, QByteArray& bytes, const char* what,
+                      Contents contents = Contents::Picture)
     {
-        if (!platform::readWholeFile(path.text(), bytes, kMaxEmbeddedSize))
-            return fail(QStringLiteral("cannot read %1 %2").arg(QLatin1String(what), path.text()));
+        const qint64 limit =
+            contents == Contents::Picture ? gfx::kMaxPictureFileBytes : kMaxShapeFileBytes;
+        Result<QByteArray> read = platform::readRegularFile(path.text(), limit);
+        if (!read)
+            return fail(QStringLiteral("cannot read %1 %2: %3")
+                            .arg(QLatin1String(what), path.text(), read.reason()));
+        bytes = read.take();
+        // Whoever made the document chose the paths it names: only a picture is carried into
+        // the saved file, never whatever else such a name reaches (a key, a password file).
+        if (contents == Contents::Picture) {
+            if (const Outcome picture = gfx::checkPicture(bytes); !picture) {
+                bytes.clear();
+                return fail(QStringLiteral("%1 %2 is not a picture: %3")
+                                .arg(QLatin1String(what), path.text(), picture.reason()));
+            }
+        }
         return true;
     }
 
@@ -136,7 +154,7 @@ bool Writer::writeVector(const VectorObject& object)
     data.font = object.fontToSave();
     QByteArray shape;
     if (data.isShape) {
-        if (!readEmbedded(data.text, shape, "the shape file"))
+        if (!readEmbedded(data.text, shape, "the shape file", Contents::Shape))
             return false;
         data.shapeLength = std::int32_t(shape.size());
         data.text = unusedPathField(data.text, object.loadedShapePath(), data.text);
@@ -189,8 +207,8 @@ ProjectResult saveProject(Document& document, const QString& path, Embedding emb
     Writer writer(embedding, result);
     if (!writer.write(document))
         return result;
-    if (!platform::writeFileAtomically(path, writer.bytes())) {
-        result.error = QStringLiteral("cannot write the file");
+    if (const Outcome written = platform::writeFileAtomically(path, writer.bytes()); !written) {
+        result.error = QStringLiteral("cannot write the file: ") + written.reason();
         return result;
     }
     result.ok = true;

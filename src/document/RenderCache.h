@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gfx/BitmapBudget.h"
 #include "gfx/ColourMatrix.h"
 
 #include <QBrush>
@@ -21,4 +22,7 @@ struct RenderCache {
     QRect shadowRect;
     QImage fillPicture;
     std::optional<QBrush> fillBrush;
+    // The render budget's claim on these bitmaps (and on the picture or composite the object
+    // keeps beside them), given back with them.
+    gfx::BitmapClaim claim;
 };

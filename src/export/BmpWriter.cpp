@@ -2,8 +2,6 @@
 
 #include "gfx/Bitmap.h"
 
-#include <QSaveFile>
-
 #include <cstdint>
 
 namespace exporting {
@@ -46,7 +44,7 @@ std::uint16_t toRgb565(std::uint32_t argb)
 
 } // namespace
 
-Outcome writeBmp(const QImage& picture, const QString& path, BmpDepth depth)
+Outcome encodeBmp(const QImage& picture, QIODevice& device, BmpDepth depth)
 {
     if (picture.isNull())
         return fail(QStringLiteral("no picture"));
@@ -97,10 +95,7 @@ Outcome writeBmp(const QImage& picture, const QString& path, BmpDepth depth)
     }
     Q_ASSERT(std::uint32_t(header.bytes().size()) == offset);
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    bool written = file.write(header.bytes()) == header.bytes().size();
+    bool written = device.write(header.bytes()) == header.bytes().size();
     QByteArray row(qsizetype(stride), '\0');
     for (int y = height - 1; written && y >= 0; --y) {
         const auto* line = reinterpret_cast<const std::uint32_t*>(source.constScanLine(y));
@@ -127,14 +122,10 @@ Outcome writeBmp(const QImage& picture, const QString& path, BmpDepth depth)
                 break;
             }
         }
-        written = file.write(row) == row.size();
+        written = device.write(row) == row.size();
     }
-    if (!written) {
-        file.cancelWriting();
-        return fail(file.errorString());
-    }
-    if (!file.commit())
-        return fail(file.errorString());
+    if (!written)
+        return fail(device.errorString());
     return Outcome::success();
 }
 

@@ -2,29 +2,31 @@
 
 #include "gfx/Bitmap.h"
 #include "gfx/PngWriter.h"
+#include "platform/FileIo.h"
 
+#include <QBuffer>
 #include <QImageWriter>
-#include <QSaveFile>
+
+#include <functional>
 
 namespace exporting {
 
 namespace {
 
-Outcome writeWithQt(const QImage& picture, const QString& path, const char* format,
-                    const std::function<void(QImageWriter&)>& configure)
+// Encoded in memory first: the encoders meet a failed write each in their own way (a message on
+// standard error, an error code, or success all the same); one write of the result fails plainly.
+Outcome encodeWithQt(const QImage& picture, QIODevice& device, const char* format,
+                     const std::function<void(QImageWriter&)>& configure)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    QImageWriter writer(&file, format);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
     configure(writer);
-    if (!writer.write(picture)) {
-        const QString why = writer.errorString();
-        file.cancelWriting();
-        return fail(why);
-    }
-    if (!file.commit())
-        return fail(file.errorString());
+    if (!writer.write(picture))
+        return fail(writer.errorString());
+    if (device.write(bytes) != bytes.size())
+        return fail(device.errorString());
     return Outcome::success();
 }
 
@@ -51,32 +53,55 @@ QImage flattenOnWhite(const QImage& picture)
     return flat;
 }
 
-Outcome writeJpeg(const QImage& picture, const QString& path, int quality)
+Outcome encodeJpeg(const QImage& picture, QIODevice& device, int quality)
 {
     const QImage rgb = flattenOnWhite(picture).convertToFormat(QImage::Format_RGB888);
-    return writeWithQt(rgb, path, "jpeg",
-                       [quality](QImageWriter& w) { w.setQuality(std::clamp(quality, 0, 100)); });
+    return encodeWithQt(rgb, device, "jpeg",
+                        [quality](QImageWriter& w) { w.setQuality(std::clamp(quality, 0, 100)); });
+}
+
+Outcome encodePng(const QImage& picture, QIODevice& device, gfx::PngCompression compression)
+{
+    if (QString why; !gfx::writePng(device, picture, compression, &why))
+        return fail(why);
+    return Outcome::success();
+}
+
+Outcome encodeTiff(const QImage& picture, QIODevice& device)
+{
+    const QImage rgb = flattenOnWhite(picture).convertToFormat(QImage::Format_RGB888);
+    // QTiffHandler's compression 1 is LZW: lossless and read everywhere.
+    return encodeWithQt(rgb, device, "tiff", [](QImageWriter& w) { w.setCompression(1); });
+}
+
+Outcome writeJpeg(const QImage& picture, const QString& path, int quality)
+{
+    return platform::writeFileAtomically(
+        path, [&](QIODevice& device) { return encodeJpeg(picture, device, quality); });
 }
 
 Outcome writePng(const QImage& picture, const QString& path, gfx::PngCompression compression)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    if (QString why; !gfx::writePng(file, picture, compression, &why)) {
-        file.cancelWriting();
-        return fail(why);
-    }
-    if (!file.commit())
-        return fail(file.errorString());
-    return Outcome::success();
+    return platform::writeFileAtomically(
+        path, [&](QIODevice& device) { return encodePng(picture, device, compression); });
 }
 
 Outcome writeTiff(const QImage& picture, const QString& path)
 {
-    const QImage rgb = flattenOnWhite(picture).convertToFormat(QImage::Format_RGB888);
-    // QTiffHandler's compression 1 is LZW: lossless and read everywhere.
-    return writeWithQt(rgb, path, "tiff", [](QImageWriter& w) { w.setCompression(1); });
+    return platform::writeFileAtomically(
+        path, [&](QIODevice& device) { return encodeTiff(picture, device); });
+}
+
+Outcome writeBmp(const QImage& picture, const QString& path, BmpDepth depth)
+{
+    return platform::writeFileAtomically(
+        path, [&](QIODevice& device) { return encodeBmp(picture, device, depth); });
+}
+
+Outcome writeGif(const QImage& picture, const QString& path)
+{
+    return platform::writeFileAtomically(
+        path, [&](QIODevice& device) { return encodeGif(picture, device); });
 }
 
 } // namespace exporting

@@ -4,12 +4,16 @@
 #include "PdfLibrary.h"
 
 #include "document/Document.h"
+#include "platform/FileIo.h"
 #include "platform/Folders.h"
 #include "platform/TempFiles.h"
 #include "render/ExportPicture.h"
 
 #include <QFile>
 #include <QProcess>
+
+#include <algorithm>
+#include <cmath>
 
 namespace exporting {
 
@@ -18,6 +22,48 @@ namespace {
 QString folderOr(const QString& folder)
 {
     return folder.isEmpty() ? platform::programFolder() : folder;
+}
+
+// What an encoder holds beside the picture, in bytes per pixel of it: the picture turned into
+// 24-bit rows (JPEG, TIFF), the GIF's colour indices, the rows and compressed bytes of the
+// others. The PDF keeps its JPEG, the library's copy of it and the document besides.
+qint64 encoderBytesPerPixel(ExportFormat format)
+{
+    switch (format) {
+    case ExportFormat::Jpeg:
+    case ExportFormat::Tiff:
+        return 3;
+    case ExportFormat::Pdf:
+        return 8;
+    default:
+        return 1;
+    }
+}
+
+// Holds room for the encoder in the render's budget while the picture is made and written: a
+// picture whose encoding would not fit is refused before anything of it is drawn.
+Outcome reserveEncoder(RenderPipeline& pipeline, Document& document, const ExportRequest& request,
+                       gfx::BitmapClaim& reserve)
+{
+    const CanvasSettings& canvas = document.canvas.settings;
+    const double scale = request.sizePercent / 100.0;
+    const qint64 w = std::max(1, int(std::floor(canvas.width * scale + 0.5)));
+    const qint64 h = std::max(1, int(std::floor(canvas.height * scale + 0.5)));
+    const qint64 bytes = w * h * encoderBytesPerPixel(request.format);
+    gfx::BitmapBudget& budget = pipeline.bitmapBudget();
+    const qint64 limit =
+        RenderPipeline::bitmapBudgetFor(QSize(canvas.width, canvas.height), QSize(int(w), int(h)));
+    // The picture itself needs as much room again at least.
+    if (bytes + 4 * w * h > limit)
+        return fail(QStringLiteral("not enough memory to encode a %1 x %2 picture").arg(w).arg(h));
+    if (!budget.resize(reserve, bytes)) {
+        for (const auto& object : document.objects)
+            object->releaseCaches();
+        if (!budget.resize(reserve, bytes))
+            return fail(
+                QStringLiteral("not enough memory to encode a %1 x %2 picture").arg(w).arg(h));
+    }
+    return Outcome::success();
 }
 
 void exportPdf(RenderPipeline& pipeline, Document& document, const ExportRequest& request,
@@ -55,9 +101,25 @@ void exportPdf(RenderPipeline& pipeline, Document& document, const ExportRequest
             fail(QStringLiteral("cannot write the JPEG for the PDF: ") + written.reason());
         return;
     }
-    result.outcome = library.convert(*jpegPath, request.targetPath)
-                         ? Outcome::success()
-                         : fail(QStringLiteral("the PDF library could not convert the picture"));
+    // The library writes into the Temp folder; the target is then written like every other
+    // export's, so it treats an existing file alike and survives a failed write.
+    const auto pdfPath = platform::createUniqueFile(platform::tempFolder(), QStringLiteral("PDF"),
+                                                    QStringLiteral("pdf"));
+    if (!pdfPath) {
+        result.outcome = fail(QStringLiteral("cannot create a temporary file in the Temp folder"));
+        return;
+    }
+    const platform::RemovedFiles pdf(*pdfPath);
+    const Result<QByteArray> bytes = library.convert(*jpegPath, *pdfPath)
+                                         ? platform::readRegularFile(*pdfPath, qint64(1) << 31)
+                                         : Result<QByteArray>(fail(QString()));
+    if (!bytes) {
+        result.outcome = fail(QStringLiteral("the PDF library could not convert the picture"));
+        return;
+    }
+    Outcome written = platform::writeFileAtomically(request.targetPath, *bytes);
+    result.outcome = written ? std::move(written)
+                             : fail(QStringLiteral("cannot write the PDF: ") + written.reason());
 }
 
 } // namespace
@@ -95,10 +157,16 @@ ExportResult exportDocument(RenderPipeline& pipeline, Document& document,
     case ExportFormat::Emf:
         return refuse(QStringLiteral("WMF and EMF export are not supported"));
     case ExportFormat::Pdf:
-        exportPdf(pipeline, document, request, programFolder, result);
-        return result;
+        break;
     default:
         return refuse(QStringLiteral("unknown export format %1").arg(int(request.format)));
+    }
+    gfx::BitmapClaim reserve;
+    if (Outcome reserved = reserveEncoder(pipeline, document, request, reserve); !reserved)
+        return refuse(reserved.reason());
+    if (request.format == ExportFormat::Pdf) {
+        exportPdf(pipeline, document, request, programFolder, result);
+        return result;
     }
 
     // PNG keeps transparency; every other format shows the picture on white.

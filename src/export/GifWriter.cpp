@@ -1,13 +1,38 @@
 #include "ColourQuantizer.h"
 #include "Encoders.h"
 
-#include <QSaveFile>
-
 #include <gif_lib.h>
 
 namespace exporting {
 
 namespace {
+
+// Passes writes on to a device and remembers any write that fell short: giflib does not look at
+// what the last writes of a stream return.
+class CheckedDevice final : public QIODevice {
+public:
+    explicit CheckedDevice(QIODevice& target) : m_target(target)
+    {
+        QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    bool failed() const { return m_failed; }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 length) override
+    {
+        if (m_failed || m_target.write(data, length) != length) {
+            m_failed = true;
+            return -1;
+        }
+        return length;
+    }
+
+private:
+    QIODevice& m_target;
+    bool m_failed = false;
+};
 
 // The one place that holds giflib handles: a GIF89a stream into a Qt device.
 class GifEncoder {
@@ -95,25 +120,20 @@ private:
 
 } // namespace
 
-Outcome writeGif(const QImage& picture, const QString& path)
+Outcome encodeGif(const QImage& picture, QIODevice& device)
 {
     if (picture.isNull())
         return fail(QStringLiteral("no picture"));
     if (picture.width() > 65535 || picture.height() > 65535)
         return fail(QStringLiteral("picture too large for GIF"));
     const IndexedPicture indexed = quantize(picture);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    {
-        GifEncoder encoder(file);
-        if (!encoder.write(indexed)) {
-            file.cancelWriting();
-            return fail(encoder.error());
-        }
-    }
-    if (!file.commit())
-        return fail(file.errorString());
+    CheckedDevice checked(device);
+    GifEncoder encoder(checked);
+    const bool written = encoder.write(indexed);
+    if (checked.failed())
+        return fail(device.errorString());
+    if (!written)
+        return fail(encoder.error());
     return Outcome::success();
 }
 

@@ -1,8 +1,8 @@
 #include "Bitmap.h"
 
-#include <QColorSpace>
-#include <QFile>
-#include <QImageReader>
+#include "Picture.h"
+
+#include "platform/FileIo.h"
 
 #include <algorithm>
 
@@ -41,24 +41,17 @@ void flip(QImage& bitmap, bool horizontal, bool vertical)
 
 QImage loadPicture(const QString& path)
 {
-    if (path.isEmpty())
-        return {};
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(false);
-    QImage image = reader.read();
-    if (image.isNull())
-        return {};
-    // Pictures show their stored values: no colour management.
-    image.setColorSpace(QColorSpace());
-    image.convertTo(QImage::Format_ARGB32);
-    return image;
+    Result<QImage> picture = readPicture(path);
+    return picture ? picture.take() : QImage();
 }
 
-bool writePng(const QImage& bitmap, const QString& path, PngCompression compression)
+Outcome writePng(const QImage& bitmap, const QString& path, PngCompression compression)
 {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && writePng(file, bitmap, compression) && file.flush();
+    return platform::writeFileAtomically(path, [&](QIODevice& device) {
+        if (QString why; !writePng(device, bitmap, compression, &why))
+            return fail(why);
+        return Outcome::success();
+    });
 }
 
 } // namespace gfx

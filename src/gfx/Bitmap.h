@@ -2,6 +2,8 @@
 
 #include "PngWriter.h"
 
+#include "platform/Outcome.h"
+
 #include <QImage>
 #include <QString>
 
@@ -42,10 +44,12 @@ void clearAlphaKeepColour(QImage& bitmap);
 // Mirrors left-right, top-bottom, or both (a half turn), in place.
 void flip(QImage& bitmap, bool horizontal, bool vertical);
 
-// Any picture Qt decodes, read by content, without colour management, as ARGB32. A null image
-// when the file cannot be read or decoded.
+// A picture file as ARGB32, without colour management: only a regular file of a sane size is
+// opened, and only as one of the picture formats of Picture.h. A null image when the file
+// cannot be read or decoded; readPicture() (Picture.h) says why.
 QImage loadPicture(const QString& path);
-[[nodiscard]] bool writePng(const QImage& bitmap, const QString& path,
-                            PngCompression compression = PngCompression::Fast);
+// Written whole or not at all (platform::writeFileAtomically).
+Outcome writePng(const QImage& bitmap, const QString& path,
+                 PngCompression compression = PngCompression::Fast);
 
 } // namespace gfx

@@ -154,12 +154,12 @@ Path Path::transformed(const QTransform& transform) const
     return result;
 }
 
-Path Path::flattened(float flatness) const
+Path Path::flattened(float flatness, std::size_t maxPoints) const
 {
     Path result;
     result.m_fillMode = m_fillMode;
     std::vector<QPointF> curve;
-    for (std::size_t i = 0; i < m_points.size(); ++i) {
+    for (std::size_t i = 0; i < m_points.size() && result.m_points.size() <= maxPoints; ++i) {
         const std::uint8_t type = m_types[i] & TypeMask;
         if (type == Bezier && i + 2 < m_points.size() && !result.m_points.empty()) {
             curve.clear();

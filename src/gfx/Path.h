@@ -5,6 +5,7 @@
 #include <QRectF>
 #include <QTransform>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -60,8 +61,10 @@ public:
     static Path fromPainterPath(const QPainterPath& path, FillMode fillMode);
 
     Path transformed(const QTransform& transform) const;
-    // Curves replaced by line points no further than `flatness` from the curve.
-    Path flattened(float flatness) const;
+    // Curves replaced by line points no further than `flatness` from the curve. Stops once
+    // the result holds more than `maxPoints` points, so a caller that refuses bigger outlines
+    // never pays for all of them.
+    Path flattened(float flatness, std::size_t maxPoints = SIZE_MAX) const;
     // The outline of the area the path covers under the winding rule, as line segments:
     // overlapping figures merge into one.
     Path windingOutline(float flatness) const;

@@ -91,6 +91,15 @@ struct Premultiplied {
 
 } // namespace
 
+qint64 resampleBytes(QSize source, QSize size)
+{
+    const qint64 w = std::max(size.width(), 1), h = std::max(size.height(), 1);
+    // A destination row reads at most twice the filter's radius in source rows: 2 for bicubic,
+    // widened by the reduction in the high-quality modes.
+    const qint64 window = 4 * std::max<qint64>(1, (source.height() + h - 1) / h) + 2;
+    return 4 * w * h + qint64(sizeof(Premultiplied)) * (w * window + std::max(source.width(), 0));
+}
+
 QImage resample(const QImage& source, QSize size, Interpolation mode)
 {
     QImage destination = createBitmap(size);
@@ -104,15 +113,20 @@ QImage resample(const QImage& source, QSize size, Interpolation mode)
     const Filter across = makeFilter(sw, dw, mode);
     const Filter down = makeFilter(sh, dh, mode);
 
-    // Horizontal pass into premultiplied floats, only for the source rows the vertical pass reads.
-    std::vector<char> rowNeeded(std::size_t(sh), 0);
+    // Horizontal pass into premultiplied floats, a source row when the vertical pass first
+    // reads it. Only as many rows as one destination row reads are kept, in a ring, so a picture
+    // scaled to a large size needs no float copy of its whole height.
+    int window = 1;
     for (const Taps& t : down.taps)
-        std::fill(rowNeeded.begin() + t.first, rowNeeded.begin() + t.first + t.count, 1);
-    std::vector<Premultiplied> rows(std::size_t(dw) * std::size_t(sh));
+        window = std::max(window, t.count);
+    std::vector<Premultiplied> rows(std::size_t(dw) * std::size_t(window));
+    std::vector<int> held(std::size_t(window), -1);
     std::vector<Premultiplied> line(static_cast<std::size_t>(sw));
-    for (int y = 0; y < sh; ++y) {
-        if (!rowNeeded[std::size_t(y)])
-            continue;
+    auto sourceRow = [&](int y) -> const Premultiplied* {
+        Premultiplied* out = rows.data() + std::size_t(y % window) * std::size_t(dw);
+        if (held[std::size_t(y % window)] == y)
+            return out;
+        held[std::size_t(y % window)] = y;
         const std::uint32_t* in = pixels(input) + qsizetype(y) * sw;
         for (int x = 0; x < sw; ++x) {
             const std::uint32_t p = in[x];
@@ -121,7 +135,6 @@ QImage resample(const QImage& source, QSize size, Interpolation mode)
             line[std::size_t(x)] = {float(p & 0xFF) * k, float((p >> 8) & 0xFF) * k,
                                     float((p >> 16) & 0xFF) * k, a};
         }
-        Premultiplied* out = rows.data() + std::size_t(y) * std::size_t(dw);
         for (int x = 0; x < dw; ++x) {
             const Taps& t = across.taps[std::size_t(x)];
             const float* w = across.weights.data() + t.offset;
@@ -135,7 +148,8 @@ QImage resample(const QImage& source, QSize size, Interpolation mode)
             }
             out[x] = sum;
         }
-    }
+        return out;
+    };
 
     std::vector<Premultiplied> column(static_cast<std::size_t>(dw));
     for (int y = 0; y < dh; ++y) {
@@ -143,7 +157,7 @@ QImage resample(const QImage& source, QSize size, Interpolation mode)
         const float* w = down.weights.data() + t.offset;
         std::fill(column.begin(), column.end(), Premultiplied{0, 0, 0, 0});
         for (int i = 0; i < t.count; ++i) {
-            const Premultiplied* row = rows.data() + std::size_t(t.first + i) * std::size_t(dw);
+            const Premultiplied* row = sourceRow(t.first + i);
             const float weight = w[i];
             for (int x = 0; x < dw; ++x) {
                 column[std::size_t(x)].b += row[x].b * weight;

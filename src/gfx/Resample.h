@@ -20,5 +20,8 @@ enum class Interpolation {
 // The source scaled to `size`, filtered on premultiplied values (so transparent pixels give no
 // dark fringes), as a new ARGB32 bitmap. Null when the size is empty or too large.
 QImage resample(const QImage& source, QSize size, Interpolation mode);
+// The bytes resample() holds at its peak for a source of that size: the result, and the rows of
+// the horizontal pass kept in floating point. A render plans with it before it allocates.
+qint64 resampleBytes(QSize source, QSize size);
 
 } // namespace gfx

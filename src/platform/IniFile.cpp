@@ -143,7 +143,7 @@ QString IniFile::toText() const
 
 bool IniFile::save(const QString& path) const
 {
-    return writeFileAtomically(path, toText().toUtf8());
+    return writeFileAtomically(path, toText().toUtf8()).ok();
 }
 
 int parseDecimal(const QString& text)

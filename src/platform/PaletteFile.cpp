@@ -120,11 +120,10 @@ Result<Palette> parsePalette(const QByteArray& bytes)
 
 Result<Palette> readPaletteFile(const QString& path)
 {
-    QByteArray bytes;
-    if (!readWholeFile(path, bytes, kMaxPaletteFileSize)) {
-        return fail(QStringLiteral("cannot read the file"));
-    }
-    Result<Palette> palette = parsePalette(bytes);
+    const Result<QByteArray> bytes = readRegularFile(path, kMaxPaletteFileSize);
+    if (!bytes)
+        return fail(QStringLiteral("cannot read the file: ") + bytes.reason());
+    Result<Palette> palette = parsePalette(*bytes);
     if (palette)
         palette->path = path;
     return palette;

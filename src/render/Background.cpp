@@ -2,6 +2,7 @@
 
 #include "gfx/Bitmap.h"
 #include "gfx/Draw.h"
+#include "gfx/Picture.h"
 #include "gfx/Resample.h"
 
 QImage checkerboard()
@@ -19,10 +20,11 @@ QImage checkerboard()
 Outcome composeBackground(Canvas& canvas)
 {
     const CanvasSettings& s = canvas.settings;
-    canvas.backgroundPicture = gfx::loadPicture(s.backgroundPath.text());
-    if (canvas.backgroundPicture.isNull())
-        return fail(
-            QStringLiteral("cannot load the background picture %1").arg(s.backgroundPath.text()));
+    Result<QImage> loaded = gfx::readPicture(s.backgroundPath.text());
+    if (!loaded)
+        return fail(QStringLiteral("cannot load the background picture %1: %2")
+                        .arg(s.backgroundPath.text(), loaded.reason()));
+    canvas.backgroundPicture = loaded.take();
     QImage composed = gfx::createBitmap(s.width, s.height);
     if (composed.isNull())
         return fail(
@@ -33,10 +35,10 @@ Outcome composeBackground(Canvas& canvas)
         gfx::drawResampled(composed, composed.rect(), picture,
                            gfx::Interpolation::HighQualityBicubic);
     QPainter painter(&composed);
+    // Copies at every multiple of the picture's size from the origin: one texture fill, so a
+    // tiny picture on a large canvas costs its pixels, not a draw call per copy.
     if (s.backgroundTiled)
-        for (int i = 0; i <= s.width / pw; ++i)
-            for (int j = 0; j <= s.height / ph; ++j)
-                painter.drawImage(QPoint(i * pw, j * ph), picture);
+        painter.fillRect(composed.rect(), QBrush(picture));
     if (s.backgroundCentred) {
         const auto half = [](int v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); };
         painter.drawImage(QPoint(half(s.width - pw), half(s.height - ph)), picture);

@@ -1,11 +1,15 @@
 #include "DocumentPainter.h"
 
+#include "Limits.h"
 #include "ObjectPainter.h"
 
 #include "gfx/Draw.h"
 
 Outcome drawObject(RenderPipeline& pipeline, QPainter& painter, LogoObject& object)
 {
+    // The placement is read below whether the object needs an update or not.
+    if (const QString problem = limits::numbersProblem(object); !problem.isEmpty())
+        return fail(problem);
     if (Outcome prepared = pipeline.prepare(object); !prepared)
         return prepared;
     paintObject(painter, object);
@@ -18,11 +22,14 @@ std::vector<DrawFailure> renderObjects(RenderPipeline& pipeline, QPainter& paint
 {
     std::vector<DrawFailure> failures;
     gfx::setInterpolation(painter, mode);
+    const gfx::BitmapBudget& budget = pipeline.bitmapBudget();
     for (int i = 0; i < objects.count(); ++i) {
         LogoObject& object = *objects.at(i);
         if (Outcome drawn = drawObject(pipeline, painter, object); !drawn)
             failures.push_back({i, object.name(), drawn.reason()});
-        if (after == AfterDraw::ReleaseCaches)
+        // When the caches of every object would not fit in the budget together, the objects
+        // drawn give theirs back as they go; they are drawn again when next needed.
+        if (after == AfterDraw::ReleaseCaches || budget.used() > budget.limit() / 2)
             object.releaseCaches();
     }
     return failures;

@@ -7,6 +7,7 @@
 #include "gfx/Resample.h"
 
 #include <QPainter>
+#include <QScopeGuard>
 
 #include <cmath>
 
@@ -17,6 +18,33 @@ Result<ExportPicture> compose(RenderPipeline& pipeline, Document& document, bool
 {
     Canvas& canvas = document.canvas;
     const int width = canvas.settings.width, height = canvas.settings.height;
+    const bool scaled = percent != 100.0f;
+    const int w = std::max(1, int(std::floor(width * double(percent) / 100.0 + 0.5)));
+    const int h = std::max(1, int(std::floor(height * double(percent) / 100.0 + 0.5)));
+    // The picture, the canvas-sized background and the scaled copy count against the render's
+    // budget while the objects draw, so the objects get what is left.
+    gfx::BitmapBudget& budget = pipeline.bitmapBudget();
+    const qint64 previousLimit = budget.limit();
+    budget.setLimit(RenderPipeline::bitmapBudgetFor(QSize(width, height), QSize(w, h)));
+    const auto restoreLimit = qScopeGuard([&] { budget.setLimit(previousLimit); });
+    const RenderPipeline::WorkLimit work(
+        pipeline, RenderPipeline::workLimitFor(QSize(width, height), QSize(w, h)));
+    const qint64 canvasBytes = gfx::bitmapBytes(width, height);
+    const qint64 pictureBytes = canvasBytes + (scaled ? gfx::bitmapBytes(w, h) : 0) +
+                                (canvas.settings.backgroundPictureOn ? canvasBytes : 0);
+    gfx::BitmapClaim claim;
+    if (!budget.resize(claim, pictureBytes)) {
+        // The objects' caches make room: every object is drawn afresh anyway.
+        for (const auto& object : document.objects)
+            object->releaseCaches();
+        if (!budget.resize(claim, pictureBytes))
+            return fail(QStringLiteral("not enough memory for a %1 x %2 picture: it needs %3 MB "
+                                       "of the render's %4 MB")
+                            .arg(width)
+                            .arg(height)
+                            .arg(pictureBytes >> 20)
+                            .arg(budget.limit() >> 20));
+    }
     QImage picture = gfx::createBitmap(width, height);
     if (picture.isNull())
         return fail(QStringLiteral("cannot create a %1 x %2 picture").arg(width).arg(height));
@@ -58,18 +86,16 @@ Result<ExportPicture> compose(RenderPipeline& pipeline, Document& document, bool
         }
     };
     setResolution(picture);
-    if (percent == 100.0f)
+    if (!scaled)
         return ExportPicture{std::move(picture), std::move(failures)};
-    const int w = std::max(1, int(std::floor(width * double(percent) / 100.0 + 0.5)));
-    const int h = std::max(1, int(std::floor(height * double(percent) / 100.0 + 0.5)));
-    QImage scaled = gfx::createBitmap(w, h);
-    if (scaled.isNull())
+    QImage result = gfx::createBitmap(w, h);
+    if (result.isNull())
         return fail(QStringLiteral("cannot create a %1 x %2 picture").arg(w).arg(h));
     if (whitePrefill)
-        scaled.fill(0xFFFFFFFFu);
-    gfx::drawResampled(scaled, scaled.rect(), picture, gfx::Interpolation::HighQualityBicubic);
-    setResolution(scaled);
-    return ExportPicture{std::move(scaled), std::move(failures)};
+        result.fill(0xFFFFFFFFu);
+    gfx::drawResampled(result, result.rect(), picture, gfx::Interpolation::HighQualityBicubic);
+    setResolution(result);
+    return ExportPicture{std::move(result), std::move(failures)};
 }
 
 } // namespace

@@ -68,10 +68,9 @@ Outcome buildFillBrush(LogoObject& object)
         return Outcome::success();
     }
     case FillType::Picture: {
-        if (!object.loadFillPicture(fill.picturePath.text())) {
-            return fail(
-                QStringLiteral("cannot load the fill picture %1").arg(fill.picturePath.text()));
-        }
+        if (Outcome loaded = object.loadFillPicture(fill.picturePath.text()); !loaded)
+            return fail(QStringLiteral("cannot load the fill picture %1: %2")
+                            .arg(fill.picturePath.text(), loaded.reason()));
         const QImage& picture = cache.fillPicture;
         cache.fillBrush = gfx::textureBrush(
             picture, fill.pictureTiled ? gfx::TextureWrap::Tile : gfx::TextureWrap::Clamp,

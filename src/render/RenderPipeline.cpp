@@ -3,6 +3,7 @@
 #include "ColourAdjustMatrix.h"
 #include "FillBrush.h"
 #include "Filters.h"
+#include "Limits.h"
 #include "ObjectPainter.h"
 #include "PluginFilterRunner.h"
 #include "Shadow.h"
@@ -11,12 +12,15 @@
 #include "gfx/Bitmap.h"
 #include "gfx/Brushes.h"
 #include "gfx/Draw.h"
+#include "gfx/Picture.h"
 
 #include "threed/ExtrusionRenderer.h"
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -29,26 +33,68 @@ std::optional<QSize> bitmapSizeFor(double width, double height)
     return QSize(int(std::floor(width)) + 1, int(std::floor(height)) + 1);
 }
 
-// Makes the source bitmap of the given content size (the display stage makes the display).
-Outcome createBitmaps(LogoObject& object, double contentWidth, double contentHeight,
-                      std::optional<QSize> size)
+// What the object keeps beside its render caches: a picture's decoded picture, a group's
+// composite.
+qint64 keptBytes(LogoObject& object)
 {
-    RenderCache& cache = object.cache();
-    cache.source = QImage();
-    cache.display = QImage();
-    if (!size)
-        return fail(
-            QStringLiteral("cannot create a %1 x %2 bitmap").arg(contentWidth).arg(contentHeight));
-    cache.contentRect = QRectF(0, 0, contentWidth, contentHeight);
-    cache.bitmapRect = QRect(QPoint(0, 0), *size);
-    // The display bitmap is made by the display stage, which often shares the work bitmap's
-    // pixels instead.
-    cache.source = gfx::createBitmap(*size);
-    if (cache.source.isNull())
-        return fail(QStringLiteral("not enough memory for a %1 x %2 bitmap")
-                        .arg(size->width())
-                        .arg(size->height()));
-    return Outcome::success();
+    if (object.kind() == ObjectKind::Image)
+        return static_cast<ImageObject&>(object).picture().sizeInBytes();
+    if (object.kind() == ObjectKind::Group)
+        return static_cast<GroupObject&>(object).composite().sizeInBytes();
+    return 0;
+}
+
+// The bytes an object's render holds at its peak with bitmaps of that size: source, display
+// and work, what a stage allocates for a while (a filter's copy, the brush layer, or more: the
+// resampling of a picture or composite, the 3D frame), the shadow with its margins, and what it
+// keeps beside.
+qint64 plannedBytes(const LogoObject& object, QSize size, qint64 kept, qint64 passing)
+{
+    const qint64 one = gfx::bitmapBytes(size.width(), size.height());
+    qint64 bytes = 3 * one + std::max(one, passing) + kept;
+    const ShadowSettings& shadow = object.properties().shadow;
+    if (shadow.on) {
+        const qint64 margin = 4 * qint64(shadowBlurRadius(shadow));
+        bytes += gfx::bitmapBytes(size.width() + margin, size.height() + margin);
+    }
+    return bytes;
+}
+
+// Why the object's filters would be too much work on bitmaps of that size, or nothing.
+QString filterWorkProblem(const LogoObject& object, QSize size)
+{
+    const FilterList& filters = object.filters();
+    qint64 passes = 0;
+    for (int i = 0; i < filters.count(); ++i)
+        passes += filters.at(i).type() != kPluginFilterType;
+    if (passes * size.width() * size.height() <= limits::kMaxFilterWork)
+        return {};
+    return QStringLiteral("%1 filters over %2 x %3 pixels are more work than the limit of %4 "
+                          "million pixels")
+        .arg(passes)
+        .arg(size.width())
+        .arg(size.height())
+        .arg(limits::kMaxFilterWork / 1000000);
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number((bytes + (1 << 20) - 1) >> 20);
+}
+
+// Where a child's bitmap of that size lands in its group: rotated about its centre.
+QPolygonF placed(const ObjectProperties& p, QSizeF size)
+{
+    QTransform placement;
+    placement.translate(p.centreX, p.centreY);
+    placement.rotate(p.rotation);
+    placement.translate(-size.width() / 2, -size.height() / 2);
+    return placement.map(QPolygonF(QRectF(QPointF(0, 0), size)));
+}
+
+std::optional<QSize> compositeSizeFor(const QRectF& bounds)
+{
+    return bitmapSizeFor(std::ceil(bounds.width()) + 1, std::ceil(bounds.height()) + 1);
 }
 
 } // namespace
@@ -91,6 +137,95 @@ void edgeColourFill(QImage& bitmap)
 
 RenderPipeline::RenderPipeline(threed::ExtrusionResources threeD) : m_threeD(threeD) {}
 
+qint64 RenderPipeline::bitmapBudgetFor(QSize canvas, QSize output)
+{
+    const qint64 larger = std::max(gfx::bitmapBytes(canvas.width(), canvas.height()),
+                                   gfx::bitmapBytes(output.width(), output.height()));
+    return std::clamp(32 * larger, qint64(512) << 20, qint64(768) << 20);
+}
+
+RenderPipeline::WorkLimit::WorkLimit(RenderPipeline& pipeline, qint64 pixels)
+    : m_pipeline(pipeline), m_outermost(!pipeline.m_workLeft)
+{
+    if (m_outermost) {
+        m_pipeline.m_workLeft = pixels;
+        m_pipeline.m_workLimit = pixels;
+    }
+}
+
+RenderPipeline::WorkLimit::~WorkLimit()
+{
+    if (m_outermost)
+        m_pipeline.m_workLeft.reset();
+}
+
+qint64 RenderPipeline::workLimitFor(QSize canvas, QSize output)
+{
+    const qint64 larger = std::max(qint64(canvas.width()) * std::max(canvas.height(), 0),
+                                   qint64(output.width()) * std::max(output.height(), 0));
+    return std::max(qint64(64) << 20, 4 * larger);
+}
+
+Outcome RenderPipeline::chargeWork(const LogoObject& object, qint64 pixels)
+{
+    if (!m_workLeft)
+        return Outcome::success();
+    if (pixels > *m_workLeft)
+        return fail(QStringLiteral("the objects of the logo together are more work than the "
+                                   "render allows (%1 million pixels): \"%2\" is left out")
+                        .arg(m_workLimit / 1000000)
+                        .arg(object.name()));
+    *m_workLeft -= pixels;
+    return Outcome::success();
+}
+
+Outcome RenderPipeline::createBitmaps(LogoObject& object, double contentWidth, double contentHeight,
+                                      std::optional<QSize> size, qint64 passing)
+{
+    RenderCache& cache = object.cache();
+    cache.source = QImage();
+    cache.display = QImage();
+    cache.work = QImage();
+    cache.shadow = QImage();
+    if (!size)
+        return fail(
+            QStringLiteral("cannot create a %1 x %2 bitmap").arg(contentWidth).arg(contentHeight));
+    if (Outcome claimed = claimBitmaps(object, *size, keptBytes(object), passing); !claimed)
+        return claimed;
+    // The bitmap and its shadow: each is passed over a handful of times.
+    if (Outcome charged = chargeWork(object, plannedBytes(object, *size, 0, 0) / 4 -
+                                                 3 * qint64(size->width()) * size->height());
+        !charged)
+        return charged;
+    cache.contentRect = QRectF(0, 0, contentWidth, contentHeight);
+    cache.bitmapRect = QRect(QPoint(0, 0), *size);
+    // The display bitmap is made by the display stage, which often shares the work bitmap's
+    // pixels instead.
+    cache.source = gfx::createBitmap(*size);
+    if (cache.source.isNull())
+        return fail(QStringLiteral("not enough memory for a %1 x %2 bitmap")
+                        .arg(size->width())
+                        .arg(size->height()));
+    return Outcome::success();
+}
+
+Outcome RenderPipeline::claimBitmaps(LogoObject& object, QSize size, qint64 kept, qint64 passing)
+{
+    // Refused before anything of that size is decoded or drawn.
+    if (const QString problem = filterWorkProblem(object, size); !problem.isEmpty())
+        return fail(problem);
+    const qint64 bytes = plannedBytes(object, size, kept, passing);
+    if (m_budget.resize(object.cache().claim, bytes))
+        return Outcome::success();
+    const qint64 left = m_budget.available() + object.cache().claim.bytes();
+    return fail(QStringLiteral("not enough memory to draw \"%1\": its %2 x %3 bitmaps need %4 MB "
+                               "and %5 MB of the render's %6 MB are left")
+                    .arg(object.name())
+                    .arg(size.width())
+                    .arg(size.height())
+                    .arg(megabytes(bytes), megabytes(left), megabytes(m_budget.limit())));
+}
+
 Outcome RenderPipeline::prepare(LogoObject& object)
 {
     if (!object.needsUpdate())
@@ -103,6 +238,7 @@ Outcome RenderPipeline::prepare(LogoObject& object)
 
 Outcome RenderPipeline::prepareAll(ObjectList& objects)
 {
+    const WorkLimit limit(*this, workLimitFor({}, {}));
     for (const auto& object : objects)
         if (Outcome prepared = prepare(*object); !prepared)
             return prepared;
@@ -111,6 +247,7 @@ Outcome RenderPipeline::prepareAll(ObjectList& objects)
 
 Outcome RenderPipeline::updateAll(ObjectList& objects)
 {
+    const WorkLimit limit(*this, workLimitFor({}, {}));
     for (const auto& object : objects) {
         if (Outcome updated = update(*object); !updated)
             return updated;
@@ -126,6 +263,25 @@ Outcome RenderPipeline::update(LogoObject& object)
 
 Outcome RenderPipeline::update(LogoObject& object, ShadowStage shadow)
 {
+    // No stage ever sees a number it cannot work with.
+    if (const QString problem = limits::numbersProblem(object); !problem.isEmpty())
+        return fail(problem);
+    // The budget keeps the planned bitmaps in bounds; an allocation that fails anyway (a path,
+    // a grid, the painter's own buffers) fails this object, not the program.
+    try {
+        Outcome updated = updateStages(object, shadow);
+        // A failed object holds nothing: no half-made bitmaps, no decoded picture.
+        if (!updated)
+            object.releaseCaches();
+        return updated;
+    } catch (const std::bad_alloc&) {
+        object.releaseCaches();
+        return fail(QStringLiteral("not enough memory to draw \"%1\"").arg(object.name()));
+    }
+}
+
+Outcome RenderPipeline::updateStages(LogoObject& object, ShadowStage shadow)
+{
     switch (object.kind()) {
     case ObjectKind::Vector:
         return updateVector(static_cast<VectorObject&>(object), shadow);
@@ -133,7 +289,7 @@ Outcome RenderPipeline::update(LogoObject& object, ShadowStage shadow)
     case ObjectKind::Group: {
         const DirtyFlags& d = object.dirty();
         if (d.test(Dirty::Size) || d.test(Dirty::Fill)) {
-            if (Outcome rendered = renderSource(object); !rendered)
+            if (Outcome rendered = renderStages(object); !rendered)
                 return rendered;
         }
         return baseUpdate(object, shadow);
@@ -153,7 +309,7 @@ Outcome RenderPipeline::updateVector(VectorObject& object, ShadowStage shadow)
             return built;
     }
     if (geometry || d.test(Dirty::Fill)) {
-        if (Outcome rendered = renderSource(object); !rendered)
+        if (Outcome rendered = renderStages(object); !rendered)
             return rendered;
     }
     return baseUpdate(object, shadow);
@@ -162,6 +318,8 @@ Outcome RenderPipeline::updateVector(VectorObject& object, ShadowStage shadow)
 Outcome RenderPipeline::runFilters(LogoObject& object)
 {
     RenderCache& cache = object.cache();
+    if (const QString problem = filterWorkProblem(object, cache.work.size()); !problem.isEmpty())
+        return fail(problem);
     const FilterList& filters = object.filters();
     for (int i = 0; i < filters.count(); ++i) {
         const FilterItem& record = filters.at(i);
@@ -219,6 +377,10 @@ Outcome RenderPipeline::baseUpdate(LogoObject& object, ShadowStage shadow)
         cache.work = QImage();
     }
     if (object.properties().shadow.on && shadow == ShadowStage::Run) {
+        // The shadow may have been turned on since the bitmaps were made.
+        if (Outcome claimed = claimBitmaps(object, cache.display.size(), keptBytes(object));
+            !claimed)
+            return claimed;
         if (Outcome cast = runShadowStage(object); !cast)
             return fail(QStringLiteral("cannot build the shadow: ") + cast.reason());
         return Outcome::success();
@@ -229,6 +391,18 @@ Outcome RenderPipeline::baseUpdate(LogoObject& object, ShadowStage shadow)
 }
 
 Outcome RenderPipeline::renderSource(LogoObject& object)
+{
+    if (const QString problem = limits::numbersProblem(object); !problem.isEmpty())
+        return fail(problem);
+    try {
+        return renderStages(object);
+    } catch (const std::bad_alloc&) {
+        object.releaseCaches();
+        return fail(QStringLiteral("not enough memory to draw \"%1\"").arg(object.name()));
+    }
+}
+
+Outcome RenderPipeline::renderStages(LogoObject& object)
 {
     switch (object.kind()) {
     case ObjectKind::Vector:
@@ -244,9 +418,13 @@ Outcome RenderPipeline::renderSource(LogoObject& object)
 Outcome RenderPipeline::renderVectorSource(VectorObject& object)
 {
     const QRectF bounds = object.finalBounds();
+    const auto size = bitmapSizeFor(bounds.width(), bounds.height());
+    // The off-screen 3D frame holds colour and depth for every pixel.
+    const qint64 frame = object.settings3D().enabled && size
+                             ? 2 * gfx::bitmapBytes(size->width(), size->height())
+                             : 0;
     if (Outcome made = createBitmaps(object, bounds.width() - 2 * kBitmapMargin,
-                                     bounds.height() - 2 * kBitmapMargin,
-                                     bitmapSizeFor(bounds.width(), bounds.height()));
+                                     bounds.height() - 2 * kBitmapMargin, size, frame);
         !made)
         return made;
     RenderCache& cache = object.cache();
@@ -300,12 +478,33 @@ Outcome RenderPipeline::renderExtrudedSource(VectorObject& object)
 
 Outcome RenderPipeline::renderImageSource(ImageObject& object)
 {
-    if (object.picture().isNull() && !object.loadPicture(object.data().path.text()))
-        return fail(QStringLiteral("cannot load the picture %1").arg(object.data().path.text()));
-    const QImage& picture = object.picture();
+    const QString path = object.data().path.text();
     const double sx = object.properties().scaleX, sy = object.properties().scaleY;
+    if (object.picture().isNull()) {
+        // The picture is decoded only once the bitmaps it makes are known to fit.
+        if (const Result<QSize> declared = gfx::pictureSize(path)) {
+            if (const auto size = bitmapSizeFor(declared->width() * sx, declared->height() * sy)) {
+                if (Outcome claimed = claimBitmaps(
+                        object, *size, gfx::bitmapBytes(declared->width(), declared->height()),
+                        gfx::resampleBytes(*declared, *size));
+                    !claimed)
+                    return claimed;
+            }
+            if (Outcome charged =
+                    chargeWork(object, qint64(declared->width()) * declared->height());
+                !charged)
+                return charged;
+        }
+        if (Outcome loaded = object.loadPicture(path); !loaded)
+            return fail(
+                QStringLiteral("cannot load the picture %1: %2").arg(path, loaded.reason()));
+    }
+    const QImage& picture = object.picture();
     const double cw = picture.width() * sx, ch = picture.height() * sy;
-    if (Outcome made = createBitmaps(object, cw, ch, bitmapSizeFor(cw, ch)); !made)
+    const auto size = bitmapSizeFor(cw, ch);
+    if (Outcome made = createBitmaps(object, cw, ch, size,
+                                     size ? gfx::resampleBytes(picture.size(), *size) : 0);
+        !made)
         return made;
     RenderCache& cache = object.cache();
     gfx::drawResampled(cache.source, cache.bitmapRect, picture, interpolationForScale(sx, sy));
@@ -330,7 +529,10 @@ Outcome RenderPipeline::renderGroupSource(GroupObject& group)
     const bool fillChanged = group.dirty().test(Dirty::Fill);
     // Keep the brush across the bitmaps' replacement: only a fill change rebuilds it.
     const std::optional<QBrush> brush = group.cache().fillBrush;
-    if (Outcome made = createBitmaps(group, cw, ch, bitmapSizeFor(cw, ch)); !made)
+    const auto size = bitmapSizeFor(cw, ch);
+    if (Outcome made = createBitmaps(group, cw, ch, size,
+                                     size ? gfx::resampleBytes(composite.size(), *size) : 0);
+        !made)
         return made;
     RenderCache& cache = group.cache();
     gfx::drawResampled(cache.source, cache.bitmapRect, composite, interpolationForScale(sx, sy));
@@ -347,9 +549,74 @@ Outcome RenderPipeline::renderGroupSource(GroupObject& group)
     return Outcome::success();
 }
 
+std::optional<QSize> RenderPipeline::predictedSize(LogoObject& object)
+{
+    const double sx = object.properties().scaleX, sy = object.properties().scaleY;
+    switch (object.kind()) {
+    case ObjectKind::Image: {
+        const auto& image = static_cast<ImageObject&>(object);
+        const Result<QSize> picture = image.picture().isNull()
+                                          ? gfx::pictureSize(image.data().path.text())
+                                          : Result<QSize>(image.picture().size());
+        if (!picture)
+            return std::nullopt;
+        return bitmapSizeFor(picture->width() * sx, picture->height() * sy);
+    }
+    case ObjectKind::Vector:
+        // An outline is a leaf: drawing it costs no more than working out its size. It is drawn
+        // as a group's composite wants it, without its shadow.
+        if (object.needsUpdate()) {
+            if (!update(object, ShadowStage::Skip))
+                return std::nullopt;
+            object.dirty().clearAll();
+        }
+        if (object.cache().source.isNull())
+            return std::nullopt;
+        return object.cache().bitmapRect.size();
+    case ObjectKind::Group: {
+        auto& group = static_cast<GroupObject&>(object);
+        const auto composite = group.composite().isNull() ? predictedCompositeSize(group)
+                                                          : std::optional(group.composite().size());
+        if (!composite)
+            return std::nullopt;
+        return bitmapSizeFor(composite->width() * sx, composite->height() * sy);
+    }
+    }
+    return std::nullopt;
+}
+
+std::optional<QSize> RenderPipeline::predictedCompositeSize(GroupObject& group)
+{
+    QPainterPath area;
+    for (const auto& child : group.children()) {
+        const auto size = predictedSize(*child);
+        if (!size)
+            return std::nullopt;
+        area.addPolygon(placed(child->properties(), QSizeF(*size)));
+    }
+    return compositeSizeFor(area.boundingRect());
+}
+
 Outcome RenderPipeline::buildComposite(GroupObject& group)
 {
     ObjectList& children = group.children();
+    auto tooLarge = [&](QSize size) {
+        const qint64 bytes = gfx::bitmapBytes(size.width(), size.height());
+        return fail(QStringLiteral("not enough memory to draw \"%1\": its %2 x %3 composite "
+                                   "needs %4 MB and %5 MB of the render's %6 MB are left")
+                        .arg(group.name())
+                        .arg(size.width())
+                        .arg(size.height())
+                        .arg(megabytes(bytes),
+                             megabytes(m_budget.available() + group.cache().claim.bytes()),
+                             megabytes(m_budget.limit())));
+    };
+    // Nested groups whose composites grow at every level fail here, from their geometry alone,
+    // before any level draws.
+    if (const auto planned = predictedCompositeSize(group);
+        planned && gfx::bitmapBytes(planned->width(), planned->height()) >
+                       m_budget.available() + group.cache().claim.bytes())
+        return tooLarge(*planned);
     QPainterPath area;
     for (const auto& child : children) {
         if (child->needsUpdate()) {
@@ -357,17 +624,17 @@ Outcome RenderPipeline::buildComposite(GroupObject& group)
                 return updated;
             child->dirty().clearAll();
         }
-        const ObjectProperties& p = child->properties();
-        const QRectF rect(child->cache().bitmapRect);
-        QTransform placement;
-        placement.translate(p.centreX, p.centreY);
-        placement.rotate(p.rotation);
-        placement.translate(-rect.width() / 2, -rect.height() / 2);
-        area.addPolygon(placement.map(QPolygonF(rect)));
+        area.addPolygon(placed(child->properties(), QSizeF(child->cache().bitmapRect.size())));
     }
     const QRectF bounds = area.boundingRect();
-    const auto size = bitmapSizeFor(std::ceil(bounds.width()) + 1, std::ceil(bounds.height()) + 1);
-    group.composite() = size ? gfx::createBitmap(*size) : QImage();
+    const auto size = compositeSizeFor(bounds);
+    if (!size)
+        return fail(QStringLiteral("cannot create the group's composite"));
+    if (!m_budget.resize(group.cache().claim, gfx::bitmapBytes(size->width(), size->height())))
+        return tooLarge(*size);
+    if (Outcome charged = chargeWork(group, qint64(size->width()) * size->height()); !charged)
+        return charged;
+    group.composite() = gfx::createBitmap(*size);
     if (group.composite().isNull())
         return fail(QStringLiteral("cannot create the group's composite"));
     QPainter painter(&group.composite());

@@ -10,16 +10,29 @@
 #include <cmath>
 #include <utility>
 
+namespace {
+
+// A negative radius would shrink the bitmap below the object; it blurs nothing either way.
+float blurRadiusOf(const ShadowSettings& shadow)
+{
+    return std::isfinite(shadow.blurRadius) ? std::max(float{shadow.blurRadius}, 0.0f) : 0.0f;
+}
+
+} // namespace
+
+int shadowBlurRadius(const ShadowSettings& shadow)
+{
+    return int(std::ceil(std::min(blurRadiusOf(shadow), 4096.0f)));
+}
+
 Outcome runShadowStage(LogoObject& object)
 {
     RenderCache& cache = object.cache();
     if (cache.display.isNull())
         return fail(QStringLiteral("the object has no display bitmap to cast a shadow"));
     const ShadowSettings& shadow = object.properties().shadow;
-    // A negative radius would shrink the bitmap below the object; it blurs nothing either way.
-    const float radius =
-        std::isfinite(shadow.blurRadius) ? std::max(float{shadow.blurRadius}, 0.0f) : 0.0f;
-    const int r = int(std::ceil(std::min(radius, 4096.0f)));
+    const float radius = blurRadiusOf(shadow);
+    const int r = shadowBlurRadius(shadow);
     const QSize size(cache.display.width() + 4 * r, cache.display.height() + 4 * r);
     // Every pixel is written below: an existing bitmap of the size is reused as it is.
     if (cache.shadow.size() != size) {

@@ -1,11 +1,14 @@
 #include "ShapeFile.h"
 
+#include "Limits.h"
+
 #include "gfx/Brushes.h"
 
 #include "platform/FileIo.h"
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -46,6 +49,10 @@ Result<ShapeFile> parseShapeFile(const QByteArray& bytes)
         return fail(
             QStringLiteral("the point section is cut short (%1 points announced)").arg(count));
     }
+    if (count > limits::kMaxShapePoints)
+        return fail(QStringLiteral("the outline has %1 points, more than the limit of %2")
+                        .arg(count)
+                        .arg(limits::kMaxShapePoints));
     std::vector<QPointF> points(static_cast<std::size_t>(count));
     std::vector<std::uint8_t> types(static_cast<std::size_t>(count));
     for (qint64 i = 0; i < count; ++i)
@@ -62,16 +69,23 @@ Result<ShapeFile> parseShapeFile(const QByteArray& bytes)
         if (!std::isfinite(p.x()) || !std::isfinite(p.y())) {
             return fail(QStringLiteral("a point is not a number"));
         }
+    const auto& stored = shape.outline.types();
+    const auto figures = std::count_if(stored.begin(), stored.end(), [](std::uint8_t type) {
+        return (type & gfx::TypeMask) == gfx::Start;
+    });
+    if (figures > limits::kMaxShapeFigures)
+        return fail(QStringLiteral("the outline has %1 figures, more than the limit of %2")
+                        .arg(figures)
+                        .arg(limits::kMaxShapeFigures));
     return shape;
 }
 
 Result<ShapeFile> readShapeFile(const QString& path)
 {
-    QByteArray bytes;
-    if (!platform::readWholeFile(path, bytes, kMaxShapeFileSize)) {
-        return fail(QStringLiteral("cannot read the file"));
-    }
-    return parseShapeFile(bytes);
+    const Result<QByteArray> bytes = platform::readRegularFile(path, kMaxShapeFileSize);
+    if (!bytes)
+        return fail(QStringLiteral("cannot read the file: ") + bytes.reason());
+    return parseShapeFile(*bytes);
 }
 
 bool writeShapeFile(const QString& path, const gfx::Path& outline, int box, int margin)
@@ -100,7 +114,7 @@ bool writeShapeFile(const QString& path, const gfx::Path& outline, int box, int 
     }
     for (const std::uint8_t type : outline.types())
         bytes.append(char(type));
-    return platform::writeFileAtomically(path, bytes);
+    return platform::writeFileAtomically(path, bytes).ok();
 }
 
 bool drawShapeThumbnail(QImage& target, const QString& path, QPointF centre, QSizeF size)

@@ -1,5 +1,6 @@
 #include "VectorGeometry.h"
 
+#include "Limits.h"
 #include "PrivateFonts.h"
 #include "ShapeFile.h"
 
@@ -11,6 +12,7 @@
 #include <QRawFont>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -61,9 +63,11 @@ gfx::Path withSplitLines(const QPainterPath& source)
 // The glyph outlines of one line of text, laid out by Qt: shaped for the scripts that need it,
 // right-to-left runs in visual order, and missing glyphs taken from a face that has them. Each
 // glyph is turned about its base point by `rotation` degrees (counter-clockwise on screen); the
-// top of the line lies at y = 0. `fellBack` tells whether any glyph came from another face than
-// the first run's, or is missing.
-QPainterPath glyphOutlines(const QString& text, const QFont& font, float rotation, bool& fellBack)
+// top of the line lies at y = 0, one path per glyph (and one for the underline and strike-out
+// of a run). `fellBack` tells whether any glyph came from another face than the first run's, or
+// is missing.
+std::vector<QPainterPath> glyphOutlines(const QString& text, const QFont& font, float rotation,
+                                        bool& fellBack, qsizetype& glyphCount)
 {
     fellBack = false;
     QString firstFace;
@@ -77,9 +81,14 @@ QPainterPath glyphOutlines(const QString& text, const QFont& font, float rotatio
         line.setLineWidth(1e9);
     layout.endLayout();
 
-    QPainterPath outlines;
-    outlines.setFillRule(Qt::WindingFill);
-    for (const QGlyphRun& run : layout.glyphRuns()) {
+    std::vector<QPainterPath> outlines;
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    glyphCount = 0;
+    for (const QGlyphRun& run : runs)
+        glyphCount += run.glyphIndexes().size();
+    if (glyphCount > limits::kMaxGlyphs)
+        return outlines;
+    for (const QGlyphRun& run : runs) {
         const QRawFont raw = run.rawFont();
         const QString face = raw.familyName() + u'\n' + raw.styleName();
         if (firstFace.isNull())
@@ -92,22 +101,54 @@ QPainterPath glyphOutlines(const QString& text, const QFont& font, float rotatio
             QTransform place;
             place.translate(positions[i].x(), positions[i].y());
             place.rotate(-double(rotation));
-            outlines.addPath(place.map(raw.pathForGlyph(glyphs[i])));
+            outlines.push_back(place.map(raw.pathForGlyph(glyphs[i])));
         }
         // Underline and strike-out as the face places them, across the run.
         if ((run.underline() || run.strikeOut()) && !positions.isEmpty()) {
             const QRectF box = run.boundingRect();
             const double baseline = positions.first().y();
             const double thickness = std::max(1.0, raw.lineThickness());
+            QPainterPath lines;
             if (run.underline())
-                outlines.addRect(
+                lines.addRect(
                     QRectF(box.left(), baseline + raw.underlinePosition(), box.width(), thickness));
             if (run.strikeOut())
-                outlines.addRect(QRectF(box.left(), baseline - raw.xHeight() / 2 - thickness / 2,
-                                        box.width(), thickness));
+                lines.addRect(QRectF(box.left(), baseline - raw.xHeight() / 2 - thickness / 2,
+                                     box.width(), thickness));
+            outlines.push_back(lines);
         }
     }
     return outlines;
+}
+
+// Up to this many glyphs are united in one step. Beyond it they are united in halves, then the
+// halves: glyphs piled onto each other (stacked combining marks, a negative spacing) would
+// otherwise hand the union as many coinciding edges at once, and its work grows far faster
+// than their number.
+constexpr std::size_t kGlyphsUnitedAtOnce = 32;
+
+// The outline of the area the glyphs [begin, end) cover under the winding rule, their straight
+// segments split into sixteen first.
+gfx::Path unitedOutline(const std::vector<QPainterPath>& glyphs, std::size_t begin, std::size_t end)
+{
+    if (end - begin <= kGlyphsUnitedAtOnce) {
+        QPainterPath all;
+        all.setFillRule(Qt::WindingFill);
+        for (std::size_t i = begin; i < end; ++i)
+            all.addPath(glyphs[i]);
+        gfx::Path path = withSplitLines(all);
+        path.setFillMode(gfx::FillMode::Winding);
+        return path.windingOutline(0.25f);
+    }
+    const std::size_t middle = begin + (end - begin) / 2;
+    const gfx::Path left = unitedOutline(glyphs, begin, middle);
+    const gfx::Path right = unitedOutline(glyphs, middle, end);
+    std::vector<QPointF> points = left.points();
+    std::vector<std::uint8_t> types = left.types();
+    points.insert(points.end(), right.points().begin(), right.points().end());
+    types.insert(types.end(), right.types().begin(), right.types().end());
+    return gfx::Path(std::move(points), std::move(types), gfx::FillMode::Winding)
+        .windingOutline(0.25f);
 }
 
 Outcome buildTextPath(VectorObject& object)
@@ -126,12 +167,24 @@ Outcome buildTextPath(VectorObject& object)
     // the text needs another face's glyphs, whose choice would depend on which were there.
     requirePrivateFamily(qfont.family());
     bool fellBack = false;
-    QPainterPath outlines = glyphOutlines(text, qfont, data.charRotation, fellBack);
+    qsizetype glyphs = 0;
+    std::vector<QPainterPath> outlines =
+        glyphOutlines(text, qfont, data.charRotation, fellBack, glyphs);
     if (fellBack && requireAllPrivateFonts())
-        outlines = glyphOutlines(text, qfont, data.charRotation, fellBack);
-    gfx::Path path = withSplitLines(outlines);
-    path.setFillMode(gfx::FillMode::Winding);
-    object.sourcePath() = path.windingOutline(0.25f);
+        outlines = glyphOutlines(text, qfont, data.charRotation, fellBack, glyphs);
+    if (glyphs > limits::kMaxGlyphs)
+        return fail(QStringLiteral("the text shapes into %1 glyphs, more than the limit of %2")
+                        .arg(glyphs)
+                        .arg(limits::kMaxGlyphs));
+    qsizetype elements = 0;
+    for (const QPainterPath& outline : outlines)
+        elements += outline.elementCount();
+    // Each straight segment becomes sixteen points.
+    if (elements > limits::kMaxTextOutlinePoints / 16)
+        return fail(QStringLiteral("the text's outline has %1 elements, more than the limit of %2")
+                        .arg(elements)
+                        .arg(limits::kMaxTextOutlinePoints / 16));
+    object.sourcePath() = unitedOutline(outlines, 0, outlines.size());
     if (object.sourcePath().isEmpty())
         return fail(QStringLiteral("the text has no visible glyphs"));
     object.sourceBounds() = object.sourcePath().bounds();
@@ -162,13 +215,18 @@ WarpGrid rectangleGrid(float width, float height)
 }
 
 // The width and height that keep the source's aspect: a positive P1 sets the height and P0
-// follows; otherwise P0 sets the width and P1 follows. The stored values change.
-void applyAspectRule(WarpParams& warp, const QRectF& source)
+// follows; otherwise P0 sets the width and P1 follows. The stored values change, unless the
+// one that follows would leave the range every warp parameter keeps to: then nothing changes
+// and the warp fails.
+bool applyAspectRule(WarpParams& warp, const QRectF& source)
 {
-    if (warp.p(1) > 0)
-        warp.setP(0, float(source.width()) * warp.p(1) / float(source.height()));
-    else
-        warp.setP(1, float(source.height()) * warp.p(0) / float(source.width()));
+    const bool byHeight = warp.p(1) > 0;
+    const float follows = byHeight ? float(source.width()) * warp.p(1) / float(source.height())
+                                   : float(source.height()) * warp.p(0) / float(source.width());
+    if (!(std::fabs(follows) <= limits::kMaxCoordinate))
+        return false;
+    warp.setP(byHeight ? 0 : 1, follows);
+    return true;
 }
 
 constexpr float kPi = 3.1415927f;
@@ -297,7 +355,10 @@ private:
         };
         const double chord = distance(s.p0, s.p3);
         const double polygon = distance(s.p0, s.p1) + distance(s.p1, s.p2) + distance(s.p2, s.p3);
-        if (polygon - chord <= 1e-4 || depth >= 24)
+        // The warp's inputs are checked, so the curves are finite and the depth is reached
+        // only by a curve far larger than any canvas; the test is written to stop on anything
+        // that is not a number all the same.
+        if (!(polygon - chord > 1e-4) || depth >= 24)
             return (chord + polygon) / 2;
         const QPointF p01 = (s.p0 + s.p1) / 2, p12 = (s.p1 + s.p2) / 2, p23 = (s.p2 + s.p3) / 2;
         const QPointF p012 = (p01 + p12) / 2, p123 = (p12 + p23) / 2, mid = (p012 + p123) / 2;
@@ -387,8 +448,8 @@ Outcome warpPath(VectorObject& object)
     std::optional<WarpGrid> grid;
     switch (object.textMode()) {
     case TextMode::Simple:
-        applyAspectRule(warp, bounds);
-        grid = rectangleGrid(warp.p(0), warp.p(1));
+        if (applyAspectRule(warp, bounds))
+            grid = rectangleGrid(warp.p(0), warp.p(1));
         break;
     case TextMode::Projective:
         grid = WarpGrid{2,
@@ -420,8 +481,8 @@ Outcome warpPath(VectorObject& object)
         grid = wavyGrid(warp, bounds);
         break;
     case TextMode::Concave:
-        applyAspectRule(warp, bounds);
-        grid = concaveGrid(warp);
+        if (applyAspectRule(warp, bounds))
+            grid = concaveGrid(warp);
         break;
     default:
         return fail(QStringLiteral("text mode %1 cannot be warped").arg(object.data().textMode));
@@ -429,7 +490,25 @@ Outcome warpPath(VectorObject& object)
     if (!grid)
         return fail(QStringLiteral("the warp parameters of text mode %1 are out of range")
                         .arg(object.data().textMode));
+    // A warped point blends grid points, or extends the grid's outer cells for a point outside
+    // the source bounds (shape files may hold such points): both are checked, so no later
+    // stage meets a coordinate it cannot work with.
+    auto outOfRange = [](QPointF p) {
+        return !(std::fabs(p.x()) <= limits::kMaxWarpedCoordinate &&
+                 std::fabs(p.y()) <= limits::kMaxWarpedCoordinate);
+    };
+    const auto tooLarge = [&] {
+        return fail(QStringLiteral("the warp of text mode %1 makes the outline too large")
+                        .arg(object.data().textMode));
+    };
+    if (std::any_of(grid->points.begin(), grid->points.end(), outOfRange))
+        return tooLarge();
     object.warpedPath() = warpThroughGrid(object.sourcePath(), bounds, *grid);
+    const auto& warped = object.warpedPath().points();
+    if (std::any_of(warped.begin(), warped.end(), outOfRange)) {
+        object.warpedPath() = gfx::Path();
+        return tooLarge();
+    }
     double left = 1e12, top = 1e12, right = -1e12, bottom = -1e12;
     for (const QPointF& p : object.warpedPath().points()) {
         left = std::min(left, p.x());

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace threed {
 
@@ -67,6 +68,57 @@ std::array<double, 2> edgeNormal(const Vec3& a, const Vec3& b)
 }
 
 } // namespace
+
+std::int64_t crossingBound(const float* points, const std::uint8_t* types, int count,
+                           std::int64_t limit)
+{
+    if (count < 2)
+        return 0;
+    constexpr int kCells = 1024;
+    float left = points[0], top = points[1], right = left, bottom = top;
+    for (int i = 1; i < count; ++i) {
+        left = std::min(left, points[2 * i]);
+        right = std::max(right, points[2 * i]);
+        top = std::min(top, points[2 * i + 1]);
+        bottom = std::max(bottom, points[2 * i + 1]);
+    }
+    const double sx = kCells / std::max(double(right - left), 1e-9);
+    const double sy = kCells / std::max(double(bottom - top), 1e-9);
+    auto cellOf = [&](int i) {
+        return std::pair{std::clamp((points[2 * i] - left) * sx, 0.0, kCells - 1.0),
+                         std::clamp((points[2 * i + 1] - top) * sy, 0.0, kCells - 1.0)};
+    };
+    // Edges per cell; an edge walks the cells along it in half-cell steps.
+    std::vector<std::int32_t> edges(std::size_t(kCells) * kCells, 0);
+    std::vector<int> visited;
+    std::int64_t pairs = 0;
+    auto addEdge = [&](int from, int to) {
+        const auto [x0, y0] = cellOf(from);
+        const auto [x1, y1] = cellOf(to);
+        const int steps = int(2 * std::max(std::fabs(x1 - x0), std::fabs(y1 - y0))) + 1;
+        visited.clear();
+        for (int k = 0; k <= steps; ++k) {
+            const double t = double(k) / steps;
+            const int cell = int(y0 + (y1 - y0) * t) * kCells + int(x0 + (x1 - x0) * t);
+            if (std::find(visited.end() - std::min<std::ptrdiff_t>(visited.size(), 3),
+                          visited.end(), cell) != visited.end())
+                continue;
+            visited.push_back(cell);
+            pairs += edges[std::size_t(cell)]++;
+        }
+    };
+    int first = 0;
+    for (int i = 1; i <= count && pairs <= limit; ++i) {
+        if (i == count || types[i] == 0) {
+            for (int j = first; j + 1 < i && pairs <= limit; ++j)
+                addEdge(j, j + 1);
+            if (i - first > 2 && pairs <= limit)
+                addEdge(i - 1, first);
+            first = i;
+        }
+    }
+    return pairs;
+}
 
 QString tessellatorFailureText()
 {

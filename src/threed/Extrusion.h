@@ -52,6 +52,14 @@ QString tessellatorFailureText();
 Outcome buildMesh(const float* points, const std::uint8_t* types, int count, double depth,
                   ExtrusionMesh& mesh);
 
+// An upper bound of the number of places where the outline's edges (the same points and types
+// as buildMesh takes) cross one another: the pairs of edges that pass through a common cell of a
+// 1024 x 1024 grid over the outline. The tessellator's work grows with the crossings, and an
+// outline's crossings can grow with the square of its points, so a render refuses an outline
+// over a limit; counting stops once the count passes `limit`.
+std::int64_t crossingBound(const float* points, const std::uint8_t* types, int count,
+                           std::int64_t limit);
+
 // Makes every triangle run counter-clockwise seen from +z.
 void orientTriangles(ExtrusionMesh& mesh);
 

@@ -20,6 +20,12 @@ namespace {
 
 constexpr int kBrushTextureSide = 32;
 constexpr float kFlatness = 0.25f;
+// The tessellator's work grows with the outline's points and with the places where its edges
+// cross: beyond these an outline is refused. A text of 130 characters, 400 pixels high, has
+// 18000 points and a crossing bound of 24000; an outline of 300 edges that all cross one another
+// reaches 165000 and takes seconds.
+constexpr std::size_t kMaxOutlinePoints = 200000;
+constexpr std::int64_t kMaxCrossings = 100000;
 
 // Uploads a square BGRA picture with every smaller level down to 1 x 1, each the 2 x 2 mean of
 // the one above.
@@ -259,7 +265,10 @@ Outcome renderExtrusion(const ExtrusionSource& object, QImage& source, Extrusion
     const double depth = h * double(settings.depth) * 0.01;
     gfx::Path closed, open;
     object.outline.splitFigures(closed, open);
-    const gfx::Path flat = closed.flattened(kFlatness);
+    const gfx::Path flat = closed.flattened(kFlatness, kMaxOutlinePoints);
+    if (flat.points().size() > kMaxOutlinePoints)
+        return fail(QStringLiteral("the outline has more than %1 points, too many for 3D")
+                        .arg(kMaxOutlinePoints));
     std::vector<float> points;
     std::vector<std::uint8_t> types;
     points.reserve(flat.points().size() * 2);
@@ -268,6 +277,10 @@ Outcome renderExtrusion(const ExtrusionSource& object, QImage& source, Extrusion
         points.push_back(float(flat.points()[i].y()));
         types.push_back(flat.types()[i] & gfx::TypeMask);
     }
+    if (crossingBound(points.data(), types.data(), flat.count(), kMaxCrossings) > kMaxCrossings)
+        return fail(
+            QStringLiteral("the outline may cross itself more than %1 times, too often for 3D")
+                .arg(kMaxCrossings));
     ExtrusionMesh mesh;
     if (Outcome meshed = buildMesh(points.data(), types.data(), flat.count(), depth, mesh); !meshed)
         return meshed;

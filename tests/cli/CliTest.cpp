@@ -1,8 +1,10 @@
+#include "support/FullDisk.h"
 #include "support/ProjectBytes.h"
 #include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -10,6 +12,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+
+#include <functional>
+#include <sys/stat.h>
 
 using namespace projectbytes;
 
@@ -21,9 +26,11 @@ struct CliRun {
     QByteArray err;
 };
 
-CliRun runCli(const QStringList& arguments)
+CliRun runCli(const QStringList& arguments, const std::function<void()>& inChild = {})
 {
     QProcess process;
+    if (inChild)
+        process.setChildProcessModifier(inChild);
     process.start(QStringLiteral(EMBLEMIST_CLI), arguments);
     process.waitForFinished(60000);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -568,4 +575,110 @@ TEST(Cli, RendersThreeDimensionalTextsAndShapes)
     // Below the middle only the hole's lower wall shows, seen through the hole.
     EXPECT_GT(f.greenTop, 2 * f.greenBottom);
     EXPECT_EQ(qAlpha(frameImage.pixel(5, 295)), 0);
+}
+
+TEST(Cli, PathsInAFileThatNameNoPictureNeitherHangNorLeak)
+{
+    const QString folder = testRoot() + QStringLiteral("/cli/hostile/");
+    QDir().mkpath(folder);
+    const QString fifo = folder + QStringLiteral("fifo");
+    ::mkfifo(QFile::encodeName(fifo).constData(), 0600);
+    const QString secret = folder + QStringLiteral("secret.txt");
+    writeTestFile(secret, "SECRET-KEY-MATERIAL");
+    for (const QString& path : {fifo, secret, QStringLiteral("/dev/zero")}) {
+        for (const bool background : {true, false}) {
+            SCOPED_TRACE(path.toStdString() + (background ? " as background" : " as fill"));
+            QByteArray canvas = canvasRecord(80, 60);
+            QByteArray text = propertiesRecord(1, "Simple text 1");
+            if (background) {
+                putByte(canvas, 22, 1);
+                putUtf16(canvas, 23, path);
+            } else {
+                putInt(text, 218, 4);
+                putUtf16(text, 240, path);
+            }
+            const QString in = fixture(
+                "hostile.qzt", int32(2) + canvas + int32(1) + text + noFilters() +
+                                   textRecord(QStringLiteral("A"), 1) + threeDRecord(false));
+            EXPECT_EQ(runCli({QStringLiteral("info"), in, QStringLiteral("--json")}).exitCode, 0);
+            const CliRun render = runCli({QStringLiteral("render"), in, folder + "r.png"});
+            EXPECT_EQ(render.exitCode, 1);
+            EXPECT_TRUE(render.err.contains(path.toUtf8())) << render.err.toStdString();
+            const QString saved = folder + QStringLiteral("saved.qzl");
+            QFile::remove(saved);
+            EXPECT_EQ(runCli({QStringLiteral("resave"), in, saved}).exitCode, 1);
+            EXPECT_FALSE(QFile::exists(saved));
+        }
+    }
+}
+
+TEST(Cli, EveryOutputFailsOnAFullDiskAndKeepsTheEarlierFile)
+{
+    const QString folder = testRoot() + QStringLiteral("/cli/full/");
+    QDir().mkpath(folder);
+    QByteArray data = textRecord(QStringLiteral("Full"), 1);
+    putFloat(data, 1126 + 4, 60.0f);
+    const QString in = fixture("full.qzl", int32(2) + canvasRecord(200, 100) + int32(1) +
+                                               propertiesRecord(1, "Simple text 1") + noFilters() +
+                                               data + threeDRecord(false));
+    QByteArray shape = int32(44) + int32(1) + int32(4 + 4);
+    for (float v : {156.0f, 206.0f, 200.0f, 100.0f})
+        shape.append(reinterpret_cast<const char*>(&v), 4);
+    shape += int32(0) + int32(0) + int32(512) + int32(512);
+    for (float v : {-100.0f, -50.0f, 100.0f, -50.0f, 100.0f, 50.0f, -100.0f, 50.0f})
+        shape.append(reinterpret_cast<const char*>(&v), 4);
+    shape += QByteArray("\x00\x01\x01\x81", 4);
+    const QString shapeFile = fixture("full.shp", shape);
+    const QString library = testProgramFolder() + QStringLiteral("libpdfconvert.so");
+    QFile::remove(library);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(EMBLEMIST_PDF_LIBRARY), library));
+
+    const struct {
+        const char* out;
+        QStringList arguments;
+    } outputs[] = {
+        {"r.png", {QStringLiteral("render"), in}},
+        {"s.qzl", {QStringLiteral("resave"), in}},
+        {"t.qzt", {QStringLiteral("resave"), in, QStringLiteral("--template")}},
+        {"a.qzl",
+         {QStringLiteral("apply-effect"), in, QStringLiteral("--object"), QStringLiteral("0"),
+          QStringLiteral("--effect"), QStringLiteral("7")}},
+        {"th.png", {QStringLiteral("shape-thumbnail"), shapeFile}},
+        {"e.jpg",
+         {QStringLiteral("export"), in, QStringLiteral("--format"), QStringLiteral("jpeg")}},
+        {"e.png",
+         {QStringLiteral("export"), in, QStringLiteral("--format"), QStringLiteral("png")}},
+        {"e.bmp",
+         {QStringLiteral("export"), in, QStringLiteral("--format"), QStringLiteral("bmp")}},
+        {"e.tif",
+         {QStringLiteral("export"), in, QStringLiteral("--format"), QStringLiteral("tiff")}},
+        {"e.gif",
+         {QStringLiteral("export"), in, QStringLiteral("--format"), QStringLiteral("gif")}},
+        {"e.pdf",
+         {QStringLiteral("export"), in, QStringLiteral("--format"), QStringLiteral("pdf")}},
+    };
+    for (const auto& o : outputs) {
+        SCOPED_TRACE(o.out);
+        // The arguments go in order: command, input, output, options.
+        QStringList arguments = o.arguments.mid(0, 2);
+        const QString target = folder + QLatin1String(o.out);
+        const QByteArray earlier(64, 'e');
+        writeTestFile(target, earlier);
+        ::chmod(QFile::encodeName(target).constData(), 0604);
+        arguments << target << o.arguments.mid(2);
+        ASSERT_EQ(runCli(arguments).exitCode, 0) << arguments.join(u' ').toStdString();
+        writeTestFile(target, earlier);
+        const CliRun full = runCli(arguments, [] { FullDisk::inChild(32); });
+        EXPECT_EQ(full.exitCode, 1);
+        EXPECT_EQ(full.err.count('\n'), 1) << full.err.toStdString();
+        EXPECT_EQ(readTestFile(target), earlier);
+        struct stat status {};
+        ::stat(QFile::encodeName(target).constData(), &status);
+        EXPECT_EQ(status.st_mode & 07777, 0604u);
+        arguments[2] = QStringLiteral("/dev/full");
+        EXPECT_EQ(runCli(arguments).exitCode, 1);
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+              int(std::size(outputs)));
+    QFile::remove(library);
 }

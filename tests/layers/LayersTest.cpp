@@ -18,7 +18,8 @@ namespace {
 // Each layer with the layers it may include.
 const QMap<QString, QStringList> kAllowed{
     {QStringLiteral("platform"), {}},
-    {QStringLiteral("gfx"), {}},
+    // Pictures and saves go through the platform's file helpers and result type.
+    {QStringLiteral("gfx"), {QStringLiteral("platform")}},
     {QStringLiteral("document"), {QStringLiteral("platform"), QStringLiteral("gfx")}},
     {QStringLiteral("threed"),
      {QStringLiteral("platform"), QStringLiteral("gfx"), QStringLiteral("document")}},

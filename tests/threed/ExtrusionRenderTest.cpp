@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QPainterPath>
 
+#include <cmath>
 #include <cstring>
 
 using namespace threed;
@@ -341,3 +342,26 @@ TEST(ExtrusionRender, ContextGrowsOnlyForLargerRenders)
 }
 
 } // namespace
+
+TEST(ExtrusionRender, OutlinesThatCrossThemselvesTooOftenAreRefused)
+{
+    // 601 edges that all cross one another: the tessellator would take many seconds.
+    Scene scene;
+    for (int i = 0; i < 601; ++i) {
+        const double a = 2 * 3.141592653589793 * i * 300 / 601;
+        scene.outline.addPoint({200 + 190 * std::cos(a), 200 + 190 * std::sin(a)},
+                               i == 0 ? gfx::Start : gfx::Line);
+    }
+    scene.outline.closeFigure();
+    QImage bitmap = gfx::createBitmap(400, 400);
+    const ExtrusionSource source{
+        .settings = scene.settings,
+        .fill = scene.fill,
+        .buildFillBrush = [&]() -> Result<const QBrush*> { return &scene.brush; },
+        .outline = scene.outline,
+    };
+    const Outcome rendered = renderExtrusion(source, bitmap, resources());
+    EXPECT_FALSE(rendered);
+    EXPECT_TRUE(rendered.reason().contains(QLatin1String("cross")))
+        << rendered.reason().toStdString();
+}

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numbers>
 
 using namespace threed;
@@ -283,3 +284,32 @@ TEST(Camera, InverseUndoesARigidMotion)
 }
 
 } // namespace
+
+TEST(Extrusion, CrossingBoundGrowsWithTheCrossingsNotThePoints)
+{
+    // A star whose every edge crosses almost every other, and a circle of ten times as many
+    // points that crosses itself nowhere.
+    auto star = [](int n) {
+        std::vector<QPointF> points;
+        for (int i = 0; i < n; ++i) {
+            const double a = 2 * std::numbers::pi * i * (n / 2) / n;
+            points.emplace_back(200 + 190 * std::cos(a), 200 + 190 * std::sin(a));
+        }
+        return outlineOf(polygon(points));
+    };
+    std::vector<QPointF> round;
+    for (int i = 0; i < 3000; ++i)
+        round.emplace_back(200 + 190 * std::cos(i * 2 * std::numbers::pi / 3000),
+                           200 + 190 * std::sin(i * 2 * std::numbers::pi / 3000));
+    const Outline circle = outlineOf(polygon(round));
+    const Outline crossed = star(301);
+    const std::int64_t all = std::numeric_limits<std::int64_t>::max();
+    EXPECT_LT(crossingBound(circle.points.data(), circle.types.data(), circle.count(), all), 10000);
+    const std::int64_t bound =
+        crossingBound(crossed.points.data(), crossed.types.data(), crossed.count(), all);
+    // 301 edges, each crossing about 300 others: 45000 crossings.
+    EXPECT_GT(bound, 45000);
+    // Counting stops soon after the limit.
+    EXPECT_LT(crossingBound(crossed.points.data(), crossed.types.data(), crossed.count(), 1000),
+              bound / 2);
+}

@@ -105,6 +105,8 @@ bool writeAtomically(const char* path, const std::string& bytes)
         if (ok)
             done += std::size_t(n);
     }
+    // A full disk may only show when the data reaches it.
+    ok = ok && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && std::rename(temporary.c_str(), path) == 0;
     if (!ok)
