@@ -48,6 +48,11 @@ public:
     [[nodiscard]] CanvasPicture& picture() { return m_picture; }
     [[nodiscard]] CanvasCursor currentCursor() const { return m_cursor; }
     [[nodiscard]] QPoint pointer() const { return m_pointer; }
+    // The client area the running gesture's outlines cover; empty without a gesture.
+    [[nodiscard]] QRect overlayBounds() const
+    {
+        return m_gesture ? m_gesture->overlayBounds() : QRect();
+    }
 
     // Zoom commands; each applies the new zoom to the scroll ranges and publishes.
     void zoomIn();

@@ -128,8 +128,14 @@ Outcome CanvasPicture::draw(QPainter& painter, const ViewTransform& view, Render
         drawGrid(painter, rect, view.zoom(), settings);
 
     Outcome rendered = render(pipeline, document);
-    if (rendered && !m_bitmap.isNull())
+    if (rendered && !m_bitmap.isNull()) {
+        // Whole-pixel magnifications stay sharp, pixel for pixel; any other scale is filtered,
+        // or edges would break into uneven steps.
+        const double device = double(view.zoom()) * painter.device()->devicePixelRatioF();
+        const bool whole = device >= 1.0 && device == std::floor(device);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, !whole);
         painter.drawImage(QRectF(rect), m_bitmap, QRectF(m_bitmap.rect()));
+    }
     painter.restore();
     return rendered;
 }
