@@ -3,6 +3,7 @@
 #include "editor/CanvasScrollFrame.h"
 
 #include "document/ImageObject.h"
+#include "document/VectorObject.h"
 #include "support/TestEngine.h"
 #include "support/TestFolders.h"
 #include "uikit/UIControl.h"
@@ -381,4 +382,35 @@ TEST_F(CanvasViewTest, AtAScaleOfTwoTheCanvasIsSharpAndHandlesKeepTheirSize)
         changes += c != sharp.pixelColor(x - 1, 400);
     }
     EXPECT_EQ(changes, 1);
+}
+
+TEST_F(CanvasViewTest, DraggingAProjectiveCornerWarpsTheTextAndKeepsTheCornerUnderThePointer)
+{
+    auto text = std::make_unique<VectorObject>();
+    ASSERT_TRUE(text->setText(QStringLiteral("Lean")));
+    text->data().textMode = std::int32_t(TextMode::Projective);
+    const float corners[8] = {0, 200, 240, -20, 0, 20, 100, 120}; // x0..x3, y0..y3
+    for (int i = 0; i < 8; ++i)
+        text->data().warp.setP(i, corners[i]);
+    text->setCentre(200, 200);
+    LogoObject& object = add(std::move(text));
+    object.setSelected(true);
+    refresh();
+    const QPoint corner = view.selection().set(0).projectivePoints[2].toPoint();
+    hover(corner);
+    ASSERT_EQ(view.currentCursor().role, CursorRole::ControlPoint);
+    const QPoint to = corner + QPoint(40, 20);
+    drag(corner, to);
+
+    const auto& warped = static_cast<const VectorObject&>(*view.document().objects.at(0));
+    EXPECT_FLOAT_EQ(warped.data().warp.p(2), 280.0f);
+    EXPECT_FLOAT_EQ(warped.data().warp.p(6), 120.0f);
+    const QPointF now = view.selection().set(0).projectivePoints[2];
+    EXPECT_NEAR(now.x(), to.x(), 1.0);
+    EXPECT_NEAR(now.y(), to.y(), 1.0);
+    EXPECT_EQ(view.history().size(), 1);
+    float angle = 0;
+    ASSERT_TRUE(view.history().undo({view.document().objects, angle}));
+    EXPECT_FLOAT_EQ(
+        static_cast<const VectorObject&>(*view.document().objects.at(0)).data().warp.p(2), 240.0f);
 }

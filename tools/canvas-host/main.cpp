@@ -1,8 +1,10 @@
 // A window hosting the logo canvas with its rulers and info bar, for trying the canvas on a
 // logo and for pictures of it. "canvas-host FILE.qzl [--zoom N] [--select-all] [--grab OUT.png]
-// [--scale N]". Keys: Ctrl+4 / Ctrl+3 zoom in / out, Ctrl+1 1:1, Ctrl+2 fit, arrows nudge
-// (Shift: one pixel), Ctrl+Z / Ctrl+Y undo / redo.
+// [--scale N]"; "canvas-host --cursors OUT.png" draws the canvas's own cursors at 1x and 2x. Keys:
+// Ctrl+4 / Ctrl+3 zoom in / out, Ctrl+1 1:1, Ctrl+2 fit, arrows nudge (Shift: one pixel), Ctrl+Z /
+// Ctrl+Y undo / redo.
 
+#include <editor/CanvasCursors.h>
 #include <editor/CanvasMessages.h>
 #include <editor/CanvasScrollFrame.h>
 #include <editor/CanvasView.h>
@@ -134,6 +136,24 @@ private:
     CanvasView m_view;
 };
 
+bool saveCursorSheet(const QString& file)
+{
+    QImage sheet(6 * 70, 70, QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(QColor(120, 160, 200));
+    QPainter painter(&sheet);
+    int x = 4;
+    for (const double ratio : {1.0, 2.0}) {
+        for (const QPixmap& picture :
+             {CanvasCursors::movePicture(ratio), CanvasCursors::rotatePicture(ratio),
+              CanvasCursors::controlPointPicture(ratio)}) {
+            painter.drawImage(QPoint(x, 4), picture.toImage());
+            x += 70;
+        }
+    }
+    painter.end();
+    return sheet.save(file);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -149,7 +169,10 @@ int main(int argc, char** argv)
             grabFile = QString::fromLocal8Bit(argv[++i]);
         else if (arg == "--zoom" && i + 1 < argc)
             zoom = QByteArray(argv[++i]).toFloat();
-        else if (arg == "--select-all")
+        else if (arg == "--cursors" && i + 1 < argc) {
+            QApplication app(argc, argv);
+            return saveCursorSheet(QString::fromLocal8Bit(argv[++i])) ? 0 : 1;
+        } else if (arg == "--select-all")
             selectAll = true;
         else
             file = QString::fromLocal8Bit(arg);
