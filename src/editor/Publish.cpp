@@ -218,4 +218,28 @@ void publishObject(const LogoObject& object, PanelState& state)
     }
 }
 
+int publishSelection(const ObjectList& objects, PanelState& state,
+                     std::optional<float> multiSelectionAngle)
+{
+    const std::vector<LogoObject*> selected = objects.selected();
+    if (!selected.empty()) {
+        publishObject(*selected.back(), state);
+        if (multiSelectionAngle)
+            state.object.rotation = wholeDegrees(*multiSelectionAngle);
+    }
+    return selectionKind(objects);
+}
+
+void selectPanelPage(PanelState& state, bool newObject, int selectionKind, PanelPage remembered)
+{
+    if (newObject) {
+        const bool textOrShape = selectionKind >= int(SelectionKind::SimpleText) &&
+                                 selectionKind <= int(SelectionKind::Shape);
+        state.control.pageSelector =
+            std::int32_t(textOrShape ? PanelPage::SolidColour : PanelPage::ColourAdjust);
+    } else if (state.control.pageSelector == std::int32_t(PanelPage::Remembered)) {
+        state.control.pageSelector = std::int32_t(remembered);
+    }
+}
+
 } // namespace editor

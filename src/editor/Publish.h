@@ -2,6 +2,8 @@
 
 #include "PanelState.h"
 
+#include <optional>
+
 class LogoObject;
 class ObjectList;
 
@@ -30,5 +32,17 @@ enum class SelectionKind : int {
 // (the text block of a picture, the warp fields of another text mode) get neutral values. The
 // control word and the plug-in name belong to the panel and are left as they are.
 void publishObject(const LogoObject& object, PanelState& state);
+
+// The publish step's panel half: publishes the top-most selected object, if any, and answers
+// the selection kind. In multi-selection mode the rotation field shows the group angle, since a
+// rotation code there turns the arrangement by the change of that angle (an object's own angle
+// would make the first slider step jump by the difference).
+int publishSelection(const ObjectList& objects, PanelState& state,
+                     std::optional<float> multiSelectionAngle = std::nullopt);
+
+// The page the colour page opens on, set before the canvas tells the panel the selection kind:
+// after a new object, solid colour for texts and shapes and adjustments for pictures and groups;
+// otherwise, while the selector holds Remembered, the page the last effect reset remembered.
+void selectPanelPage(PanelState& state, bool newObject, int selectionKind, PanelPage remembered);
 
 } // namespace editor

@@ -827,6 +827,52 @@ TEST(Publish, ValuesOutsideThePanelsRangesAreHeldInside)
     EXPECT_EQ(state.pluginName.text(), QStringLiteral("Sepia"));
 }
 
+TEST(Publish, TheTopMostSelectedObjectAndTheGroupAngleInMultiSelection)
+{
+    ObjectList list;
+    LogoObject& bottom = addSelected(list, imageObject());
+    list.append(textObject());
+    LogoObject& top = addSelected(list, textObject(TextMode::Circular));
+    bottom.setRotation(10);
+    top.setRotation(20);
+    ColourAdjust colour = top.properties().colour;
+    colour.tint = withAlpha(colour.tint, 77);
+    top.setColourAdjust(colour);
+
+    PanelState state = defaultPanelState();
+    EXPECT_EQ(publishSelection(list, state), 9);
+    EXPECT_EQ(field(state.object.opacity), 77);
+    EXPECT_EQ(field(state.object.rotation), 20);
+    EXPECT_EQ(publishSelection(list, state, 30.0f), 9);
+    EXPECT_EQ(field(state.object.rotation), 30);
+
+    list.selectAll(false);
+    state.object.opacity = 5;
+    EXPECT_EQ(publishSelection(list, state), 8);
+    EXPECT_EQ(field(state.object.opacity), 5);
+}
+
+TEST(Publish, PageAfterANewObjectOrARememberedReset)
+{
+    struct Case {
+        std::int32_t before;
+        bool newObject;
+        int kind;
+        std::int32_t after;
+    };
+    const Case cases[] = {
+        {0, true, 1, 2}, {0, true, 6, 2},   {-1, true, 5, 2},  {0, true, 0, 4},
+        {3, true, 7, 4}, {-1, false, 0, 1}, {-1, false, 9, 1}, {3, false, 1, 3},
+    };
+    for (const Case& c : cases) {
+        PanelState state = defaultPanelState();
+        state.control.pageSelector = c.before;
+        selectPanelPage(state, c.newObject, c.kind, PanelPage::Gradient);
+        EXPECT_EQ(field(state.control.pageSelector), c.after)
+            << c.before << " " << c.newObject << " " << c.kind;
+    }
+}
+
 TEST(EffectGroups, EachResetBringsItsGroupToDefaultAndRaisesItsStage)
 {
     struct Group {
