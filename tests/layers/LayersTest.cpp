@@ -34,6 +34,11 @@ const QMap<QString, QStringList> kAllowed{
      {QStringLiteral("platform"), QStringLiteral("gfx"), QStringLiteral("document"),
       QStringLiteral("threed"), QStringLiteral("render"), QStringLiteral("export"),
       QStringLiteral("uikit")}},
+    {QStringLiteral("shell"),
+     {QStringLiteral("platform"), QStringLiteral("gfx"), QStringLiteral("document"),
+      QStringLiteral("threed"), QStringLiteral("render"), QStringLiteral("export"),
+      QStringLiteral("uikit"), QStringLiteral("editor"), QStringLiteral("shapeeditor"),
+      QStringLiteral("updater")}},
 };
 
 // Units that hold each other by nature.
