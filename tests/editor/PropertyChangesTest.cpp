@@ -451,10 +451,10 @@ TEST(PropertyChanges, AllSelectedOrFirstSelectedAsTheCodeSays)
     EXPECT_EQ(alphaOf(bottom.properties().colour.tint), 50);
     EXPECT_EQ(alphaOf(top.properties().colour.tint), 50);
     EXPECT_EQ(alphaOf(list.at(1)->properties().colour.tint), 255);
-    EXPECT_EQ(vec(bottom).data().charSpacing, 12);
-    EXPECT_EQ(vec(top).data().charSpacing, 0);
-    EXPECT_EQ(vec(bottom).settings3D().turn, -45.0f);
-    EXPECT_EQ(vec(top).settings3D().enabled, 0);
+    EXPECT_EQ(field(vec(bottom).data().charSpacing), 12);
+    EXPECT_EQ(field(vec(top).data().charSpacing), 0);
+    EXPECT_EQ(field(vec(bottom).settings3D().turn), -45.0f);
+    EXPECT_EQ(field(vec(top).settings3D().enabled), 0);
 }
 
 TEST(PropertyChanges, BeginPushesNothingForCodesWithoutAStepOrWithoutASelection)
@@ -959,7 +959,7 @@ TEST(EffectGroups, EachResetBringsItsGroupToDefaultAndRaisesItsStage)
         EXPECT_TRUE(text->dirty().test(g.dirty));
         EXPECT_EQ(rememberedPage(g.code), g.page);
     }
-    EXPECT_EQ(vec(*textObject()).settings3D().depth, 30.0f);
+    EXPECT_EQ(field(vec(*textObject()).settings3D().depth), 30.0f);
 }
 
 TEST(EffectGroups, GroupsAnObjectDoesNotHaveAreDefaultAndNotReset)
