@@ -30,6 +30,8 @@ const QMap<QString, QStringList> kAllowed{
      {QStringLiteral("platform"), QStringLiteral("gfx"), QStringLiteral("document"),
       QStringLiteral("threed"), QStringLiteral("render")}},
     {QStringLiteral("uikit"), {QStringLiteral("platform"), QStringLiteral("gfx")}},
+    {QStringLiteral("updater"),
+     {QStringLiteral("platform"), QStringLiteral("gfx"), QStringLiteral("uikit")}},
 };
 
 // Units that hold each other by nature.
