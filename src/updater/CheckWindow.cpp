@@ -4,7 +4,6 @@
 #include "Messages.h"
 #include "Prompter.h"
 #include "ScheduleFile.h"
-#include "WindowBridge.h"
 
 #include <QApplication>
 
@@ -31,7 +30,7 @@ bool CheckWindow::prepareClass(ui::UIWindowClass& windowClass)
 
 ui::UIResult CheckWindow::onCreate(const ui::UIMessage&)
 {
-    m_bridge = std::make_unique<WindowBridge>(*this, m_prompter);
+    m_bridge = std::make_unique<WindowBridge>(*this, *this, m_prompter);
     m_log = std::make_unique<LogField>(kLog);
     m_stopButton =
         std::make_unique<ui::UIWindowButton>(kStop, ui::ButtonText{message(kStopCaption)});

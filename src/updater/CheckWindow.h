@@ -3,6 +3,7 @@
 #include "CheckState.h"
 #include "FetchkitLibrary.h"
 #include "UpdateWorker.h"
+#include "WindowBridge.h"
 
 #include <uikit/UIWindow.h>
 #include <uikit/UIWindowButton.h>
@@ -17,13 +18,12 @@ namespace updater {
 
 class LogField;
 class Prompter;
-class WindowBridge;
 
 // Window 1000: the progress bar, the log and Stop, while the worker checks on its own thread.
 // Stop asks before it cancels a running check; closing from the caption cancels without
 // asking. When the window goes, the date of a completed check is stored and the owner is told
 // (the program then ends); deleting the window waits for the worker, which by then is cancelled.
-class CheckWindow : public ui::UIWindow {
+class CheckWindow : public ui::UIWindow, public CheckView {
 public:
     static constexpr int kResourceNumber = 1000;
     static constexpr int kProgressBar = 101;
@@ -47,8 +47,8 @@ public:
     [[nodiscard]] static QRect progressRect() { return {12, 12, 396, 20}; }
 
     // The worker's side, on the window thread.
-    void appendLog(const QString& text);
-    void redrawBar();
+    void appendLog(const QString& text) override;
+    void redrawBar() override;
 
 protected:
     bool prepareClass(ui::UIWindowClass& windowClass) override;

@@ -1,12 +1,13 @@
 #include "WindowBridge.h"
 
-#include "CheckWindow.h"
 #include "Prompter.h"
+
+#include <uikit/UIWindow.h>
 
 namespace updater {
 
-WindowBridge::WindowBridge(CheckWindow& window, Prompter& prompter)
-    : m_window(window), m_prompter(prompter)
+WindowBridge::WindowBridge(ui::UIWindow& window, CheckView& view, Prompter& prompter)
+    : m_window(window), m_view(view), m_prompter(prompter)
 {
 }
 
@@ -52,7 +53,7 @@ template <typename R, typename F> R WindowBridge::call(R fallback, F work)
 
 void WindowBridge::log(const QString& text)
 {
-    post([this, text] { m_window.appendLog(text); });
+    post([this, text] { m_view.appendLog(text); });
 }
 
 void WindowBridge::progressChanged()
@@ -62,7 +63,7 @@ void WindowBridge::progressChanged()
         return;
     post([this] {
         m_redrawQueued = false;
-        m_window.redrawBar();
+        m_view.redrawBar();
     });
 }
 
@@ -96,7 +97,7 @@ void WindowBridge::openAddress(const QUrl& address)
 
 void WindowBridge::finished()
 {
-    post([this] { m_window.send(ui::WM_COMMAND, CheckWindow::kStop, 0); });
+    post([this] { m_window.send(ui::WM_COMMAND, ui::IDCANCEL, 0); });
 }
 
 } // namespace updater

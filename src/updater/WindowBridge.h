@@ -9,10 +9,21 @@
 #include <future>
 #include <memory>
 
+namespace ui {
+class UIWindow;
+}
+
 namespace updater {
 
-class CheckWindow;
 class Prompter;
+
+// What the worker's notices change in the check window.
+class CheckView {
+public:
+    virtual ~CheckView() = default;
+    virtual void appendLog(const QString& text) = 0;
+    virtual void redrawBar() = 0;
+};
 
 // Carries the worker's calls over to the window thread. Notices are queued; questions and
 // boxes wait for the user's answer. Once closed, nothing reaches the window any more: notices
@@ -20,7 +31,8 @@ class Prompter;
 // so it never waits on a window that is gone.
 class WindowBridge : public QObject, public CheckUi {
 public:
-    WindowBridge(CheckWindow& window, Prompter& prompter);
+    // The worker's last word reaches the window as its Stop command (IDCANCEL).
+    WindowBridge(ui::UIWindow& window, CheckView& view, Prompter& prompter);
     void close();
 
     void log(const QString& text) override;
@@ -36,7 +48,8 @@ private:
     template <typename F> void post(F work);
     template <typename R, typename F> R call(R fallback, F work);
 
-    CheckWindow& m_window;
+    ui::UIWindow& m_window;
+    CheckView& m_view;
     Prompter& m_prompter;
     QMutex m_mutex; // orders a post against close
     std::atomic<bool> m_closed{false};
