@@ -22,15 +22,12 @@ FetchkitLibrary::FetchkitLibrary(const QString& folder)
     if (!path.endsWith(u'/'))
         path += u'/';
     m_library.setFileName(path + QStringLiteral(FETCHKIT_LIBRARY_NAME));
+    // Never unloaded: the transfer library may leave a name-lookup thread running after an
+    // aborted download, and its code must still be there when that thread finishes.
+    m_library.setLoadHints(QLibrary::PreventUnloadHint);
     if (m_library.load())
         m_download = reinterpret_cast<FetchkitDownloadFileFunction>(
             m_library.resolve(FETCHKIT_DOWNLOAD_FILE_SYMBOL));
-}
-
-FetchkitLibrary::~FetchkitLibrary()
-{
-    if (m_library.isLoaded())
-        m_library.unload();
 }
 
 QString FetchkitLibrary::loadError() const

@@ -7,13 +7,12 @@
 
 #include <functional>
 
-// The download library from the program folder, loaded by name for the updater's run.
+// The download library from the program folder, loaded by name and kept for the process.
 namespace updater {
 
 class FetchkitLibrary {
 public:
     explicit FetchkitLibrary(const QString& folder);
-    ~FetchkitLibrary();
     FetchkitLibrary(const FetchkitLibrary&) = delete;
     FetchkitLibrary& operator=(const FetchkitLibrary&) = delete;
 
