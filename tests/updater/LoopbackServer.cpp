@@ -136,11 +136,13 @@ void LoopbackServer::serve(int client)
         m_requests.append(path);
         answer = m_answers.value(path, answer);
     }
-    const QByteArray head = "HTTP/1.0 " + QByteArray::number(answer.status) +
-                            (answer.status == 200 ? " OK" : " Error") +
-                            "\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
-                            QByteArray::number(answer.body.size()) +
-                            "\r\nConnection: close\r\n\r\n";
+    const QByteArray head =
+        "HTTP/1.0 " + QByteArray::number(answer.status) +
+        (answer.status == 200 ? " OK" : " Error") +
+        "\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+        QByteArray::number(answer.body.size()) +
+        (answer.location.isEmpty() ? QByteArray() : "\r\nLocation: " + answer.location) +
+        "\r\nConnection: close\r\n\r\n";
     if (!answer.stall) {
         (void)sendAll(client, head + answer.body);
         return;

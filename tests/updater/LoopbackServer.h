@@ -13,11 +13,16 @@
 class LoopbackServer {
 public:
     struct Answer {
-        int status = 200;
+        Answer(int status = 200, QByteArray body = {}, bool stall = false, QByteArray location = {})
+            : status(status), body(std::move(body)), stall(stall), location(std::move(location))
+        {
+        }
+        int status;
         QByteArray body;
         // Sends the headers and half the body, then holds the connection until the client
         // goes away or the server stops: a transfer that only an abort ends.
-        bool stall = false;
+        bool stall;
+        QByteArray location; // a Location header, for redirects
     };
 
     LoopbackServer();
