@@ -155,6 +155,10 @@ bool CanvasOperations::resetEffectGroup(int code)
     const int index = objects.firstSelected();
     if (m_view.gestureActive() || index < 0 || !isEffectGroupCode(code))
         return false;
+    // A group the object does not have (an outline of a picture) is refused before any record.
+    if (const std::unique_ptr<LogoObject> probe = objects.at(index)->clone();
+        !probe || !editor::resetEffectGroup(code, *probe))
+        return false;
     if (!m_view.history().pushChangedObject(objects, index))
         return false;
     LogoObject& object = *objects.at(index);

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTimer>
 
 namespace shell {
 
@@ -78,10 +79,26 @@ int runDesigner(int argc, char** argv)
     int result = 0;
     {
         StartOptions options;
-        options.arguments = QApplication::arguments().mid(1);
+        QStringList arguments = QApplication::arguments().mid(1);
+        if (const qsizetype at = arguments.indexOf(QStringLiteral("--grab"));
+            at >= 0 && at + 1 < arguments.size()) {
+            options.grabFile = arguments.at(at + 1);
+            options.splashMilliseconds = 0;
+            arguments.remove(at, 2);
+        }
+        options.arguments = arguments;
         Application application(std::move(options));
-        if (application.start())
+        if (application.start()) {
+            if (!application.options().grabFile.isEmpty()) {
+                QTimer::singleShot(1500, [&application] {
+                    MainWindow& window = application.mainWindow();
+                    const bool saved = window.grab().save(application.options().grabFile);
+                    window.setQuitOnDestroy(true);
+                    QCoreApplication::exit(saved ? 0 : 1);
+                });
+            }
             result = app.exec();
+        }
         // The windows are gone; what the run left in the Temp folder goes with it.
     }
     emptyTempFolder();

@@ -17,6 +17,9 @@ class MainWindow;
 struct StartOptions {
     QStringList arguments; // without the program name
     int splashMilliseconds = 4000;
+    // A picture of the window written here once it is up, then the program ends: for looking at
+    // the designer where no one can (documentation, reviews).
+    QString grabFile;
 };
 
 // The composition root of the designer: owns every process-wide service (the engine, the

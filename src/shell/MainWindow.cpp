@@ -20,6 +20,8 @@
 #include "document/VectorObject.h"
 #include "render/RenderPipeline.h"
 #include "uikit/UIEdit.h"
+#include "updater/ScheduleFile.h"
+#include "updater/UpdaterLauncher.h"
 #include "uikit/UIKeys.h"
 #include "uikit/UITheme.h"
 
@@ -510,10 +512,9 @@ bool MainWindow::dispatch(int command)
 
 void MainWindow::startUpdater(bool setup)
 {
-    const QString program = platform::programFolder() + QStringLiteral("patchet");
-    if (!QProcess::startDetached(program, {setup ? QStringLiteral("setup")
-                                                 : QStringLiteral("startupdate")}))
-        information(this, QStringLiteral("Unable to start update application."));
+    const auto mode = setup ? updater::UpdaterMode::Setup : updater::UpdaterMode::StartUpdate;
+    if (!updater::startUpdater(mode, platform::programFolder()))
+        information(this, updater::kStartFailureText);
 }
 
 // ---- menus and publishing ----
@@ -734,7 +735,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 ui::UIResult MainWindow::onTimer(const ui::UIMessage& m)
 {
     if (m.wParam == kUpdateTimer) {
+        // Once per run; a scheduled start that fails says nothing.
         killWindowTimer(kUpdateTimer);
+        (void)updater::startScheduledCheck(updater::scheduleFilePath(), updater::today(),
+                                           platform::programFolder());
         return 0;
     }
     return UIWindowApp::onTimer(m);

@@ -108,7 +108,7 @@ TEST_F(CanvasOperationsTest, ADropComesThroughTheSharedBuffers)
     ASSERT_EQ(view.document().objects.count(), 1);
     EXPECT_NEAR(view.document().objects.at(0)->properties().scaleX, 0.132f, 1e-6);
     // The publish step wrote the new object into the panel state.
-    EXPECT_EQ(shared.panel.object.opacity, 255);
+    EXPECT_EQ(std::int32_t{shared.panel.object.opacity}, 255);
     EXPECT_EQ(operation(14), 1);
 
     ASSERT_TRUE(shared.dropPath.setText(testRoot() + QStringLiteral("/ops/missing.png")));
