@@ -11,19 +11,19 @@
 #include "dialogs/NoteDialogs.h"
 
 #include "document/ObjectList.h"
+#include "document/VectorObject.h"
 #include "export/Export.h"
 #include "platform/Folders.h"
 #include "platform/IniFile.h"
 #include "platform/PathUtil.h"
 #include "platform/Settings.h"
 #include "platform/StringTable.h"
-#include "document/VectorObject.h"
 #include "render/RenderPipeline.h"
 #include "uikit/UIEdit.h"
-#include "updater/ScheduleFile.h"
-#include "updater/UpdaterLauncher.h"
 #include "uikit/UIKeys.h"
 #include "uikit/UITheme.h"
+#include "updater/ScheduleFile.h"
+#include "updater/UpdaterLauncher.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -56,16 +56,21 @@ struct AppButton {
 };
 
 constexpr AppButton kLogoButtons[] = {
-    {1000, "app_new.bmp", 1000},    {0, nullptr, 0},
-    {1001, "app_open.bmp", 1001},   {1002, "app_save.bmp", 1002},
-    {0, nullptr, 0},                {1005, "app_print.bmp", 1003},
-    {1004, "app_export.bmp", 1004}, {0, nullptr, 0},
-    {1104, "app_canvas.bmp", 1005}, {0, nullptr, 0},
+    {1000, "app_new.bmp", 1000},
+    {0, nullptr, 0},
+    {1001, "app_open.bmp", 1001},
+    {1002, "app_save.bmp", 1002},
+    {0, nullptr, 0},
+    {1005, "app_print.bmp", 1003},
+    {1004, "app_export.bmp", 1004},
+    {0, nullptr, 0},
+    {1104, "app_canvas.bmp", 1005},
+    {0, nullptr, 0},
     {1500, "app_full_screen.bmp", 1009},
 };
 constexpr AppButton kBrowserButtons[] = {
-    {5000, "ie_back.bmp", 1010},  {5001, "ie_forward.bmp", 1011}, {0, nullptr, 0},
-    {5003, "ie_stop.bmp", 1013},  {5002, "ie_refresh.bmp", 1012}, {0, nullptr, 0},
+    {5000, "ie_back.bmp", 1010}, {5001, "ie_forward.bmp", 1011}, {0, nullptr, 0},
+    {5003, "ie_stop.bmp", 1013}, {5002, "ie_refresh.bmp", 1012}, {0, nullptr, 0},
     {5004, "ie_home.bmp", 1014},
 };
 constexpr AppButton kShapeButtons[] = {
@@ -78,8 +83,7 @@ constexpr AppButton kShapeButtons[] = {
 constexpr int kToolBarIds[4] = {cmd::kLogoToolBar, cmd::kTemplatesToolBar, cmd::kOnlineToolBar,
                                 cmd::kShapeToolBar};
 
-template <std::size_t N>
-void fill(ui::UIWindowToolBar& bar, const AppButton (&buttons)[N])
+template <std::size_t N> void fill(ui::UIWindowToolBar& bar, const AppButton (&buttons)[N])
 {
     const StringTable& strings = StringTable::instance();
     int separator = -1;
@@ -355,10 +359,11 @@ ui::UIResult MainWindow::onCommand(const ui::UIMessage& m)
     case cmd::kOnlineToolBar:
     case cmd::kShapeToolBar:
         if (ui::UIWindow* active = ui::UIWindow::fromHandle(
-                m_active == cmd::kLogoEditor ? m_logoEditor->handle()
-                                             : (m_active == cmd::kShapeEditor ? m_shapeEditor.handle()
-                                                : m_active == cmd::kTemplates ? m_templates.handle()
-                                                                              : m_online.handle())))
+                m_active == cmd::kLogoEditor
+                    ? m_logoEditor->handle()
+                    : (m_active == cmd::kShapeEditor ? m_shapeEditor.handle()
+                       : m_active == cmd::kTemplates ? m_templates.handle()
+                                                     : m_online.handle())))
             active->post(ui::WM_COMMAND, std::uint32_t(high), 0);
         return 0;
     case cmd::kTabBar:
@@ -392,10 +397,9 @@ void MainWindow::keyCommand(int command)
                 dispatch(cmd::kFullScreen);
                 return;
             }
-            const bool refused = (command >= 1000 && command <= 1006) ||
-                                 (command >= 1028 && command <= 1031) ||
-                                 command == cmd::kOpenCommandLine ||
-                                 command == cmd::kShowShapeEditor;
+            const bool refused =
+                (command >= 1000 && command <= 1006) || (command >= 1028 && command <= 1031) ||
+                command == cmd::kOpenCommandLine || command == cmd::kShowShapeEditor;
             if (refused) {
                 beep();
                 return;
@@ -585,8 +589,8 @@ void MainWindow::setProjectPath(const QString& path)
 QString MainWindow::windowTitleText() const
 {
     const QString path = projectPath();
-    const QString name =
-        path.isEmpty() ? StringTable::instance().text(kUntitledId) : QFileInfo(path).completeBaseName();
+    const QString name = path.isEmpty() ? StringTable::instance().text(kUntitledId)
+                                        : QFileInfo(path).completeBaseName();
     return QStringLiteral("%1 : %2").arg(QString::fromLatin1(kApplicationTitle), name);
 }
 

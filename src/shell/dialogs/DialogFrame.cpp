@@ -144,10 +144,9 @@ UIWindowButton* DialogFrame::addButton(int id, const QString& text, const QRect&
 
 UIWindowButton* DialogFrame::addCheckBox(int id, const QString& text, const QRect& where)
 {
-    return add(std::make_unique<UIWindowCheckBox>(id, ButtonText{text},
-                                                  colourOf(ThemeColour::ButtonText),
-                                                  colourOf(ThemeColour::ButtonTextDisable),
-                                                  labelFont(false)),
+    return add(std::make_unique<UIWindowCheckBox>(
+                   id, ButtonText{text}, colourOf(ThemeColour::ButtonText),
+                   colourOf(ThemeColour::ButtonTextDisable), labelFont(false)),
                where);
 }
 
@@ -162,8 +161,8 @@ UIWindow* DialogFrame::addLabel(int id, const QString& text, const QRect& where,
     const unsigned format = wrap ? DT_LEFT | DT_TOP | DT_WORDBREAK
                                  : DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
     return add(std::make_unique<UIStatic>(id, text, colourOf(ThemeColour::ButtonText),
-                                          colourOf(ThemeColour::ButtonTextDisable),
-                                          labelFont(bold), format),
+                                          colourOf(ThemeColour::ButtonTextDisable), labelFont(bold),
+                                          format),
                where);
 }
 
@@ -317,8 +316,8 @@ void DialogFrame::paint(UIPaintDC& dc)
     dc.fillRect(band, t.colour(ThemeColour::PanelSelectedBack));
     dc.fillRect(QRect(0, kHeaderHeight - 1, r.width(), 1), t.colour(ThemeColour::DrawParentLine));
     dc.fillRect(QRect(0, 0, 4, kHeaderHeight - 1), t.colour(ThemeColour::EditFocusFrame));
-    dc.drawText(FontSpec{t.fontName(FontSize::Large), -t.fontSize(FontSize::Large), 700},
-                m_title, QRect(kMargin, 9, r.width() - 2 * kMargin, 22),
+    dc.drawText(FontSpec{t.fontName(FontSize::Large), -t.fontSize(FontSize::Large), 700}, m_title,
+                QRect(kMargin, 9, r.width() - 2 * kMargin, 22),
                 DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS,
                 colourOf(ThemeColour::WindowTextTitleColor));
     dc.drawText(labelFont(false), m_subtitle, QRect(kMargin, 31, r.width() - 2 * kMargin, 18),
@@ -334,8 +333,7 @@ void DialogFrame::paint(UIPaintDC& dc)
         const QFont font = makeFont(labelFont(true));
         const int textWidth = QFontMetrics(font).horizontalAdvance(section.title);
         dc.drawText(labelFont(true), section.title, section.where,
-                    DT_LEFT | DT_VCENTER | DT_SINGLELINE,
-                    colourOf(ThemeColour::PanelTextSelected));
+                    DT_LEFT | DT_VCENTER | DT_SINGLELINE, colourOf(ThemeColour::PanelTextSelected));
         const int lineX = section.where.left() + textWidth + 8;
         if (lineX < section.where.right())
             p.fillRect(QRect(lineX, section.where.center().y(), section.where.right() - lineX, 1),

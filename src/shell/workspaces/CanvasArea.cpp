@@ -188,8 +188,7 @@ void CanvasArea::updateButtons(const editor::AvailabilityTable& table)
         if (button.command == 0)
             continue;
         const int entry = editor::availabilityIndex(button.command);
-        m_toolBar->setItemEnabled(button.command,
-                                  entry < 0 || table[std::size_t(entry)] != 0);
+        m_toolBar->setItemEnabled(button.command, entry < 0 || table[std::size_t(entry)] != 0);
     }
 }
 
@@ -224,7 +223,8 @@ void CanvasArea::paint(ui::UIPaintDC& dc)
     painter.setPen(theme.colour(ui::ThemeColour::DrawParentLine));
     painter.drawLine(bands.horizontal.bottomLeft() - QPoint(kRulerBand, 0),
                      bands.horizontal.bottomRight());
-    painter.drawLine(bands.vertical.topRight() - QPoint(0, kRulerBand), bands.vertical.bottomRight());
+    painter.drawLine(bands.vertical.topRight() - QPoint(0, kRulerBand),
+                     bands.vertical.bottomRight());
     m_view.drawRulers(painter, bands);
 }
 
