@@ -3,6 +3,7 @@
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/commands/CommandIds.h"
+#include "shell/workspaces/CanvasArea.h"
 #include "shell/workspaces/LogoEditorWorkspace.h"
 
 #include "document/ImageObject.h"
@@ -208,4 +209,34 @@ TEST(LogoEditorSplitters, SnapToTheMinimumAndStopAtAThirdOrAQuarter)
     EXPECT_EQ(LogoEditorWorkspace::libraryWidthFor(1000, 1200), 200);
     EXPECT_EQ(LogoEditorWorkspace::libraryWidthFor(500, 1200), 300);
     EXPECT_EQ(LogoEditorWorkspace::libraryWidthFor(1300, 1200), 130);
+}
+
+TEST_F(DesignerTest, FullScreenRefusesFileKeysAndEscapeComesBackFitted)
+{
+    platform::writeSettingInt(platform::kSettingsSection, "FullScreen", 1); // no note
+    start();
+    window().keyCommand(cmd::kFullScreen);
+    ASSERT_TRUE(window().fullScreen());
+    CanvasArea& area = window().logoEditor().canvasArea();
+    EXPECT_TRUE(area.isWindow());
+    EXPECT_FALSE(window().isWindowVisible());
+    EXPECT_EQ(canvas().view().zoom(), 1.0f);
+
+    window().keyCommand(cmd::kOpen);
+    EXPECT_EQ(prompts.beeps, 1);
+    EXPECT_TRUE(prompts.asked.empty());
+
+    // The left edge shows the settings panel's zone, the top centre the tool bar's.
+    const int h = area.clientRect().height(), w = area.clientRect().width();
+    EXPECT_EQ(area.hotZoneAt(QPoint(5, h / 2)), 3);
+    EXPECT_EQ(area.hotZoneAt(QPoint(w / 2, 5)), 1);
+    EXPECT_EQ(area.hotZoneAt(QPoint(w - 5, h / 2)), 2);
+    EXPECT_EQ(area.hotZoneAt(QPoint(w / 2, h / 2)), 0);
+
+    window().keyCommand(cmd::kLeaveFullScreen);
+    EXPECT_FALSE(window().fullScreen());
+    EXPECT_FALSE(area.isWindow());
+    EXPECT_TRUE(window().isWindowVisible());
+    EXPECT_TRUE(window().logoEditor().settingsPanel().isVisible());
+    EXPECT_NE(canvas().view().zoom(), 1.0f); // fitted
 }
