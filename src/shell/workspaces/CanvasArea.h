@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CanvasToolBar.h"
+
 #include "editor/CanvasScrollFrame.h"
 #include "editor/CanvasView.h"
 #include "uikit/UIWindowToolBar.h"
@@ -76,7 +78,7 @@ private:
     [[nodiscard]] QRect viewArea() const;
     [[nodiscard]] editor::RulerBands rulerBands() const;
 
-    std::unique_ptr<ui::UIWindowToolBar> m_toolBar;
+    std::unique_ptr<CanvasToolBar> m_toolBar;
     editor::CanvasScrollFrame m_frame;
     editor::CanvasView m_view;
     [[nodiscard]] QRect closeBox() const;
