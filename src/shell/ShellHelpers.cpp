@@ -208,8 +208,7 @@ std::optional<QString> openFilePicker(QWidget* owner, const QString& filter,
 }
 
 std::optional<QString> saveFilePicker(QWidget* owner, const QString& filter,
-                                      const QString& defaultExtension,
-                                      const QString& initialFolder)
+                                      const QString& defaultExtension, const QString& initialFolder)
 {
     return prompts().saveFile(owner, qtFileFilter(filter), defaultExtension, initialFolder);
 }

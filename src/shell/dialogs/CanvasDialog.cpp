@@ -237,6 +237,8 @@ void CanvasDialog::choosePreset(int index)
     if (index < 0 || index > kCustomPreset)
         return;
     m_setup.preset = index;
+    if (UIComboBox* list = presetList())
+        list->setCurrent(index);
     if (index == kCustomPreset) {
         checkRadio(Pixels, Millimetres, unitButton(static_cast<CanvasUnit>(m_setup.unit)));
         return;

@@ -91,6 +91,7 @@ DialogFrame::~DialogFrame()
 bool DialogFrame::run(UIWindow* owner, int resourceNumber)
 {
     m_accepted = false;
+    m_ended = false;
     return runModal(owner, resourceNumber) == IDOK && m_accepted;
 }
 
@@ -99,6 +100,7 @@ bool DialogFrame::open(UIWindow* owner, int resourceNumber)
     if (exists())
         return false;
     m_accepted = false;
+    m_ended = false;
     if (!create(owner, windowText(), WS_POPUP))
         return false;
     setWindowFlag(Qt::Dialog);
@@ -144,10 +146,9 @@ UIWindowButton* DialogFrame::addButton(int id, const QString& text, const QRect&
 
 UIWindowButton* DialogFrame::addCheckBox(int id, const QString& text, const QRect& where)
 {
-    return add(std::make_unique<UIWindowCheckBox>(id, ButtonText{text},
-                                                  colourOf(ThemeColour::ButtonText),
-                                                  colourOf(ThemeColour::ButtonTextDisable),
-                                                  labelFont(false)),
+    return add(std::make_unique<UIWindowCheckBox>(
+                   id, ButtonText{text}, colourOf(ThemeColour::ButtonText),
+                   colourOf(ThemeColour::ButtonTextDisable), labelFont(false)),
                where);
 }
 
@@ -162,8 +163,8 @@ UIWindow* DialogFrame::addLabel(int id, const QString& text, const QRect& where,
     const unsigned format = wrap ? DT_LEFT | DT_TOP | DT_WORDBREAK
                                  : DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
     return add(std::make_unique<UIStatic>(id, text, colourOf(ThemeColour::ButtonText),
-                                          colourOf(ThemeColour::ButtonTextDisable),
-                                          labelFont(bold), format),
+                                          colourOf(ThemeColour::ButtonTextDisable), labelFont(bold),
+                                          format),
                where);
 }
 
@@ -272,12 +273,14 @@ int DialogFrame::checkedRadio(int first, int last) const
 void DialogFrame::accept()
 {
     m_accepted = true;
+    m_ended = true;
     endDialog(IDOK);
 }
 
 void DialogFrame::cancel()
 {
     m_accepted = false;
+    m_ended = true;
     endDialog(IDCANCEL);
 }
 
@@ -295,7 +298,7 @@ UIResult DialogFrame::onCommand(const UIMessage& m)
 bool DialogFrame::eventFilter(QObject* watched, QEvent* event)
 {
     const auto found = m_editOfField.find(watched);
-    if (found != m_editOfField.end()) {
+    if (found != m_editOfField.end() && !m_ended) {
         if (event->type() == QEvent::FocusOut)
             send(WM_COMMAND, makeWParam(std::uint32_t(found->second), kEditKillFocus), 0);
         else if (event->type() == QEvent::KeyPress &&
@@ -317,8 +320,8 @@ void DialogFrame::paint(UIPaintDC& dc)
     dc.fillRect(band, t.colour(ThemeColour::PanelSelectedBack));
     dc.fillRect(QRect(0, kHeaderHeight - 1, r.width(), 1), t.colour(ThemeColour::DrawParentLine));
     dc.fillRect(QRect(0, 0, 4, kHeaderHeight - 1), t.colour(ThemeColour::EditFocusFrame));
-    dc.drawText(FontSpec{t.fontName(FontSize::Large), -t.fontSize(FontSize::Large), 700},
-                m_title, QRect(kMargin, 9, r.width() - 2 * kMargin, 22),
+    dc.drawText(FontSpec{t.fontName(FontSize::Large), -t.fontSize(FontSize::Large), 700}, m_title,
+                QRect(kMargin, 9, r.width() - 2 * kMargin, 22),
                 DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS,
                 colourOf(ThemeColour::WindowTextTitleColor));
     dc.drawText(labelFont(false), m_subtitle, QRect(kMargin, 31, r.width() - 2 * kMargin, 18),
@@ -334,8 +337,7 @@ void DialogFrame::paint(UIPaintDC& dc)
         const QFont font = makeFont(labelFont(true));
         const int textWidth = QFontMetrics(font).horizontalAdvance(section.title);
         dc.drawText(labelFont(true), section.title, section.where,
-                    DT_LEFT | DT_VCENTER | DT_SINGLELINE,
-                    colourOf(ThemeColour::PanelTextSelected));
+                    DT_LEFT | DT_VCENTER | DT_SINGLELINE, colourOf(ThemeColour::PanelTextSelected));
         const int lineX = section.where.left() + textWidth + 8;
         if (lineX < section.where.right())
             p.fillRect(QRect(lineX, section.where.center().y(), section.where.right() - lineX, 1),

@@ -61,8 +61,7 @@ QString defaultExportName(const QString& projectPath)
 
 ExportDialog::ExportDialog(const QString& projectPath, QSize canvasSize)
     : DialogFrame(StringTable::instance().text(2004),
-                  QStringLiteral("Save the logo as a picture or a PDF document."),
-                  QSize(540, 470)),
+                  QStringLiteral("Save the logo as a picture or a PDF document."), QSize(540, 470)),
       m_projectPath(projectPath), m_canvasSize(canvasSize), m_request(defaultExportRequest())
 {
 }
@@ -75,8 +74,9 @@ void ExportDialog::build()
     addSection(QStringLiteral("Format"), left, y, 504);
     int x = left;
     for (int format = 0; format < 8; ++format) {
-        RadioButton* radio = addRadio(FirstFormat + format, QString::fromLatin1(kFormatNames[format]),
-                                      QRect(x, y + 26, 76, 20));
+        RadioButton* radio =
+            addRadio(FirstFormat + format, QString::fromLatin1(kFormatNames[format]),
+                     QRect(x, y + 26, 76, 20));
         if (offered(format))
             x += 86;
         else if (radio)
@@ -89,17 +89,19 @@ void ExportDialog::build()
     add(std::make_unique<UIWindowScaleBar>(Quality, 0, 100),
         QRect(fieldX, y + 27, 330, metric::scaleBarHeight));
     addLabel(QualityValue, QString(), QRect(fieldX + 340, y + 26, 40, 22), true);
-    addLabel(QualityNote, QStringLiteral("Higher quality keeps more detail and makes a larger file."),
+    addLabel(QualityNote,
+             QStringLiteral("Higher quality keeps more detail and makes a larger file."),
              QRect(fieldX, y + 50, 420, 20));
     addRadio(Depth16, QStringLiteral("16 bits"), QRect(left, y + 28, 90, 20));
     addRadio(Depth24, QStringLiteral("24 bits"), QRect(left + 100, y + 28, 90, 20));
-    addRadio(Depth32, QStringLiteral("32 bits, with transparency"), QRect(left + 200, y + 28, 240, 20));
+    addRadio(Depth32, QStringLiteral("32 bits, with transparency"),
+             QRect(left + 200, y + 28, 240, 20));
     addLabel(FormatNote, QString(), QRect(left, y + 26, 500, 22));
     y += 82;
 
     addSection(QStringLiteral("Size"), left, y, 504);
     addLabel(kStaticId, QStringLiteral("Size"), QRect(left, y + 26, 70, 22));
-    auto sizes = std::make_unique<UIComboBox>(Size, 220, kComboShrinkToRows | kComboWholeRows);
+    auto sizes = std::make_unique<UIComboBox>(Size, 220, kComboShrinkToRows);
     UIComboBox* list = add(std::move(sizes), QRect(fieldX, y + 26, 90, 22));
     for (int percent = kFirstPercent; percent <= kLastPercent; ++percent)
         list->items().addString(QString::asprintf("%d%c", percent, '%'));

@@ -36,8 +36,7 @@ const NoteText kNotes[] = {
      "logo editor and drag the shape onto the canvas.",
      "SaveShapeExplanation"},
     {NoteDialog::kShapeSavedResource, "Shape saved", "The edited shape was saved.",
-     "The shape was saved to your shape library, and the library now shows the new version.",
-     ""},
+     "The shape was saved to your shape library, and the library now shows the new version.", ""},
 };
 
 const NoteText& noteOf(int resource)
@@ -67,8 +66,8 @@ bool NoteDialog::wanted() const
 
 void NoteDialog::build()
 {
-    addLabel(kStaticId, m_text, QRect(kMargin, headerHeight() + 14, 440 - 2 * kMargin, 110),
-             false, true);
+    addLabel(kStaticId, m_text, QRect(kMargin, headerHeight() + 14, 440 - 2 * kMargin, 110), false,
+             true);
     if (!m_key.isEmpty())
         addCheckBox(kDoNotShowAgain, QStringLiteral("Do not show this again"),
                     QRect(kMargin, footerTop() - 32, 300, 20));
