@@ -96,7 +96,7 @@ double parseDecimal(const QString& text)
 
 CanvasDialog::CanvasDialog(CanvasDialogMode mode, const CanvasSetup& setup, CanvasDisplay display)
     : DialogFrame(
-          mode == CanvasDialogMode::NewLogo ? stringText(2000) : stringText(2005),
+          mode == CanvasDialogMode::NewLogo ? QStringLiteral("New logo") : stringText(2005),
           mode == CanvasDialogMode::NewLogo
               ? QStringLiteral("Name the logo, choose where it is saved and set up its canvas.")
               : QStringLiteral("Size, resolution, background and grid of the canvas."),
