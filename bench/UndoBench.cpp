@@ -3,6 +3,8 @@
 // state only, so the history stays small and an undo only swaps records; the object renders
 // again at the next paint, measured apart.
 
+#include "editor/CanvasMessages.h"
+#include "editor/CanvasOperations.h"
 #include "editor/CanvasScrollFrame.h"
 #include "editor/CanvasView.h"
 
@@ -38,6 +40,8 @@ struct Logo {
     ui::UIWindow host;
     CanvasScrollFrame frame;
     CanvasView view{engine.pipeline()};
+    SharedBuffers shared;
+    CanvasOperations operations{view, shared};
     VectorObject* text = nullptr;
 
     Logo()
@@ -88,16 +92,14 @@ struct Logo {
         view.document().objects.selectAll(false);
         text->setSelected(true);
     }
-    // One transparency edit as the colour page makes it: the record first, then the value.
+    // One transparency edit as the object page sends it: the begin phase, then the value.
     void transparencyEdit(int alpha)
     {
-        (void)view.history().pushChangedObject(view.document().objects,
-                                               view.document().objects.indexOf(text));
-        text = static_cast<VectorObject*>(
-            view.document().objects.at(view.document().objects.count() - 1));
-        ColourAdjust colour = text->properties().colour;
-        colour.tint = (colour.tint & 0x00FFFFFFu) | (std::uint32_t(alpha) << 24);
-        text->setColourAdjust(colour);
+        shared.panel.control.changeBegins = 1;
+        view.send(ui::WM_COMMAND, canvasOperation(18), 100);
+        shared.panel.control.changeBegins = 0;
+        shared.panel.object.opacity = alpha;
+        view.send(ui::WM_COMMAND, canvasOperation(18), 100);
     }
     static constexpr float kBlur = 20.0f;
 };

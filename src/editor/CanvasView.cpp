@@ -2,6 +2,7 @@
 
 #include "CanvasMessages.h"
 #include "CanvasScrollFrame.h"
+#include "Publish.h"
 #include "editor/gestures/MoveGesture.h"
 #include "editor/gestures/ProjectiveGesture.h"
 #include "editor/gestures/ResizeGesture.h"
@@ -31,37 +32,6 @@ namespace {
 
 constexpr int kLoadingNoticeId = 1033;
 constexpr int kCannotLoadFileId = 1745;
-
-// What kind of selection the settings panel shows: 0 picture, 1-5 the text modes, 6 shape,
-// 7 group, 8 nothing, 9 several.
-int selectionKind(const ObjectList& objects)
-{
-    const std::vector<LogoObject*> selected = objects.selected();
-    if (selected.empty())
-        return 8;
-    if (selected.size() > 1)
-        return 9;
-    const LogoObject& object = *selected.front();
-    if (object.kind() == ObjectKind::Image)
-        return 0;
-    if (object.kind() == ObjectKind::Group)
-        return 7;
-    const auto& vector = static_cast<const VectorObject&>(object);
-    if (vector.isShape())
-        return 6;
-    switch (vector.textMode()) {
-    case TextMode::Projective:
-        return 2;
-    case TextMode::Circular:
-        return 3;
-    case TextMode::Concave:
-        return 4;
-    case TextMode::Wavy:
-        return 5;
-    default:
-        return 1;
-    }
-}
 
 const QElapsedTimer& steadyClock()
 {
@@ -120,10 +90,17 @@ void CanvasView::publish(bool created)
     table[kAvailabilityEntries] =
         !std::equal(table.begin(), table.begin() + kAvailabilityEntries, m_availability.begin());
     m_availability = table;
+    int kind = selectionKind(m_document.objects);
+    if (m_shared) {
+        const std::optional<float> angle =
+            m_selection.multiSelection() ? std::optional(m_selection.groupAngle()) : std::nullopt;
+        kind = publishSelection(m_document.objects, m_shared->panel, angle);
+        selectPanelPage(m_shared->panel, created, kind, m_rememberedPage);
+    }
     if (m_hooks.published)
         m_hooks.published();
     if (m_hooks.selectionPublished)
-        m_hooks.selectionPublished(selectionKind(m_document.objects), created);
+        m_hooks.selectionPublished(kind, created);
 }
 
 EditContext CanvasView::editContext()

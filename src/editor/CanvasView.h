@@ -4,7 +4,9 @@
 #include "CanvasCursors.h"
 #include "EditCommands.h"
 #include "ObjectFactory.h"
+#include "PanelState.h"
 #include "Selection.h"
+#include "SharedBuffers.h"
 #include "editor/gestures/Gesture.h"
 #include "editor/undo/UndoHistory.h"
 #include "editor/view/CanvasPicture.h"
@@ -49,6 +51,23 @@ public:
     // The decoder of the canvas operations that arrive as WM_COMMAND messages.
     using OperationHandler = std::function<std::int32_t(int operation, std::int32_t argument)>;
     void setOperationHandler(OperationHandler handler) { m_operations = std::move(handler); }
+    // The buffers the publish step writes the selection's properties into; none in tests
+    // that do not look at them.
+    void setSharedBuffers(SharedBuffers* shared) { m_shared = shared; }
+    // The library category of the next drop (the objects page sets it with the drop path).
+    void setDropCategory(const QString& category) { m_dropCategory = category; }
+    [[nodiscard]] const QString& dropCategory() const { return m_dropCategory; }
+    // The plug-in host's part of property code 152.
+    using PluginHook = std::function<bool(ObjectList&, int, const PanelState&)>;
+    void setPluginHook(PluginHook hook) { m_pluginHook = std::move(hook); }
+    [[nodiscard]] const PluginHook& pluginHook() const { return m_pluginHook; }
+    [[nodiscard]] RenderPipeline& pipeline() { return m_pipeline; }
+    // A mouse button is down: the document must not change under the gesture.
+    [[nodiscard]] bool gestureActive() const { return m_buttonDown; }
+    // The colour section the panel opens after an effect reset.
+    void rememberPanelPage(PanelPage page) { m_rememberedPage = page; }
+    [[nodiscard]] EditContext editContext();
+    void tellUser(const QString& text) const { tell(text); }
 
     [[nodiscard]] Document& document() { return m_document; }
     [[nodiscard]] const ViewTransform& view() const { return m_view; }
@@ -134,7 +153,6 @@ private:
     [[nodiscard]] qint64 now() const;
     void applyZoom();
     void applyScrollRanges();
-    [[nodiscard]] EditContext editContext();
     void openContextMenu(QPoint at);
     void tell(const QString& text) const;
     void setCurrentCursor(CanvasCursor cursor);
@@ -150,6 +168,10 @@ private:
     RenderPipeline& m_pipeline;
     Hooks m_hooks;
     OperationHandler m_operations;
+    SharedBuffers* m_shared = nullptr;
+    QString m_dropCategory;
+    PluginHook m_pluginHook;
+    PanelPage m_rememberedPage = PanelPage::None;
     CanvasScrollFrame* m_frame = nullptr;
     Document m_document;
     ViewTransform m_view;

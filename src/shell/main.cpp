@@ -16,6 +16,7 @@ namespace {
 constexpr const char* kUsage = "Usage: emblemist [FILE]\n"
                                "Opens the logo designer, with the project or template FILE if "
                                "given.\n"
+                               "  --grab FILE  write a picture of the window to FILE and end\n"
                                "  --help       this text\n"
                                "  --version    the program's version\n"
                                "For scripts and batch work without a display, see emblemist-cli "

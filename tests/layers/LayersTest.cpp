@@ -39,6 +39,8 @@ const QMap<QString, QStringList> kAllowed{
       QStringLiteral("threed"), QStringLiteral("render"), QStringLiteral("export"),
       QStringLiteral("uikit"), QStringLiteral("editor"), QStringLiteral("shapeeditor"),
       QStringLiteral("updater")}},
+    {QStringLiteral("updater"),
+     {QStringLiteral("platform"), QStringLiteral("gfx"), QStringLiteral("uikit")}},
 };
 
 // Units that hold each other by nature.
