@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QTimer>
 
 using namespace shell;
@@ -142,6 +144,15 @@ TEST_F(CanvasDialogTest, SizesAreClampedToTheUnitsLimitsOnLeavingTheField)
         leave(D::Width);
         EXPECT_EQ(field(D::Width), QString::fromLatin1(c.shown)) << c.typed;
     }
+}
+
+TEST_F(CanvasDialogTest, TheFieldLosingTheFocusConverts)
+{
+    open(CanvasDialogMode::NewLogo);
+    type(D::Height, QStringLiteral("99999"));
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(&dialog->edit(D::Height)->field().lineEdit(), &out);
+    EXPECT_EQ(field(D::Height), QStringLiteral("30000"));
 }
 
 TEST_F(CanvasDialogTest, LowResolutionBecomes72AndSwitchesToPixels)

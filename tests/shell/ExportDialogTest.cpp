@@ -12,8 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 using namespace shell;
 using ui::WM_COMMAND;
@@ -171,4 +174,31 @@ TEST(ExportMessages, FailureIsToldAndNothingIsOpened)
     EXPECT_FALSE(exportWithMessages(nullptr, testPipeline(), document, request));
     EXPECT_EQ(script.messages(), QStringList{formatString(1735, request.targetPath)});
     EXPECT_TRUE(script.opened.isEmpty());
+}
+
+TEST_F(ExportDialogTest, FolderBrowseStartsAtExportsAndAddsTheSlash)
+{
+    open();
+    script.path = QStringLiteral("/pictures/out");
+    dialog->click(E::BrowseFolder);
+    EXPECT_EQ(dialog->text(E::Folder), QStringLiteral("/pictures/out/"));
+    EXPECT_EQ(script.asked.back().text, StringTable::instance().text(7003));
+    EXPECT_EQ(script.asked.back().folder + u'/', platform::exportsFolder());
+}
+
+TEST_F(ExportDialogTest, ReturnInAFieldPressesOkAndEscapeCancels)
+{
+    const auto key = [](QWidget* target, int code) {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+    };
+    open();
+    dialog->edit(E::FileName)->setText(QStringLiteral("keyed"));
+    key(&dialog->edit(E::FileName)->field().lineEdit(), Qt::Key_Return);
+    ASSERT_TRUE(dialog->accepted());
+    EXPECT_TRUE(dialog->request().targetPath.endsWith(QStringLiteral("/keyed.jpg")));
+    open();
+    key(&dialog->edit(E::Folder)->field().lineEdit(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog->exists());
+    EXPECT_FALSE(dialog->accepted());
 }
