@@ -6,6 +6,7 @@
 #include <support/TestFolders.h>
 
 #include <document/Document.h>
+#include <export/Export.h>
 #include <platform/Folders.h>
 #include <platform/StringTable.h>
 #include <uikit/UIComboBox.h>
@@ -165,15 +166,31 @@ TEST(ExportMessages, SuccessTellsThePathAndOpensTheFileWhenAsked)
 
 TEST(ExportMessages, FailureIsToldAndNothingIsOpened)
 {
-    ScriptedPrompts script;
-    ScopedPrompts installed(script);
-    Document document = smallDocument();
-    ExportRequest request = defaultExportRequest();
-    request.openAfterExport = true;
-    request.targetPath = testRoot() + QStringLiteral("/no/such/folder/logo.jpg");
-    EXPECT_FALSE(exportWithMessages(nullptr, testPipeline(), document, request));
-    EXPECT_EQ(script.messages(), QStringList{formatString(1735, request.targetPath)});
-    EXPECT_TRUE(script.opened.isEmpty());
+    struct Case {
+        ExportFormat format;
+        QString target;
+        QString message; // empty: the file's own message
+    };
+    const Case cases[] = {
+        {ExportFormat::Jpeg, testRoot() + QStringLiteral("/no/such/folder/logo.jpg"), {}},
+        // The test program folder has no PDF library: the export's own message is shown.
+        {ExportFormat::Pdf, testRoot() + QStringLiteral("/logo.pdf"),
+         QString::fromLatin1(exporting::kNoPdfLibrary)},
+    };
+    for (const Case& c : cases) {
+        ScriptedPrompts script;
+        ScopedPrompts installed(script);
+        Document document = smallDocument();
+        ExportRequest request = defaultExportRequest();
+        request.format = c.format;
+        request.openAfterExport = true;
+        request.targetPath = c.target;
+        EXPECT_FALSE(exportWithMessages(nullptr, testPipeline(), document, request));
+        EXPECT_EQ(script.messages(),
+                  QStringList{c.message.isEmpty() ? formatString(1735, c.target) : c.message});
+        EXPECT_TRUE(script.opened.isEmpty());
+        EXPECT_FALSE(QFile::exists(c.target));
+    }
 }
 
 TEST_F(ExportDialogTest, FolderBrowseStartsAtExportsAndAddsTheSlash)
