@@ -53,7 +53,11 @@ Application& application()
 
 bool Application::start()
 {
-    m_mainWindow = std::make_unique<MainWindow>(*this);
+    MainWindowServices services{
+        m_engine,          m_fonts,
+        m_shared,          m_options.splashMilliseconds,
+        commandLinePath(), [this](editor::CanvasView& view) { attachCanvas(view); }};
+    m_mainWindow = std::make_unique<MainWindow>(std::move(services));
     return m_mainWindow->build();
 }
 

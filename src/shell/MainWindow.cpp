@@ -1,29 +1,31 @@
 #include "MainWindow.h"
 
-#include "Application.h"
 #include "ProgramInfo.h"
 #include "ShellHelpers.h"
 #include "Splash.h"
-#include "commands/CommandIds.h"
-#include "commands/Menus.h"
-#include "dialogs/CanvasDialog.h"
-#include "dialogs/ExportDialog.h"
-#include "dialogs/NoteDialogs.h"
+#include "editor/SharedBuffers.h"
+#include "render/EngineContext.h"
+#include "render/PrivateFonts.h"
+#include "shell/commands/CommandIds.h"
+#include "shell/commands/Menus.h"
+#include "shell/dialogs/CanvasDialog.h"
+#include "shell/dialogs/ExportDialog.h"
+#include "shell/dialogs/NoteDialogs.h"
 
 #include "document/ObjectList.h"
+#include "document/VectorObject.h"
 #include "export/Export.h"
 #include "platform/Folders.h"
 #include "platform/IniFile.h"
 #include "platform/PathUtil.h"
 #include "platform/Settings.h"
 #include "platform/StringTable.h"
-#include "document/VectorObject.h"
 #include "render/RenderPipeline.h"
 #include "uikit/UIEdit.h"
-#include "updater/ScheduleFile.h"
-#include "updater/UpdaterLauncher.h"
 #include "uikit/UIKeys.h"
 #include "uikit/UITheme.h"
+#include "updater/ScheduleFile.h"
+#include "updater/UpdaterLauncher.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -33,6 +35,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QScreen>
 #include <QTextEdit>
 #include <QUrl>
 
@@ -56,16 +59,21 @@ struct AppButton {
 };
 
 constexpr AppButton kLogoButtons[] = {
-    {1000, "app_new.bmp", 1000},    {0, nullptr, 0},
-    {1001, "app_open.bmp", 1001},   {1002, "app_save.bmp", 1002},
-    {0, nullptr, 0},                {1005, "app_print.bmp", 1003},
-    {1004, "app_export.bmp", 1004}, {0, nullptr, 0},
-    {1104, "app_canvas.bmp", 1005}, {0, nullptr, 0},
+    {1000, "app_new.bmp", 1000},
+    {0, nullptr, 0},
+    {1001, "app_open.bmp", 1001},
+    {1002, "app_save.bmp", 1002},
+    {0, nullptr, 0},
+    {1005, "app_print.bmp", 1003},
+    {1004, "app_export.bmp", 1004},
+    {0, nullptr, 0},
+    {1104, "app_canvas.bmp", 1005},
+    {0, nullptr, 0},
     {1500, "app_full_screen.bmp", 1009},
 };
 constexpr AppButton kBrowserButtons[] = {
-    {5000, "ie_back.bmp", 1010},  {5001, "ie_forward.bmp", 1011}, {0, nullptr, 0},
-    {5003, "ie_stop.bmp", 1013},  {5002, "ie_refresh.bmp", 1012}, {0, nullptr, 0},
+    {5000, "ie_back.bmp", 1010}, {5001, "ie_forward.bmp", 1011}, {0, nullptr, 0},
+    {5003, "ie_stop.bmp", 1013}, {5002, "ie_refresh.bmp", 1012}, {0, nullptr, 0},
     {5004, "ie_home.bmp", 1014},
 };
 constexpr AppButton kShapeButtons[] = {
@@ -78,8 +86,7 @@ constexpr AppButton kShapeButtons[] = {
 constexpr int kToolBarIds[4] = {cmd::kLogoToolBar, cmd::kTemplatesToolBar, cmd::kOnlineToolBar,
                                 cmd::kShapeToolBar};
 
-template <std::size_t N>
-void fill(ui::UIWindowToolBar& bar, const AppButton (&buttons)[N])
+template <std::size_t N> void fill(ui::UIWindowToolBar& bar, const AppButton (&buttons)[N])
 {
     const StringTable& strings = StringTable::instance();
     int separator = -1;
@@ -121,11 +128,11 @@ bool isEditField(QObject* object)
 
 } // namespace
 
-MainWindow::MainWindow(Application& application)
-    : m_application(application),
+MainWindow::MainWindow(MainWindowServices services)
+    : m_services(std::move(services)),
       m_menuBar(std::make_unique<ui::UIWindowMenuBar>(cmd::kMenuBar, logoEditorMenu())),
       m_tabs(std::make_unique<ui::UIWindowTabBar>(cmd::kTabBar)),
-      m_logoEditor(std::make_unique<LogoEditorWorkspace>(application.engine().pipeline()))
+      m_logoEditor(std::make_unique<LogoEditorWorkspace>(m_services.engine.pipeline()))
 {
     for (std::size_t i = 0; i < m_toolBars.size(); ++i)
         m_toolBars[i] = std::make_unique<ui::UIWindowToolBar>(kToolBarIds[i]);
@@ -156,11 +163,11 @@ ui::UIResult MainWindow::onCreate(const ui::UIMessage& m)
 {
     if (UIWindowApp::onCreate(m) == -1)
         return -1;
-    const int splashTime = m_application.options().splashMilliseconds;
+    const int splashTime = m_services.splashMilliseconds;
     std::unique_ptr<Splash> splash;
     if (splashTime > 0)
         splash = std::make_unique<Splash>();
-    m_application.fonts().addProgramFontsOnDemand();
+    m_services.fonts.addProgramFontsOnDemand();
     m_rulersVisible = readFlag(kRulersKey, 1);
     m_infoVisible = readFlag(kInfoTextKey, 1);
     platform::writeSettingInt(platform::kSettingsSection, kRulersKey, m_rulersVisible);
@@ -198,7 +205,8 @@ void MainWindow::createChildren()
     (void)m_online.create(this, QString());
 
     editor::CanvasView& view = canvas();
-    m_application.attachCanvas(view);
+    if (m_services.attachCanvas)
+        m_services.attachCanvas(view);
     m_client = std::make_unique<CanvasClient>(view);
     CanvasArea& area = m_logoEditor->canvasArea();
     area.setRulersVisible(m_rulersVisible);
@@ -231,7 +239,7 @@ void MainWindow::fillToolBars()
 
 ui::UIResult MainWindow::onAfterCreate(const ui::UIMessage& m)
 {
-    if (!m_application.commandLinePath().isEmpty())
+    if (!m_services.commandLinePath.isEmpty())
         post(ui::WM_COMMAND, cmd::kOpenCommandLine, 0);
     return UIWindowApp::onAfterCreate(m);
 }
@@ -250,7 +258,7 @@ void MainWindow::warmUp3D()
     Object3DSettings settings = text.settings3D();
     settings.enabled = 1;
     text.setSettings3D(settings);
-    (void)m_application.engine().pipeline().prepare(text);
+    (void)m_services.engine.pipeline().prepare(text);
 }
 
 void MainWindow::writeProgramPath()
@@ -322,6 +330,7 @@ void MainWindow::showWorkspace(int id)
     for (auto& bar : m_toolBars)
         bar->hideWindow();
     loadAccelerators(chosen->accelerators);
+    m_keys = ui::UIAcceleratorTable::load(chosen->accelerators);
     m_toolBars[std::size_t(chosen->toolBar)]->showWindow();
     m_menuBar->setMenu(id == cmd::kShapeEditor ? shapeEditorMenu() : logoEditorMenu());
     if (id == cmd::kLogoEditor && m_infoVisible)
@@ -355,10 +364,11 @@ ui::UIResult MainWindow::onCommand(const ui::UIMessage& m)
     case cmd::kOnlineToolBar:
     case cmd::kShapeToolBar:
         if (ui::UIWindow* active = ui::UIWindow::fromHandle(
-                m_active == cmd::kLogoEditor ? m_logoEditor->handle()
-                                             : (m_active == cmd::kShapeEditor ? m_shapeEditor.handle()
-                                                : m_active == cmd::kTemplates ? m_templates.handle()
-                                                                              : m_online.handle())))
+                m_active == cmd::kLogoEditor
+                    ? m_logoEditor->handle()
+                    : (m_active == cmd::kShapeEditor ? m_shapeEditor.handle()
+                       : m_active == cmd::kTemplates ? m_templates.handle()
+                                                     : m_online.handle())))
             active->post(ui::WM_COMMAND, std::uint32_t(high), 0);
         return 0;
     case cmd::kTabBar:
@@ -392,10 +402,9 @@ void MainWindow::keyCommand(int command)
                 dispatch(cmd::kFullScreen);
                 return;
             }
-            const bool refused = (command >= 1000 && command <= 1006) ||
-                                 (command >= 1028 && command <= 1031) ||
-                                 command == cmd::kOpenCommandLine ||
-                                 command == cmd::kShowShapeEditor;
+            const bool refused =
+                (command >= 1000 && command <= 1006) || (command >= 1028 && command <= 1031) ||
+                command == cmd::kOpenCommandLine || command == cmd::kShowShapeEditor;
             if (refused) {
                 beep();
                 return;
@@ -480,13 +489,13 @@ bool MainWindow::dispatch(int command)
         startUpdater(command == cmd::kUpdateSettings);
         return true;
     case cmd::kCanvasSettings: {
-        CanvasSetup setup = m_application.shared().canvasSetup;
+        CanvasSetup setup = m_services.shared.canvasSetup;
         QString path = projectPath();
         CanvasDisplay display{m_rulersVisible, m_infoVisible};
         if (!runCanvasDialog(this, CanvasDialogMode::Edit, path, setup, display))
             return false;
         showWorkspace(cmd::kLogoEditor);
-        m_application.shared().canvasSetup = setup;
+        m_services.shared.canvasSetup = setup;
         m_rulersVisible = display.rulers;
         m_infoVisible = display.infoText;
         m_logoEditor->canvasArea().setRulersVisible(m_rulersVisible);
@@ -498,16 +507,53 @@ bool MainWindow::dispatch(int command)
         return true;
     }
     case cmd::kFullScreen:
-        // Full-screen editing is the logo editor's; it takes the canvas area out of the window.
         if (m_active != cmd::kLogoEditor)
             return false;
-        return false;
+        if (m_fullScreen)
+            leaveFullScreen();
+        else
+            enterFullScreen();
+        return true;
     case cmd::kOpenCommandLine:
         openCommandLineProject();
         return true;
     default:
         return false;
     }
+}
+
+void MainWindow::enterFullScreen()
+{
+    CanvasArea& area = m_logoEditor->canvasArea();
+    QRect desktop(0, 0, 1024, 768);
+    if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
+        desktop = screen->geometry();
+    m_fullScreen = true;
+    CanvasArea::FullScreenParts parts;
+    parts.settings = &m_logoEditor->settingsPanel();
+    parts.library = &m_logoEditor->libraryPanel();
+    parts.leave = [this] { post(ui::WM_COMMAND, cmd::kFullScreen, 0); };
+    area.enterFullScreen(parts, desktop);
+    area.setWindowTitle(windowTitleText());
+    hideWindow();
+    canvas().editCommand(cmd::kZoomOneToOne);
+    int skipNote = 0;
+    if (!platform::readSettingInt(platform::kSettingsSection, QStringLiteral("FullScreen"),
+                                  skipNote) ||
+        skipNote != 1)
+        showFullScreenNote(&area);
+}
+
+void MainWindow::leaveFullScreen()
+{
+    m_fullScreen = false;
+    CanvasArea& area = m_logoEditor->canvasArea();
+    area.leaveFullScreen(*m_logoEditor);
+    showWindow();
+    m_logoEditor->layout();
+    layoutChildren();
+    setFocus();
+    canvas().editCommand(cmd::kFitToScreen);
 }
 
 void MainWindow::startUpdater(bool setup)
@@ -574,19 +620,19 @@ void MainWindow::published()
 
 QString MainWindow::projectPath() const
 {
-    return m_application.shared().documentPath.text();
+    return m_services.shared.documentPath.text();
 }
 
 void MainWindow::setProjectPath(const QString& path)
 {
-    m_application.shared().documentPath.setTextTruncated(path);
+    m_services.shared.documentPath.setTextTruncated(path);
 }
 
 QString MainWindow::windowTitleText() const
 {
     const QString path = projectPath();
-    const QString name =
-        path.isEmpty() ? StringTable::instance().text(kUntitledId) : QFileInfo(path).completeBaseName();
+    const QString name = path.isEmpty() ? StringTable::instance().text(kUntitledId)
+                                        : QFileInfo(path).completeBaseName();
     return QStringLiteral("%1 : %2").arg(QString::fromLatin1(kApplicationTitle), name);
 }
 
@@ -632,7 +678,7 @@ bool MainWindow::newLogo()
     }
     showWorkspace(cmd::kLogoEditor);
     setProjectPath(path);
-    m_application.shared().canvasSetup = setup;
+    m_services.shared.canvasSetup = setup;
     m_rulersVisible = display.rulers;
     m_infoVisible = display.infoText;
     m_logoEditor->canvasArea().setRulersVisible(m_rulersVisible);
@@ -692,7 +738,7 @@ bool MainWindow::saveAs()
 
 void MainWindow::openCommandLineProject()
 {
-    const QString path = m_application.commandLinePath();
+    const QString path = m_services.commandLinePath;
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
     setProjectPath(path);
@@ -705,6 +751,19 @@ void MainWindow::openCommandLineProject()
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // While full screen the canvas area is a window of its own; its keys are still the
+    // program's commands.
+    if (m_fullScreen && event->type() == QEvent::KeyPress && m_keys) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == &m_logoEditor->canvasArea() &&
+            !isEditField(QApplication::focusWidget())) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (const std::optional<int> command = m_keys->command(key->keyCombination())) {
+                keyCommand(*command);
+                return true;
+            }
+        }
+    }
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget || widget->window() != this)

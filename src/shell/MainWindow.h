@@ -2,8 +2,8 @@
 
 #include "CanvasClient.h"
 #include "InfoBar.h"
-#include "panels/PanelWindow.h"
-#include "workspaces/LogoEditorWorkspace.h"
+#include "shell/panels/PanelWindow.h"
+#include "shell/workspaces/LogoEditorWorkspace.h"
 
 #include "uikit/UIWindowApp.h"
 #include "uikit/UIWindowMenuBar.h"
@@ -12,18 +12,35 @@
 #include <QElapsedTimer>
 
 #include <array>
+#include <functional>
 #include <memory>
+
+class EngineContext;
+class PrivateFonts;
+
+namespace editor {
+struct SharedBuffers;
+}
 
 namespace shell {
 
-class Application;
+// What the main window needs of the program around it.
+struct MainWindowServices {
+    EngineContext& engine;
+    PrivateFonts& fonts;
+    editor::SharedBuffers& shared;
+    int splashMilliseconds = 4000;
+    QString commandLinePath; // one project path from the command line, or empty
+    // Connects the canvas to the shared buffers once the canvas exists.
+    std::function<void(editor::CanvasView&)> attachCanvas;
+};
 
 // The program's one top-level window: the skinned frame with the menu bar, one tool bar per
 // workspace, the workspace tabs, the canvas info bar and the four workspaces. It routes every
 // menu command, key and tool-bar click: document commands to the canvas, the rest here.
 class MainWindow final : public ui::UIWindowApp {
 public:
-    explicit MainWindow(Application& application);
+    explicit MainWindow(MainWindowServices services);
     ~MainWindow() override;
 
     // Creates the window (the splash shows meanwhile) and its children.
@@ -84,9 +101,11 @@ private:
     void startUpdater(bool setup);
     void openCommandLineProject();
     void warmUp3D();
+    void enterFullScreen();
+    void leaveFullScreen();
     void writeProgramPath();
 
-    Application& m_application;
+    MainWindowServices m_services;
     std::unique_ptr<ui::UIWindowMenuBar> m_menuBar;
     std::array<std::unique_ptr<ui::UIWindowToolBar>, 4> m_toolBars; // 2011, 2012, 2013, 2015
     std::unique_ptr<ui::UIWindowTabBar> m_tabs;
@@ -101,6 +120,7 @@ private:
     bool m_infoVisible = true;
     bool m_rulersVisible = true;
     QString m_previousPath;
+    std::optional<ui::UIAcceleratorTable> m_keys; // the active workspace's table
 };
 
 } // namespace shell

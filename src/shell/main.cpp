@@ -45,15 +45,14 @@ int main(int argc, char** argv)
             return 0;
         }
         if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("%s %s\n", shell::kApplicationTitle,
-                        qPrintable(shell::programVersion()));
+            std::printf("%s %s\n", shell::kApplicationTitle, qPrintable(shell::programVersion()));
             return 0;
         }
     }
     if (!hasDisplay()) {
         std::fputs("emblemist: no display to open a window on (neither DISPLAY nor "
-                    "WAYLAND_DISPLAY is set); use emblemist-cli for work without one.\n",
-                    stderr);
+                   "WAYLAND_DISPLAY is set); use emblemist-cli for work without one.\n",
+                   stderr);
         return 1;
     }
     return shell::runDesigner(argc, argv);

@@ -25,11 +25,11 @@ UIMenuItem sub(const char* text, std::vector<UIMenuItem> items)
 
 UIMenuItem fileMenu()
 {
-    return sub("&File", {entry("&New logo...\tCtrl+N", 1000), entry("&Open...\tCtrl+O", 1001),
-                         separator(), entry("&Save\tCtrl+S", 1002), entry("Save &as...", 1003),
-                         separator(), entry("&Export as picture...\tCtrl+E", 1004), separator(),
-                         entry("&Print...\tCtrl+P", 1005), separator(),
-                         entry("E&xit\tAlt+F4", 1006)});
+    return sub("&File",
+               {entry("&New logo...\tCtrl+N", 1000), entry("&Open...\tCtrl+O", 1001), separator(),
+                entry("&Save\tCtrl+S", 1002), entry("Save &as...", 1003), separator(),
+                entry("&Export as picture...\tCtrl+E", 1004), separator(),
+                entry("&Print...\tCtrl+P", 1005), separator(), entry("E&xit\tAlt+F4", 1006)});
 }
 
 UIMenuItem zoomMenu()
@@ -48,26 +48,33 @@ UIMenuItem alignMenu()
 
 std::vector<UIMenuItem> editHead()
 {
-    return {entry("&Undo\tCtrl+Z", 1007), entry("&Redo\tCtrl+Y", 1008), separator(),
-            entry("Cu&t\tCtrl+X", 1009),  entry("&Copy\tCtrl+C", 1010), entry("&Paste\tCtrl+V", 1011),
-            separator(),                  entry("&Delete\tDel", 1012),  separator(),
+    return {entry("&Undo\tCtrl+Z", 1007),
+            entry("&Redo\tCtrl+Y", 1008),
+            separator(),
+            entry("Cu&t\tCtrl+X", 1009),
+            entry("&Copy\tCtrl+C", 1010),
+            entry("&Paste\tCtrl+V", 1011),
+            separator(),
+            entry("&Delete\tDel", 1012),
+            separator(),
             entry("Select &all\tCtrl+A", 1013)};
 }
 
 UIMenuItem viewMenu()
 {
-    return sub("&View", {entry("&Logo editor\tCtrl+F2", 1028), entry("&Shape editor\tCtrl+F5", 1700),
-                         entry("&Templates\tCtrl+F3", 1029),
-                         entry("&Online resources\tCtrl+F4", 1030), separator(),
-                         entry("&Full screen\tF11", 1500)});
+    return sub("&View",
+               {entry("&Logo editor\tCtrl+F2", 1028), entry("&Shape editor\tCtrl+F5", 1700),
+                entry("&Templates\tCtrl+F3", 1029), entry("&Online resources\tCtrl+F4", 1030),
+                separator(), entry("&Full screen\tF11", 1500)});
 }
 
 UIMenuItem helpMenu()
 {
-    return sub("&Help", {entry("&Help topics\tF1", 1031), separator(), entry("Emblemist on the &web", 1033),
-                         separator(), entry("Automatic &update settings...", 1035),
-                         entry("&Check for updates now", 1036), separator(),
-                         entry("&About Emblemist...", 1034)});
+    return sub("&Help",
+               {entry("&Help topics\tF1", 1031), separator(), entry("Emblemist on the &web", 1033),
+                separator(), entry("Automatic &update settings...", 1035),
+                entry("&Check for updates now", 1036), separator(),
+                entry("&About Emblemist...", 1034)});
 }
 
 } // namespace
@@ -76,7 +83,8 @@ std::vector<UIMenuItem> logoEditorMenu()
 {
     std::vector<UIMenuItem> edit = editHead();
     edit.push_back(separator());
-    edit.push_back(sub("&Lock", {entry("&Lock\tCtrl+L", 1014), entry("&Unlock all\tCtrl+K", 1015)}));
+    edit.push_back(
+        sub("&Lock", {entry("&Lock\tCtrl+L", 1014), entry("&Unlock all\tCtrl+K", 1015)}));
     edit.push_back(sub("&Hide", {entry("&Hide\tCtrl+H", 1016), entry("&Show all\tCtrl+U", 1017)}));
     edit.push_back(separator());
     edit.push_back(alignMenu());

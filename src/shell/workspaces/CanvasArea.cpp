@@ -118,6 +118,11 @@ void CanvasArea::setRulersVisible(bool visible)
 
 QRect CanvasArea::viewArea() const
 {
+    if (m_fullScreen) {
+        // The frame takes 23 pixels at the top, left and right; the tool bar is in its holder.
+        const int f = kFullScreenFrame;
+        return clientRect().adjusted(f, f, -f, -8);
+    }
     const int w = clientRect().width(), h = clientRect().height();
     const int length = m_toolBar->naturalLength();
     const int thickness = ui::metric::toolBarHeight;
@@ -139,6 +144,14 @@ void CanvasArea::layout()
 {
     if (!exists())
         return;
+    if (m_fullScreen) {
+        QRect area = viewArea();
+        if (m_rulers)
+            area.adjust(kRulerBand, kRulerBand, 0, 0);
+        m_frame.moveWindow(area.x(), area.y(), std::max(0, area.width()),
+                           std::max(0, area.height()));
+        return;
+    }
     const int w = clientRect().width(), h = clientRect().height();
     const int length = m_toolBar->naturalLength();
     const int thickness = ui::metric::toolBarHeight;
@@ -188,8 +201,7 @@ void CanvasArea::updateButtons(const editor::AvailabilityTable& table)
         if (button.command == 0)
             continue;
         const int entry = editor::availabilityIndex(button.command);
-        m_toolBar->setItemEnabled(button.command,
-                                  entry < 0 || table[std::size_t(entry)] != 0);
+        m_toolBar->setItemEnabled(button.command, entry < 0 || table[std::size_t(entry)] != 0);
     }
 }
 
@@ -215,6 +227,20 @@ void CanvasArea::paint(ui::UIPaintDC& dc)
     QPainter& painter = *dc.painter();
     const ui::UITheme& theme = ui::theme();
     painter.fillRect(clientRect(), theme.colour(ui::ThemeColour::DrawParentBack));
+    if (m_fullScreen) {
+        const int f = kFullScreenFrame, w = clientRect().width(), h = clientRect().height();
+        const QColor frame = theme.colour(ui::ThemeColour::ToolbarMouseOnBack);
+        painter.fillRect(QRect(0, 0, w, f), frame);
+        painter.fillRect(QRect(0, 0, f, h), frame);
+        painter.fillRect(QRect(w - f, 0, f, h), frame);
+        const QRect box = closeBox();
+        painter.fillRect(box, m_fullScreen->closePressed
+                                  ? theme.colour(ui::ThemeColour::ToolbarMouseDownBack)
+                                  : theme.colour(ui::ThemeColour::ToolbarMouseUpBack));
+        painter.setPen(QPen(theme.colour(ui::ThemeColour::ToolbarText), 2));
+        painter.drawLine(box.center() + QPoint(-5, -5), box.center() + QPoint(5, 5));
+        painter.drawLine(box.center() + QPoint(-5, 5), box.center() + QPoint(5, -5));
+    }
     if (!m_rulers)
         return;
     const editor::RulerBands bands = rulerBands();
@@ -224,8 +250,226 @@ void CanvasArea::paint(ui::UIPaintDC& dc)
     painter.setPen(theme.colour(ui::ThemeColour::DrawParentLine));
     painter.drawLine(bands.horizontal.bottomLeft() - QPoint(kRulerBand, 0),
                      bands.horizontal.bottomRight());
-    painter.drawLine(bands.vertical.topRight() - QPoint(0, kRulerBand), bands.vertical.bottomRight());
+    painter.drawLine(bands.vertical.topRight() - QPoint(0, kRulerBand),
+                     bands.vertical.bottomRight());
     m_view.drawRulers(painter, bands);
+}
+
+} // namespace shell
+
+namespace shell {
+
+namespace {
+
+// A borderless window that holds one part of the logo editor while the canvas is full screen.
+std::unique_ptr<ui::UIWindow> makeHolder(ui::UIWindow& owner, ui::UIWindow& part, const QRect& at)
+{
+    auto holder = std::make_unique<ui::UIWindow>();
+    if (!holder->create(nullptr, QString(), 0))
+        return nullptr;
+    holder->setParent(&owner, Qt::Tool | Qt::FramelessWindowHint);
+    part.setParent(holder.get());
+    part.moveWindow(0, 0, at.width(), at.height());
+    part.showWindow();
+    holder->setGeometry(at);
+    return holder;
+}
+
+} // namespace
+
+void CanvasArea::enterFullScreen(FullScreenParts parts, const QRect& desktop)
+{
+    if (m_fullScreen || !parts.settings || !parts.library)
+        return;
+    FullScreenState state;
+    state.parts = parts;
+    state.dock = m_dock;
+    state.settingsRect = QRect(parts.settings->mapToGlobal(QPoint(0, 0)), parts.settings->size());
+    state.libraryRect = QRect(parts.library->mapToGlobal(QPoint(0, 0)), parts.library->size());
+    m_fullScreen.emplace(std::move(state));
+    setDock(Dock::Top);
+    setParent(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    setGeometry(desktop);
+    setMouseTracking(true);
+    show();
+    FullScreenState& fs = *m_fullScreen;
+    const int length = m_toolBar->naturalLength();
+    const int thickness = ui::metric::toolBarHeight;
+    fs.holders[0] = makeHolder(
+        *this, *m_toolBar,
+        QRect(desktop.x() + (desktop.width() - length) / 2, desktop.y() + 18, length, thickness));
+    const int panelHeight = std::max(615, int(desktop.height() / 1.25));
+    const int top = desktop.y() + (desktop.height() - panelHeight) / 2;
+    fs.holders[1] =
+        makeHolder(*this, *parts.settings, QRect(desktop.x() + 16, top, 188, panelHeight));
+    fs.holders[2] =
+        makeHolder(*this, *parts.library, QRect(desktop.right() + 1 - 134, top, 118, panelHeight));
+    for (auto& holder : fs.holders)
+        if (holder)
+            holder->show();
+    layout();
+    setTimer(kHideTimer, 500);
+}
+
+void CanvasArea::leaveFullScreen(ui::UIWindow& workspace)
+{
+    if (!m_fullScreen)
+        return;
+    FullScreenState state = std::move(*m_fullScreen);
+    m_fullScreen.reset();
+    for (const std::uint32_t timer : {kHoverTimer, kLeaveTimer, kHideTimer})
+        killWindowTimer(timer);
+    m_toolBar->setParent(this);
+    m_toolBar->showWindow();
+    state.parts.settings->setParent(&workspace);
+    state.parts.library->setParent(&workspace);
+    state.parts.settings->showWindow();
+    state.parts.library->showWindow();
+    for (auto& holder : state.holders)
+        if (holder)
+            holder->destroyWindow();
+    setParent(&workspace, Qt::Widget);
+    show();
+    setDock(state.dock);
+}
+
+QRect CanvasArea::hotZone(int zone) const
+{
+    const int w = clientRect().width(), h = clientRect().height();
+    const int shown = m_fullScreen ? m_fullScreen->shown : 0;
+    const int height = std::max(615, int(h / 1.25)) + 8;
+    const int top = (h - height) / 2;
+    switch (zone) {
+    case 1:
+        return QRect(w / 2 - 214, 0, 428, shown == 1 ? 66 : 16);
+    case 2: {
+        const int left = w - (shown == 2 ? 134 : 16);
+        return QRect(left, top, w - left, height);
+    }
+    case 3:
+        return QRect(0, top, shown == 3 ? 204 : 16, height);
+    default:
+        return {};
+    }
+}
+
+int CanvasArea::hotZoneAt(QPoint point) const
+{
+    for (const int zone : {1, 3, 2})
+        if (hotZone(zone).contains(point))
+            return zone;
+    return 0;
+}
+
+QRect CanvasArea::closeBox() const
+{
+    return QRect(clientRect().width() - 22, 0, 22, 22);
+}
+
+void CanvasArea::showZone(int zone)
+{
+    FullScreenState& fs = *m_fullScreen;
+    fs.shown = zone;
+    // Zones 1, 2, 3 show the tool bar, the library and the settings panel.
+    const int holder = zone == 1 ? 0 : zone == 2 ? 2 : 1;
+    if (fs.holders[std::size_t(holder)])
+        fs.holders[std::size_t(holder)]->showWindow();
+}
+
+void CanvasArea::hideZones()
+{
+    FullScreenState& fs = *m_fullScreen;
+    fs.shown = 0;
+    for (auto& holder : fs.holders)
+        if (holder)
+            holder->hideWindow();
+}
+
+ui::UIResult CanvasArea::onMouseMove(const ui::UIMessage& m)
+{
+    if (!m_fullScreen)
+        return 0;
+    FullScreenState& fs = *m_fullScreen;
+    if (fs.shown == 0 && !hasTimer(kHoverTimer)) {
+        if (const int zone = hotZoneAt(ui::pointOf(m))) {
+            fs.hovered = zone;
+            killWindowTimer(kLeaveTimer);
+            hideZones();
+            setTimer(kHoverTimer, 150);
+        }
+    }
+    return 0;
+}
+
+ui::UIResult CanvasArea::onTimer(const ui::UIMessage& m)
+{
+    if (!m_fullScreen)
+        return 0;
+    FullScreenState& fs = *m_fullScreen;
+    const QPoint pointer = mapFromGlobal(QCursor::pos()) - clientOrigin();
+    switch (m.wParam) {
+    case kHideTimer:
+        killWindowTimer(kHideTimer);
+        hideZones();
+        break;
+    case kHoverTimer:
+        killWindowTimer(kHoverTimer);
+        if (hotZone(fs.hovered).contains(pointer)) {
+            showZone(fs.hovered);
+            fs.ticksOutside = 0;
+            setTimer(kLeaveTimer, 250);
+        }
+        break;
+    case kLeaveTimer: {
+        if (QWidget::mouseGrabber())
+            break;
+        // Over the panel itself counts as inside its zone.
+        bool inside = hotZone(fs.shown).contains(pointer);
+        const int holder = fs.shown == 1 ? 0 : fs.shown == 2 ? 2 : 1;
+        if (fs.shown && fs.holders[std::size_t(holder)])
+            inside = inside || fs.holders[std::size_t(holder)]->geometry().contains(QCursor::pos());
+        fs.ticksOutside = inside ? 0 : fs.ticksOutside + 1;
+        if (fs.ticksOutside >= 3) {
+            hideZones();
+            killWindowTimer(kLeaveTimer);
+            update();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return 0;
+}
+
+ui::UIResult CanvasArea::onLButtonDown(const ui::UIMessage& m)
+{
+    if (m_fullScreen && closeBox().contains(ui::pointOf(m))) {
+        m_fullScreen->closePressed = true;
+        setCapture();
+        update(closeBox());
+    }
+    return 0;
+}
+
+ui::UIResult CanvasArea::onLButtonUp(const ui::UIMessage& m)
+{
+    if (!m_fullScreen || !m_fullScreen->closePressed)
+        return 0;
+    m_fullScreen->closePressed = false;
+    releaseCapture();
+    update(closeBox());
+    if (closeBox().contains(ui::pointOf(m)) && m_fullScreen->parts.leave)
+        m_fullScreen->parts.leave();
+    return 0;
+}
+
+ui::UIResult CanvasArea::onClose(const ui::UIMessage&)
+{
+    // Closing the full-screen canvas leaves full screen; nothing else closes.
+    if (m_fullScreen && m_fullScreen->parts.leave)
+        m_fullScreen->parts.leave();
+    return 0;
 }
 
 } // namespace shell

@@ -4,6 +4,11 @@
 #include "editor/CanvasView.h"
 #include "uikit/UIWindowToolBar.h"
 
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
 class RenderPipeline;
 
 namespace shell {
@@ -34,11 +39,37 @@ public:
 
     static constexpr int kRulerBand = 16;
 
+    // Full-screen editing: the area covers the desktop on its own, with a frame and a close box;
+    // the tool bar and the two panels wait in holders that show while the pointer rests in
+    // their hot zones. `panels` are the settings and library panels.
+    struct FullScreenParts {
+        ui::UIWindow* settings = nullptr;
+        ui::UIWindow* library = nullptr;
+        std::function<void()> leave; // the close box or a close of the area
+    };
+    void enterFullScreen(FullScreenParts parts, const QRect& desktop);
+    // Puts the parts back into `workspace` and the area under it again.
+    void leaveFullScreen(ui::UIWindow& workspace);
+    [[nodiscard]] bool isFullScreen() const { return m_fullScreen.has_value(); }
+    // The hot zone under a point (1 top, 2 right, 3 left; 0 none) as the area is now.
+    [[nodiscard]] int hotZoneAt(QPoint point) const;
+    [[nodiscard]] QRect hotZone(int zone) const;
+    [[nodiscard]] int shownZone() const { return m_fullScreen ? m_fullScreen->shown : 0; }
+    static constexpr std::uint32_t kHoverTimer = 1000;
+    static constexpr std::uint32_t kLeaveTimer = 1001;
+    static constexpr std::uint32_t kHideTimer = 1002;
+    static constexpr int kFullScreenFrame = 23;
+
 protected:
     ui::UIResult onCreate(const ui::UIMessage& m) override;
     ui::UIResult onDestroy(const ui::UIMessage& m) override;
     ui::UIResult onSize(const ui::UIMessage& m) override;
     ui::UIResult onCommand(const ui::UIMessage& m) override;
+    ui::UIResult onMouseMove(const ui::UIMessage& m) override;
+    ui::UIResult onLButtonDown(const ui::UIMessage& m) override;
+    ui::UIResult onLButtonUp(const ui::UIMessage& m) override;
+    ui::UIResult onTimer(const ui::UIMessage& m) override;
+    ui::UIResult onClose(const ui::UIMessage& m) override;
     void paint(ui::UIPaintDC& dc) override;
 
 private:
@@ -48,8 +79,25 @@ private:
     std::unique_ptr<ui::UIWindowToolBar> m_toolBar;
     editor::CanvasScrollFrame m_frame;
     editor::CanvasView m_view;
+    [[nodiscard]] QRect closeBox() const;
+    void showZone(int zone);
+    void hideZones();
+
+    struct FullScreenState {
+        FullScreenParts parts;
+        Dock dock = Dock::Top;
+        QRect settingsRect;
+        QRect libraryRect;
+        std::array<std::unique_ptr<ui::UIWindow>, 3> holders; // tool bar, settings, library
+        int hovered = 0;                                      // the zone the hover timer waits on
+        int shown = 0;
+        int ticksOutside = 0;
+        bool closePressed = false;
+    };
+
     Dock m_dock = Dock::Top;
     bool m_rulers = true;
+    std::optional<FullScreenState> m_fullScreen;
 };
 
 } // namespace shell
