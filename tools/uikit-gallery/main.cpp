@@ -1,7 +1,11 @@
 // Shows the skinned frame and every toolkit piece in each of its states, for review and
 // screenshots. "--grab FILE" writes a picture of the window and exits; "--scale N" sets the
-// display scale.
+// display scale; "--dialogs" adds the program's dialogs, each in a window of its own (grabbed
+// beside FILE as FILE-<dialog>.png).
 
+#include <shell/dialogs/CanvasDialog.h>
+#include <shell/dialogs/ExportDialog.h>
+#include <shell/dialogs/NoteDialogs.h>
 #include <uikit/UIComboBox.h>
 #include <uikit/UIEdit.h>
 #include <uikit/UIPaintDC.h>
@@ -463,9 +467,65 @@ private:
     UIWindowStatusBar* m_status = nullptr;
 };
 
+namespace {
+
+struct ShownDialog {
+    QString name;
+    std::unique_ptr<shell::DialogFrame> dialog;
+};
+
+// Every document dialog, opened without a modal loop so they can be looked at side by side.
+std::vector<ShownDialog> openDialogs()
+{
+    using namespace shell;
+    std::vector<ShownDialog> shown;
+    shown.push_back({QStringLiteral("canvas-new"),
+                     std::make_unique<CanvasDialog>(CanvasDialogMode::NewLogo, defaultCanvasSetup(),
+                                                    CanvasDisplay{})});
+    CanvasSetup coloured = defaultCanvasSetup();
+    coloured.background = int(CanvasBackground::Colour);
+    coloured.colour = 0x3C8CF0; // orange, as 0x00BBGGRR
+    coloured.gridVisible = 1;
+    coloured.snap = 1;
+    shown.push_back({QStringLiteral("canvas-edit"),
+                     std::make_unique<CanvasDialog>(CanvasDialogMode::Edit, coloured,
+                                                    CanvasDisplay{true, false})});
+    shown.push_back(
+        {QStringLiteral("export"),
+         std::make_unique<ExportDialog>(QStringLiteral("/logos/Bakery.qzl"), QSize(1200, 800))});
+    for (int resource : {NoteDialog::kFullScreenResource, NoteDialog::kSavedShapeResource,
+                         NoteDialog::kShapeSavedResource})
+        shown.push_back(
+            {QStringLiteral("note-%1").arg(resource), std::make_unique<NoteDialog>(resource)});
+    shown.push_back({QStringLiteral("about"), std::make_unique<AboutBox>()});
+    const int resources[] = {CanvasDialog::kNewResource,
+                             CanvasDialog::kEditResource,
+                             ExportDialog::kResource,
+                             NoteDialog::kFullScreenResource,
+                             NoteDialog::kSavedShapeResource,
+                             NoteDialog::kShapeSavedResource,
+                             AboutBox::kResource};
+    int x = 40;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        DialogFrame& dialog = *shown[i].dialog;
+        if (!dialog.open(nullptr, resources[i]))
+            continue;
+        dialog.move(x, 40 + int(i % 2) * 30);
+        dialog.showWindow();
+        x += 40;
+    }
+    return shown;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     QString grabFile;
+    bool dialogs = false;
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]) == "--dialogs")
+            dialogs = true;
     for (int i = 1; i + 1 < argc; ++i) {
         if (QByteArray(argv[i]) == "--scale")
             qputenv("QT_SCALE_FACTOR", argv[i + 1]);
@@ -482,13 +542,20 @@ int main(int argc, char** argv)
         return 1;
     controls.setQuitOnDestroy(false);
     controls.moveWindow(60, 60, 760, 470);
+    std::vector<ShownDialog> shown;
+    if (dialogs)
+        shown = openDialogs();
     if (!grabFile.isEmpty()) {
         gallery.setQuitOnDestroy(false);
         gallery.moveWindow(0, 0, 900, 760);
         QTimer::singleShot(300, &gallery, [&] {
             const QString controlsFile =
                 grabFile.left(grabFile.lastIndexOf(u'.')) + QStringLiteral("-controls.png");
-            const bool saved = gallery.grab().save(grabFile) && controls.grab().save(controlsFile);
+            bool saved = gallery.grab().save(grabFile) && controls.grab().save(controlsFile);
+            for (const ShownDialog& d : shown)
+                saved = d.dialog->grab().save(grabFile.left(grabFile.lastIndexOf(u'.')) + u'-' +
+                                              d.name + QStringLiteral(".png")) &&
+                        saved;
             QCoreApplication::exit(saved ? 0 : 1);
         });
     }

@@ -96,7 +96,7 @@ double parseDecimal(const QString& text)
 
 CanvasDialog::CanvasDialog(CanvasDialogMode mode, const CanvasSetup& setup, CanvasDisplay display)
     : DialogFrame(
-          mode == CanvasDialogMode::NewLogo ? stringText(2000) : stringText(2005),
+          mode == CanvasDialogMode::NewLogo ? QStringLiteral("New logo") : stringText(2005),
           mode == CanvasDialogMode::NewLogo
               ? QStringLiteral("Name the logo, choose where it is saved and set up its canvas.")
               : QStringLiteral("Size, resolution, background and grid of the canvas."),
@@ -237,6 +237,8 @@ void CanvasDialog::choosePreset(int index)
     if (index < 0 || index > kCustomPreset)
         return;
     m_setup.preset = index;
+    if (UIComboBox* list = presetList())
+        list->setCurrent(index);
     if (index == kCustomPreset) {
         checkRadio(Pixels, Millimetres, unitButton(static_cast<CanvasUnit>(m_setup.unit)));
         return;

@@ -91,6 +91,7 @@ DialogFrame::~DialogFrame()
 bool DialogFrame::run(UIWindow* owner, int resourceNumber)
 {
     m_accepted = false;
+    m_ended = false;
     return runModal(owner, resourceNumber) == IDOK && m_accepted;
 }
 
@@ -99,6 +100,7 @@ bool DialogFrame::open(UIWindow* owner, int resourceNumber)
     if (exists())
         return false;
     m_accepted = false;
+    m_ended = false;
     if (!create(owner, windowText(), WS_POPUP))
         return false;
     setWindowFlag(Qt::Dialog);
@@ -271,12 +273,14 @@ int DialogFrame::checkedRadio(int first, int last) const
 void DialogFrame::accept()
 {
     m_accepted = true;
+    m_ended = true;
     endDialog(IDOK);
 }
 
 void DialogFrame::cancel()
 {
     m_accepted = false;
+    m_ended = true;
     endDialog(IDCANCEL);
 }
 
@@ -294,7 +298,7 @@ UIResult DialogFrame::onCommand(const UIMessage& m)
 bool DialogFrame::eventFilter(QObject* watched, QEvent* event)
 {
     const auto found = m_editOfField.find(watched);
-    if (found != m_editOfField.end()) {
+    if (found != m_editOfField.end() && !m_ended) {
         if (event->type() == QEvent::FocusOut)
             send(WM_COMMAND, makeWParam(std::uint32_t(found->second), kEditKillFocus), 0);
         else if (event->type() == QEvent::KeyPress &&

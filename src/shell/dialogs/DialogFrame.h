@@ -106,6 +106,7 @@ private:
     QString m_subtitle;
     QSize m_size;
     bool m_accepted = false;
+    bool m_ended = false; // its windows going away report nothing more
     std::vector<std::unique_ptr<ui::UIWindow>> m_controls;
     std::map<int, ui::UIWindow*> m_byId;
     std::map<QObject*, int> m_editOfField;

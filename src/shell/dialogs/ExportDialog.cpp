@@ -101,7 +101,7 @@ void ExportDialog::build()
 
     addSection(QStringLiteral("Size"), left, y, 504);
     addLabel(kStaticId, QStringLiteral("Size"), QRect(left, y + 26, 70, 22));
-    auto sizes = std::make_unique<UIComboBox>(Size, 220, kComboShrinkToRows | kComboWholeRows);
+    auto sizes = std::make_unique<UIComboBox>(Size, 220, kComboShrinkToRows);
     UIComboBox* list = add(std::move(sizes), QRect(fieldX, y + 26, 90, 22));
     for (int percent = kFirstPercent; percent <= kLastPercent; ++percent)
         list->items().addString(QString::asprintf("%d%c", percent, '%'));

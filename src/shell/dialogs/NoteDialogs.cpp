@@ -22,6 +22,7 @@ struct NoteText {
     const char* subtitle;
     const char* text;
     const char* key; // "" = no check box
+    int height;
 };
 
 const NoteText kNotes[] = {
@@ -30,13 +31,14 @@ const NoteText kNotes[] = {
      "of the screen for the tool bar, to the left edge for the settings panel and to the right "
      "edge for the library panel.\n\nTo return to the normal view, press Esc or F11, or click "
      "the close box in the top-right corner.",
-     "FullScreen"},
+     "FullScreen", 270},
     {NoteDialog::kSavedShapeResource, "Shape saved", "Your shape is in your shape library.",
      "Saved shapes can be used in your logos: open the shape pages of the library panel in the "
      "logo editor and drag the shape onto the canvas.",
-     "SaveShapeExplanation"},
+     "SaveShapeExplanation", 228},
     {NoteDialog::kShapeSavedResource, "Shape saved", "The edited shape was saved.",
-     "The shape was saved to your shape library, and the library now shows the new version.", ""},
+     "The shape was saved to your shape library, and the library now shows the new version.", "",
+     196},
 };
 
 const NoteText& noteOf(int resource)
@@ -51,7 +53,8 @@ const NoteText& noteOf(int resource)
 
 NoteDialog::NoteDialog(int resource)
     : DialogFrame(QString::fromLatin1(noteOf(resource).title),
-                  QString::fromLatin1(noteOf(resource).subtitle), QSize(440, 270)),
+                  QString::fromLatin1(noteOf(resource).subtitle),
+                  QSize(440, noteOf(resource).height)),
       m_resource(noteOf(resource).resource), m_text(QString::fromLatin1(noteOf(resource).text)),
       m_key(QString::fromLatin1(noteOf(resource).key))
 {
@@ -66,8 +69,9 @@ bool NoteDialog::wanted() const
 
 void NoteDialog::build()
 {
-    addLabel(kStaticId, m_text, QRect(kMargin, headerHeight() + 14, 440 - 2 * kMargin, 110), false,
-             true);
+    const int top = headerHeight() + 14;
+    const int bottom = footerTop() - (m_key.isEmpty() ? 8 : 38);
+    addLabel(kStaticId, m_text, QRect(kMargin, top, 440 - 2 * kMargin, bottom - top), false, true);
     if (!m_key.isEmpty())
         addCheckBox(kDoNotShowAgain, QStringLiteral("Do not show this again"),
                     QRect(kMargin, footerTop() - 32, 300, 20));
