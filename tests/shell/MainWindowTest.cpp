@@ -240,3 +240,28 @@ TEST_F(DesignerTest, FullScreenRefusesFileKeysAndEscapeComesBackFitted)
     EXPECT_TRUE(window().logoEditor().settingsPanel().isVisible());
     EXPECT_NE(canvas().view().zoom(), 1.0f); // fitted
 }
+
+TEST(CanvasToolBarDrag, TheNearestEdgeOfTheAreaTakesTheBar)
+{
+    const QSize area(800, 600);
+    EXPECT_EQ(CanvasToolBar::nearestEdge(QPoint(10, 300), area), 1);
+    EXPECT_EQ(CanvasToolBar::nearestEdge(QPoint(790, 300), area), 2);
+    EXPECT_EQ(CanvasToolBar::nearestEdge(QPoint(400, 20), area), 3);
+    EXPECT_EQ(CanvasToolBar::nearestEdge(QPoint(400, 590), area), 4);
+}
+
+TEST_F(DesignerTest, TheCanvasToolBarDocksWhereItWasDroppedAndRemembersIt)
+{
+    start();
+    CanvasArea& area = window().logoEditor().canvasArea();
+    area.send(ui::WM_COMMAND,
+              ui::makeWParam(cmd::kCanvasToolBar, CanvasToolBar::kMovedNotification),
+              int(Dock::Left));
+    EXPECT_EQ(area.dock(), Dock::Left);
+    EXPECT_TRUE(area.toolBar().isVertical());
+    EXPECT_LT(area.toolBar().geometry().width(), area.toolBar().geometry().height());
+    window().destroyWindow();
+    int saved = 0;
+    EXPECT_TRUE(platform::readSettingInt(platform::kSettingsSection, "toolbarPos", saved));
+    EXPECT_EQ(saved, 1);
+}
