@@ -39,6 +39,9 @@ constexpr const char* kUsage =
     "                                          draw the logo over its background as a PNG\n"
     "  emblemist-cli apply-effect IN OUT --object INDEX --effect N\n"
     "                                          apply auto effect N (0-9) to a top-level object\n"
+    "  emblemist-cli thumbnail IN OUT.png [--size N]\n"
+    "                                          draw the logo at most N pixels (default 256) on\n"
+    "                                          its longer side, for file managers\n"
     "  emblemist-cli shape-info FILE.shp --json print a shape file's header and figures\n"
     "  emblemist-cli shape-thumbnail FILE.shp OUT.png [--size N]\n"
     "                                          draw a shape file as the library shows it\n"
@@ -46,6 +49,7 @@ constexpr const char* kUsage =
     "                      [--depth 16|24|32] [--size PERCENT] [--compression fast|smallest]\n"
     "                                          export the logo as the export dialog does; the\n"
     "                                          format follows OUT's extension when not given\n"
+    "  emblemist-cli --help                    this text\n"
     "  --compression smallest writes the smallest PNG, more slowly; fast (the default) a file a\n"
     "  little larger\n";
 
@@ -183,6 +187,35 @@ int render(RenderPipeline& pipeline, const QStringList& args)
         return failure(args[1], QStringLiteral("cannot write the picture: ") + written.reason());
     reportDrawFailures(args[0], made->failures);
     return made->failures.empty() ? 0 : 1;
+}
+
+// The logo as render draws it, scaled to fit a square of `size` pixels and never enlarged: a
+// file manager scales small pictures up itself, and a larger one would only cost time.
+int thumbnail(RenderPipeline& pipeline, const QStringList& args)
+{
+    QMap<QString, QString> options;
+    if (args.size() < 2 || !parseOptions(args, 2, options) ||
+        !(options.isEmpty() || (options.size() == 1 && options.contains(QStringLiteral("--size")))))
+        return usageError("thumbnail takes IN, OUT.png and optionally --size N");
+    bool ok = true;
+    const int size = options.value(QStringLiteral("--size"), QStringLiteral("256")).toInt(&ok);
+    if (!ok || size < 1 || size > 4096)
+        return usageError("--size takes a number of pixels from 1 to 4096");
+    Document document;
+    platform::RemovedFiles temporary;
+    const ProjectResult loaded = loadToDrawOnce(args[0], document, temporary);
+    if (!loaded)
+        return failure(args[0], QStringLiteral("cannot load: ") + loaded.error);
+    const int longer = std::max(document.canvas.settings.width, document.canvas.settings.height);
+    const float percent = longer > size ? float(100.0 * size / longer) : 100.0f;
+    const Result<ExportPicture> made = makeExportPictureOnce(pipeline, document, false, percent);
+    if (!made)
+        return failure(args[0], QStringLiteral("cannot render: ") + made.reason());
+    if (Outcome written = gfx::writePng(made->picture, args[1]); !written)
+        return failure(args[1], QStringLiteral("cannot write the picture: ") + written.reason());
+    // A thumbnail missing an object still shows the file; the names go to the log all the same.
+    reportDrawFailures(args[0], made->failures);
+    return 0;
 }
 
 int applyEffect(RenderPipeline& pipeline, const QStringList& args)
@@ -352,6 +385,8 @@ int runCommand(RenderPipeline& pipeline, const QString& command, const QStringLi
         return applyEffect(pipeline, args);
     if (command == QLatin1String("export"))
         return exportLogo(pipeline, args);
+    if (command == QLatin1String("thumbnail"))
+        return thumbnail(pipeline, args);
     if (command == QLatin1String("shape-info"))
         return shapeInfo(args);
     if (command == QLatin1String("shape-thumbnail"))

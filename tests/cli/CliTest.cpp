@@ -682,3 +682,106 @@ TEST(Cli, EveryOutputFailsOnAFullDiskAndKeepsTheEarlierFile)
               int(std::size(outputs)));
     QFile::remove(library);
 }
+
+TEST(Cli, ThumbnailIsTheRenderScaledDown)
+{
+    // A transparent 400 x 200 template with a red and a blue picture.
+    QByteArray canvas = canvasRecord(400, 200);
+    putInt(canvas, 14, std::int32_t(0x00FFFFFF));
+    putInt(canvas, 550 + 32, 1);
+    QByteArray bytes = int32(2) + canvas + int32(2);
+    const struct {
+        int width, height;
+        QColor colour;
+        float x, y;
+    } pictures[] = {{160, 80, Qt::red, 120, 100}, {100, 100, Qt::blue, 300, 100}};
+    for (const auto& p : pictures) {
+        const QByteArray picture = pngBytes(p.width, p.height, p.colour);
+        QByteArray imageData(1044, '\0');
+        putInt(imageData, 520, int(picture.size()));
+        QByteArray image = propertiesRecord(2, "Image");
+        putFloat(image, 188, p.x);
+        putFloat(image, 192, p.y);
+        bytes += image + noFilters() + imageData + picture;
+    }
+    const QString project = fixture("thumb.qzl", bytes);
+    const QString templ = testRoot() + QStringLiteral("/cli/thumb.qzt");
+    ASSERT_EQ(
+        runCli({QStringLiteral("resave"), project, templ, QStringLiteral("--template")}).exitCode,
+        0);
+    const QString full = testRoot() + QStringLiteral("/cli/thumb-full.png");
+    ASSERT_EQ(runCli({QStringLiteral("render"), templ, full}).exitCode, 0);
+    const QString out = testRoot() + QStringLiteral("/cli/thumb.png");
+    const CliRun run =
+        runCli({QStringLiteral("thumbnail"), templ, out, QStringLiteral("--size"), "100"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+
+    // Compared premultiplied, so colour under full transparency does not count. The scalers
+    // differ (bicubic against Qt's box filter) only along the pictures' edges: the mean
+    // difference stays within 2 levels a channel and no pixel is off by more than 96.
+    const QImage thumb = QImage(out).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(thumb.size(), QSize(100, 50));
+    const QImage expected = QImage(full)
+                                .scaled(100, 50, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage difference(thumb.size(), QImage::Format_ARGB32);
+    double total = 0;
+    int worst = 0;
+    for (int y = 0; y < thumb.height(); ++y)
+        for (int x = 0; x < thumb.width(); ++x) {
+            const QRgb a = thumb.pixel(x, y), b = expected.pixel(x, y);
+            const int d[4] = {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))};
+            for (int c : d) {
+                total += c;
+                worst = std::max(worst, c);
+            }
+            difference.setPixel(x, y, qRgb(d[0] + d[3], d[1] + d[3], d[2] + d[3]));
+        }
+    const double mean = total / (thumb.width() * thumb.height() * 4);
+    if (mean > 2.0 || worst > 96) {
+        (void)difference.save(testRoot() + QStringLiteral("/cli/thumb-difference.png"));
+        ADD_FAILURE() << "mean " << mean << ", worst " << worst << "; pictures in "
+                      << testRoot().toStdString() << "/cli/";
+    }
+    EXPECT_EQ(qAlpha(thumb.pixel(1, 1)), 0); // transparent stays transparent
+    EXPECT_EQ(thumb.pixel(30, 25), 0xFFFF0000u);
+    EXPECT_EQ(thumb.pixel(75, 25), 0xFF0000FFu);
+
+    // The default is 256 on the longer side; a small logo is never enlarged.
+    QByteArray wide = int32(2) + canvasRecord(1000, 500) + int32(0);
+    ASSERT_EQ(runCli({QStringLiteral("thumbnail"), fixture("wide.qzl", wide), out}).exitCode, 0);
+    EXPECT_EQ(QImage(out).size(), QSize(256, 128));
+    ASSERT_EQ(runCli({QStringLiteral("thumbnail"), templ, out, QStringLiteral("--size"), "1000"})
+                  .exitCode,
+              0);
+    EXPECT_EQ(QImage(out).size(), QSize(400, 200));
+
+    EXPECT_EQ(runCli({QStringLiteral("thumbnail"), fixture("empty.qzl", {}), out}).exitCode, 1);
+    const QStringList usage[] = {
+        {QStringLiteral("thumbnail"), templ},
+        {QStringLiteral("thumbnail"), templ, out, QStringLiteral("--size"), "0"},
+        {QStringLiteral("thumbnail"), templ, out, QStringLiteral("--scale"), "2"}};
+    for (const auto& arguments : usage) {
+        const CliRun bad = runCli(arguments);
+        EXPECT_EQ(bad.exitCode, 2) << arguments.join(u' ').toStdString();
+        EXPECT_TRUE(bad.err.contains("usage")) << arguments.join(u' ').toStdString();
+    }
+}
+
+TEST(Cli, HelpListsEveryCommandAndUnknownOptionsAreUsageErrors)
+{
+    const CliRun help = runCli({QStringLiteral("--help")});
+    ASSERT_EQ(help.exitCode, 0);
+    for (const char* command : {"info", "resave", "render", "thumbnail", "apply-effect",
+                                "shape-info", "shape-thumbnail", "export", "--help"})
+        EXPECT_TRUE(help.out.contains(QByteArray("emblemist-cli ") + command))
+            << command << " is missing from\n"
+            << help.out.toStdString();
+    for (const char* option : {"--frobnicate", "-x"}) {
+        const CliRun run = runCli({QLatin1String(option)});
+        EXPECT_EQ(run.exitCode, 2) << option;
+        EXPECT_TRUE(run.err.contains("usage")) << option;
+        EXPECT_TRUE(run.out.isEmpty()) << option;
+    }
+}
