@@ -18,6 +18,9 @@ packages=(
     fonts-yanone-kaffeesatz fonts-dancingscript fonts-lobster fonts-kristi fonts-breip
     fonts-inconsolata fonts-jetbrains-mono
     openclipart-svg qt6-svg-dev
+    # The desktop integration's tests: the desktop entry's validator, the MIME database and the
+    # query tool with its generic back-end.
+    desktop-file-utils libxml2-utils xdg-utils shared-mime-info libfile-mimeinfo-perl
 )
 
 missing=()
