@@ -31,6 +31,9 @@ struct [[nodiscard]] ProjectResult {
 // Writes through a temporary file beside the target: a failed save leaves the previous file as
 // it was. Stores the size of each 3D texture into its object's settings, as the format records.
 ProjectResult saveProject(Document& document, const QString& path, Embedding embedding);
+// The bytes saveProject would write, for a caller that writes them elsewhere or later (the
+// autosave writes them off the main thread).
+ProjectResult saveProjectBytes(Document& document, Embedding embedding, QByteArray& bytes);
 
 // Replaces the canvas record and the whole object list. After a failure the document holds
 // whatever was read before it; the caller decides what to keep.

@@ -214,3 +214,14 @@ ProjectResult saveProject(Document& document, const QString& path, Embedding emb
     result.ok = true;
     return result;
 }
+
+ProjectResult saveProjectBytes(Document& document, Embedding embedding, QByteArray& bytes)
+{
+    ProjectResult result;
+    Writer writer(embedding, result);
+    if (!writer.write(document))
+        return result;
+    bytes = writer.bytes();
+    result.ok = true;
+    return result;
+}

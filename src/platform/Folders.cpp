@@ -23,7 +23,7 @@ QString environmentFolder(const char* name)
     return value.isEmpty() ? QString() : withSlash(QDir::cleanPath(QDir(value).absolutePath()));
 }
 
-enum class UserRoot { Documents, Pictures, Config, Cache };
+enum class UserRoot { Documents, Pictures, Config, Cache, State };
 
 QString userRoot(UserRoot root)
 {
@@ -38,7 +38,15 @@ QString userRoot(UserRoot root)
             return home + QStringLiteral("config/");
         case UserRoot::Cache:
             return home + QStringLiteral("cache/");
+        case UserRoot::State:
+            return home + QStringLiteral("state/");
         }
+    }
+    if (root == UserRoot::State) {
+        // Qt 6.4 has no state location; the base directory specification's default.
+        const QString state = environmentFolder("XDG_STATE_HOME");
+        return state.isEmpty() ? withSlash(QDir::homePath()) + QStringLiteral(".local/state/")
+                               : state;
     }
     QStandardPaths::StandardLocation location = QStandardPaths::DocumentsLocation;
     switch (root) {
@@ -53,6 +61,8 @@ QString userRoot(UserRoot root)
         break;
     case UserRoot::Cache:
         location = QStandardPaths::GenericCacheLocation;
+        break;
+    case UserRoot::State:
         break;
     }
     QString path = QStandardPaths::writableLocation(location);
@@ -199,6 +209,11 @@ QString tempFolder(bool* exists)
 QString patchetFolder()
 {
     return userFolder(UserRoot::Config, QStringLiteral("Patchet"));
+}
+
+QString recoveryFolder()
+{
+    return userFolder(UserRoot::State, QStringLiteral("Recovery"));
 }
 
 QString settingsFilePath()

@@ -42,6 +42,9 @@ QString picturesFolder(); // falls back to Documents Emblemist/Pictures/
 QString settingsFolder();
 QString tempFolder(bool* exists = nullptr);
 QString patchetFolder();
+// The designer's autosaved logos: $XDG_STATE_HOME/Emblemist/Recovery/ (state, not settings: it
+// belongs to one machine and is worth keeping across reboots, unlike the cache).
+QString recoveryFolder();
 QString settingsFilePath();
 
 } // namespace platform

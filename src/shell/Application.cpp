@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "Autosave.h"
 #include "MainWindow.h"
 #include "ProgramInfo.h"
 
@@ -39,7 +40,9 @@ Application::Application(StartOptions options) : m_options(std::move(options))
 
 Application::~Application()
 {
-    // The window goes first, then the canvas's link to the buffers, the engine and the fonts.
+    // The recovery copy goes with a clean end, then the window, then the canvas's link to the
+    // buffers, the engine and the fonts.
+    m_autosave.reset();
     m_mainWindow.reset();
     m_operations.reset();
     g_application = nullptr;
@@ -53,17 +56,44 @@ Application& application()
 
 bool Application::start()
 {
-    MainWindowServices services{
-        m_engine,          m_fonts,
-        m_shared,          m_options.splashMilliseconds,
-        commandLinePath(), [this](editor::CanvasView& view) { attachCanvas(view); }};
+    // Work a crashed run left behind comes before the command line's file.
+    const std::optional<RecoveryEntry> recovered = chooseRecovery(nullptr);
+    MainWindowServices services{m_engine,
+                                m_fonts,
+                                m_shared,
+                                m_options.splashMilliseconds,
+                                recovered ? QString() : commandLinePath(),
+                                [this](editor::CanvasView& view) { attachCanvas(view); }};
     m_mainWindow = std::make_unique<MainWindow>(std::move(services));
-    return m_mainWindow->build();
+    if (!m_mainWindow->build())
+        return false;
+    m_autosave = std::make_unique<Autosave>(
+        m_mainWindow->canvas(), [this] { return m_mainWindow->projectPath(); },
+        Autosave::minutesSetting());
+    if (recovered)
+        openRecovered(*recovered);
+    return true;
 }
 
 void Application::attachCanvas(editor::CanvasView& view)
 {
     m_operations = std::make_unique<editor::CanvasOperations>(view, m_shared);
+}
+
+void Application::openRecovered(const RecoveryEntry& entry)
+{
+    MainWindow& window = *m_mainWindow;
+    // It loaded when chosen; should it fail now, the copy stays for the next start.
+    if (!window.openProject(entry.file))
+        return;
+    m_shared.documentPath.setTextTruncated(entry.originalPath);
+    window.canvas().setModified(true);
+    window.updateTitle();
+    if (m_autosave->saveNow()) {
+        m_autosave->waitForWrite();
+        if (!m_autosave->lastWriteFailed())
+            discardRecovery(entry);
+    }
 }
 
 QString Application::commandLinePath() const
@@ -79,6 +109,8 @@ int runDesigner(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
     QApplication::setApplicationVersion(programVersion());
+    // Ties the windows to the installed desktop entry (its icon and name on Wayland).
+    QGuiApplication::setDesktopFileName(QStringLiteral("emblemist"));
     ui::theme().load(1);
     int result = 0;
     {

@@ -4,6 +4,7 @@
 #include "editor/SharedBuffers.h"
 #include "render/EngineContext.h"
 #include "render/PrivateFonts.h"
+#include "shell/Recovery.h"
 
 #include <QStringList>
 
@@ -11,6 +12,7 @@
 
 namespace shell {
 
+class Autosave;
 class MainWindow;
 
 // How the designer starts: the command line and the splash's minimum time (tests shorten it).
@@ -44,14 +46,21 @@ public:
     [[nodiscard]] QString commandLinePath() const;
     // Connects the canvas to the shared buffers once it exists.
     void attachCanvas(editor::CanvasView& view);
+    // The recovery copy of the open logo; none before start().
+    [[nodiscard]] Autosave* autosave() { return m_autosave.get(); }
 
 private:
+    // Opens a recovered logo modified, under the name it had, and lets the old copy go once
+    // this run holds one of its own.
+    void openRecovered(const RecoveryEntry& entry);
+
     StartOptions m_options;
     PrivateFonts m_fonts;
     EngineContext m_engine;
     editor::SharedBuffers m_shared;
     std::unique_ptr<editor::CanvasOperations> m_operations;
     std::unique_ptr<MainWindow> m_mainWindow;
+    std::unique_ptr<Autosave> m_autosave;
 };
 
 // The running designer's application object; only valid while one exists.

@@ -120,6 +120,11 @@ void forEachEntry(QMenu& menu, const std::function<void(QAction&, int)>& visit)
     }
 }
 
+bool isTemplateFile(const QString& path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("qzt"), Qt::CaseInsensitive) == 0;
+}
+
 bool isEditField(QObject* object)
 {
     return qobject_cast<QLineEdit*>(object) || qobject_cast<QTextEdit*>(object) ||
@@ -742,7 +747,9 @@ void MainWindow::openCommandLineProject()
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
     setProjectPath(path);
-    if (!m_client->open())
+    // A template is a starting point: it opens as an untitled logo, so a save never writes
+    // over it.
+    if (!m_client->open() || isTemplateFile(path))
         setProjectPath(QString());
     updateTitle();
 }

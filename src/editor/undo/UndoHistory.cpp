@@ -16,6 +16,7 @@ void UndoHistory::push(std::unique_ptr<UndoRecord> record)
     m_records.resize(std::size_t(m_position));
     m_records.push_back(std::move(record));
     m_position = int(m_records.size());
+    ++m_changes;
 }
 
 bool UndoHistory::pushPositions(const ObjectList& objects, float groupAngle)
@@ -80,6 +81,7 @@ bool UndoHistory::undo(UndoTarget target)
     if (!m_records[std::size_t(m_position - 1)]->undo(target))
         return false;
     --m_position;
+    ++m_changes;
     return true;
 }
 
@@ -90,6 +92,7 @@ bool UndoHistory::redo(UndoTarget target)
     if (!m_records[std::size_t(m_position)]->redo(target))
         return false;
     ++m_position;
+    ++m_changes;
     return true;
 }
 

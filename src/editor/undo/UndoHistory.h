@@ -3,6 +3,7 @@
 #include "UndoRecord.h"
 #include "UndoRecorder.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -33,10 +34,14 @@ public:
 
     [[nodiscard]] int position() const { return m_position; }
     [[nodiscard]] int size() const { return int(m_records.size()); }
+    // Records pushed, undone or redone since the history was made, never reset: how far the
+    // document moved, for the autosave's count of changes.
+    [[nodiscard]] std::int64_t changeCount() const { return m_changes; }
 
 private:
     std::vector<std::unique_ptr<UndoRecord>> m_records;
     int m_position = 0;
+    std::int64_t m_changes = 0;
 };
 
 } // namespace editor
