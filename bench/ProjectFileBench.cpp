@@ -46,6 +46,20 @@ void BM_SaveProject(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * QFile(path).size());
 }
 
+// The autosave's share of the main thread: the logo made into bytes, pictures embedded; the
+// write itself happens on a worker.
+void BM_AutosaveBytes(benchmark::State& state)
+{
+    Document document;
+    buildDocument(document, int(state.range(0)));
+    for (auto _ : state) {
+        QByteArray bytes;
+        if (!saveProjectBytes(document, Embedding::Project, bytes))
+            state.SkipWithError("save failed");
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+
 void BM_LoadProject(benchmark::State& state)
 {
     Document document;
@@ -72,6 +86,7 @@ void BM_LoadProject(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_SaveProject)->Arg(10)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutosaveBytes)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadProject)->Arg(10)->Arg(200)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -45,7 +45,11 @@ protected:
     }
     // Each test starts with no copies: the tests of a process share one home.
     void SetUp() override { QDir(platform::recoveryFolder()).removeRecursively(); }
-    void TearDown() override { app.reset(); }
+    void TearDown() override
+    {
+        app.reset();
+        QDir(platform::recoveryFolder()).removeRecursively();
+    }
     MainWindow& window() { return app->mainWindow(); }
     editor::CanvasView& canvas() { return window().canvas(); }
     Autosave& autosave() { return *app->autosave(); }
