@@ -176,15 +176,12 @@ bool UIComboBox::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
-void UIComboBox::paint(UIPaintDC& dc)
+void drawComboSkin(QPainter& p, const QRect& r, ButtonLook look)
 {
-    QPainter& p = *dc.painter();
-    const ButtonLook current = look();
-    const int state = current == ButtonLook::Disabled  ? 4
-                      : current == ButtonLook::Normal  ? 1
-                      : current == ButtonLook::Pressed ? 3
-                                                       : 2;
-    const QRect r = clientRect();
+    const int state = look == ButtonLook::Disabled  ? 4
+                      : look == ButtonLook::Normal  ? 1
+                      : look == ButtonLook::Pressed ? 3
+                                                    : 2;
     auto slot = [state](const char* piece) {
         return skinSlot(
             QStringLiteral("%1_%2.bmp").arg(QLatin1String(piece)).arg(state).toLatin1());
@@ -192,10 +189,17 @@ void UIComboBox::paint(UIPaintDC& dc)
     const int left = slot("combo_left");
     const int mid = slot("combo_mid");
     const int button = slot("combo_button_right");
-    drawSkin(p, left, 0, 0, -1, r.height());
+    drawSkin(p, left, r.x(), r.y(), -1, r.height());
     if (r.width() - 20 > 3)
-        drawSkin(p, mid, 3, 0, r.width() - 20 - 3, r.height());
-    drawSkin(p, button, r.width() - skinWidth(button), 0, -1, r.height());
+        drawSkin(p, mid, r.x() + 3, r.y(), r.width() - 20 - 3, r.height());
+    drawSkin(p, button, r.x() + r.width() - skinWidth(button), r.y(), -1, r.height());
+}
+
+void UIComboBox::paint(UIPaintDC& dc)
+{
+    const ButtonLook current = look();
+    const QRect r = clientRect();
+    drawComboSkin(*dc.painter(), r, current);
     dc.selectFont(buttonFont());
     dc.setBackgroundMode(BackgroundMode::Transparent);
     dc.setTextColour(theme().colourRef(

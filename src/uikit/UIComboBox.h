@@ -14,6 +14,9 @@ inline constexpr std::uint32_t kComboWholeRows = 0x200;
 [[nodiscard]] QRect comboListRect(const QRect& combo, int width, int height, std::uint32_t flags,
                                   int rows, int rowHeight, const QRect& desktop);
 
+// The combo box's skin for a look: left piece, tiled middle and the drop-down button.
+void drawComboSkin(QPainter& painter, const QRect& rect, ButtonLook look);
+
 // A button that drops down a list of strings. While the list is open a private loop runs; a
 // choice sends the identifier with lParam = the item, closing without one sends nothing.
 class UIComboBox : public UIWindowButton {
