@@ -1,6 +1,7 @@
 #include "UIFontWindow.h"
 
 #include "UIEdit.h"
+#include "UIFonts.h"
 #include "UIPopupLoop.h"
 #include "UIStatic.h"
 #include "UIWindowButton.h"
@@ -70,6 +71,18 @@ bool fitsTheRecord(const QString& face)
         return false;
     const QByteArray bytes = platform::toWindows1252(face);
     return platform::fromWindows1252(bytes.constData(), std::size_t(bytes.size())) == face;
+}
+
+// The listed face a name stands for: itself when listed, else the face the font configuration
+// draws for it, so that a Windows name such as "Arial" finds its installed twin.
+QString listedFace(const QString& name)
+{
+    const auto& fonts = fontList();
+    const int at = findFont(fonts, name);
+    if (at >= 0 && compareNames(fonts[size_t(at)].faceName, name) == 0)
+        return name;
+    const QString drawn = matchedFontFamily(name);
+    return drawn.isEmpty() ? name : drawn;
 }
 
 } // namespace
@@ -302,7 +315,7 @@ UIResult UIFontWindow::onCreate(const UIMessage&)
     }
     m_rows->setRowHeight(m_state.previewSize + 10);
     m_list->refreshRows();
-    const int row = findFont(m_state.result.faceName);
+    const int row = findFont(listedFace(m_state.result.faceName));
     if (row >= 0) {
         m_rows->setSelected(row);
         m_list->scrollToItem(row);
@@ -315,7 +328,10 @@ UIResult UIFontWindow::onCreate(const UIMessage&)
     } else {
         m_showSample->setChecked(m_state.showSample != 0);
     }
+    // The name as given: finding it as typed text could move the selection off its twin.
+    m_fillingName = true;
     m_name->setText(m_state.result.faceName);
+    m_fillingName = false;
     m_preview->setValue(m_state.previewSize);
     return 0;
 }
@@ -331,6 +347,9 @@ UIResult UIFontWindow::onSize(const UIMessage&)
     m_name->moveWindow(l + 95, t + 38, 200, line);
     m_showSample->moveWindow(l + 330, t + 38, m_showSample->naturalWidth(), line);
     m_list->moveWindow(l, t + 65, r - l, std::max(0, b - t - 105));
+    // The selection made at creation comes into view once the list has its size.
+    if (m_rows->selected() >= 0)
+        m_list->scrollToItem(m_rows->selected());
     const int italicWidth = m_italic->naturalWidth();
     m_italic->moveWindow(l + 10, b - 30, italicWidth, line);
     m_bold->moveWindow(l + italicWidth + 20, b - 30, m_bold->naturalWidth(), line);
@@ -408,7 +427,8 @@ UIResult UIFontWindow::onCommand(const UIMessage& m)
         redrawList();
         break;
     case kNameBox:
-        findTyped();
+        if (!m_fillingName)
+            findTyped();
         break;
     case kPreviewSize:
         if (code == kScaleChangeStarts)

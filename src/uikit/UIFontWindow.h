@@ -129,6 +129,7 @@ private:
     void redrawList();
 
     FontChooserState& m_state;
+    bool m_fillingName = false;
     UIFontRows* m_rows; // owned by the list
     std::unique_ptr<UIWindowListBox> m_list;
     std::unique_ptr<UIWindowButton> m_ok;

@@ -3,6 +3,7 @@
 #include <platform/Settings.h>
 #include <uikit/UIEdit.h>
 #include <uikit/UIFontWindow.h>
+#include <uikit/UIFonts.h>
 #include <uikit/UIWindowButton.h>
 #include <uikit/UIWindowScaleBar.h>
 
@@ -176,12 +177,24 @@ TEST_F(FontWindowTest, WithoutACurrentFontItStartsAtArialHeight30)
     EXPECT_EQ(chosen->weight, 400);
 }
 
+TEST_F(FontWindowTest, AFaceNotListedStartsAtTheFaceDrawnForIt)
+{
+    // "Arial" is drawn with its installed twin where it is not installed itself.
+    const QString drawn = matchedFontFamily(QStringLiteral("Arial"));
+    const int twin = findFont(drawn);
+    if (twin < 0 || fontList()[size_t(twin)].faceName != drawn)
+        GTEST_SKIP() << "the face drawn for Arial is not in the list";
+    choose(nullptr, nullptr, [&](UIFontWindow& window) {
+        EXPECT_EQ(window.rows().selected(), twin);
+        EXPECT_EQ(window.nameBox().text(), QStringLiteral("Arial"));
+        click(window.cancelButton());
+    });
+}
+
 TEST_F(FontWindowTest, OkWithoutARowKeepsTheWindowOpen)
 {
-    UIFontDescription current;
-    current.faceName = QStringLiteral("\xff"); // after every face: nothing selected
-    const auto chosen = choose(&current, nullptr, [&](UIFontWindow& window) {
-        EXPECT_EQ(window.rows().selected(), -1);
+    const auto chosen = choose(nullptr, nullptr, [&](UIFontWindow& window) {
+        window.rows().setSelected(-1);
         click(window.okButton());
         EXPECT_EQ(UIFontWindow::running(), &window);
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
