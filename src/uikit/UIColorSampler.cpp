@@ -145,7 +145,10 @@ void UIColorSampler::startSampling()
 void UIColorSampler::takeAt(QPoint global)
 {
     const std::optional<ColourRef> pixel = sampleScreenPixel(global);
-    if (!pixel || *pixel == state().sample)
+    if (!pixel)
+        return;
+    m_haveSample = true;
+    if (*pixel == state().sample)
         return;
     state().sample = *pixel;
     repaint();
@@ -162,7 +165,8 @@ UIResult UIColorSampler::onLButtonDown(const UIMessage& m)
 {
     if (m_sampling) {
         takeAt(mapToGlobal(clientOrigin() + pointOf(m)));
-        finish(false);
+        // Where the screen cannot be read, the white the window starts with is no answer.
+        finish(!m_haveSample);
     }
     return 0;
 }
@@ -170,7 +174,7 @@ UIResult UIColorSampler::onLButtonDown(const UIMessage& m)
 UIResult UIColorSampler::onNcLButtonDown(const UIMessage&)
 {
     if (m_sampling)
-        finish(false);
+        finish(!m_haveSample);
     return 0;
 }
 

@@ -55,6 +55,7 @@ private:
 
     bool m_sampling = false;
     bool m_taken = false;
+    bool m_haveSample = false; // a pixel of the screen was read at least once
 };
 
 } // namespace ui

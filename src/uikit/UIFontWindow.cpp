@@ -8,7 +8,6 @@
 #include "UIWindowScaleBar.h"
 
 #include <platform/Settings.h>
-#include <platform/TextCodec.h>
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -22,22 +21,8 @@ namespace ui {
 
 namespace {
 
-// The height the enumeration reports for every scalable face.
-constexpr int kEnumeratedHeight = 16;
 const QString kPreviewKey = QStringLiteral("PreviewSize");
 const QString kShowSampleKey = QStringLiteral("ShowSelectedText");
-
-struct FontListStore {
-    std::vector<UIFontDescription> fonts;
-    bool built = false;
-    bool watching = false;
-};
-
-FontListStore& fontStore()
-{
-    static FontListStore store;
-    return store;
-}
 
 FontChooserState& chooserState()
 {
@@ -57,100 +42,19 @@ QPointer<UIFontWindow>& runningWindow()
     return window;
 }
 
-int compareNames(const QString& a, const QString& b)
-{
-    return QStringView(a)
-        .left(kFaceNameChars)
-        .compare(QStringView(b).left(kFaceNameChars), Qt::CaseInsensitive);
-}
-
-// A face the 32-character record can name and store: at most 31 Windows-1252 characters.
-bool fitsTheRecord(const QString& face)
-{
-    if (face.isEmpty() || face.size() >= kFaceNameChars)
-        return false;
-    const QByteArray bytes = platform::toWindows1252(face);
-    return platform::fromWindows1252(bytes.constData(), std::size_t(bytes.size())) == face;
-}
-
 // The listed face a name stands for: itself when listed, else the face the font configuration
 // draws for it, so that a Windows name such as "Arial" finds its installed twin.
 QString listedFace(const QString& name)
 {
     const auto& fonts = fontList();
     const int at = findFont(fonts, name);
-    if (at >= 0 && compareNames(fonts[size_t(at)].faceName, name) == 0)
+    if (at >= 0 && fonts[size_t(at)].faceName.compare(name, Qt::CaseInsensitive) == 0)
         return name;
     const QString drawn = matchedFontFamily(name);
     return drawn.isEmpty() ? name : drawn;
 }
 
 } // namespace
-
-std::vector<UIFontDescription> enumerateFonts()
-{
-    std::vector<UIFontDescription> fonts;
-    for (const QString& family : QFontDatabase::families()) {
-        if (QFontDatabase::isPrivateFamily(family) || !QFontDatabase::isSmoothlyScalable(family) ||
-            !fitsTheRecord(family))
-            continue;
-        UIFontDescription font;
-        font.height = kEnumeratedHeight;
-        font.weight = 400;
-        font.outPrecision = 3;
-        font.clipPrecision = 2;
-        font.quality = 1;
-        font.pitchAndFamily = 34;
-        font.faceName = family;
-        fonts.push_back(font);
-    }
-    std::stable_sort(fonts.begin(), fonts.end(), [](const auto& a, const auto& b) {
-        return compareNames(a.faceName, b.faceName) < 0;
-    });
-    return fonts;
-}
-
-const std::vector<UIFontDescription>& fontList()
-{
-    FontListStore& store = fontStore();
-    if (!store.watching && qGuiApp) {
-        // Private fonts added or removed change the database; the list follows.
-        QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp,
-                         [] { refreshFontList(); });
-        store.watching = true;
-    }
-    if (!store.built) {
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        store.fonts = enumerateFonts();
-        store.built = true;
-        QGuiApplication::restoreOverrideCursor();
-    }
-    return store.fonts;
-}
-
-int findFont(const std::vector<UIFontDescription>& fonts, const QString& name)
-{
-    const auto found = std::find_if(fonts.begin(), fonts.end(), [&](const auto& font) {
-        return compareNames(font.faceName, name) >= 0;
-    });
-    return found == fonts.end() ? -1 : int(found - fonts.begin());
-}
-
-int findFont(const QString& name)
-{
-    return findFont(fontList(), name);
-}
-
-void refreshFontList()
-{
-    FontListStore& store = fontStore();
-    if (!store.built)
-        return;
-    // The open window's rows stand for entries of the old list.
-    if (runningLoop())
-        runningLoop()->end();
-    store.fonts = enumerateFonts();
-}
 
 QRect keepOnDesktop(QRect rect, const QRect& desktop)
 {
@@ -217,8 +121,14 @@ std::optional<UIFontDescription> chooseFont(UIWindow* owner, const QRect& screen
             window->activateWindow();
             UIPopupLoop loop(window.get());
             runningLoop() = &loop;
+            // A rebuilt list ends the window: its rows stand for entries of the old one.
+            setFontListRefreshHook([] {
+                if (runningLoop())
+                    runningLoop()->end();
+            });
             runningWindow() = window.get();
             loop.run(owner);
+            setFontListRefreshHook({});
             runningLoop() = nullptr;
             window->destroyWindow();
         }

@@ -1,6 +1,6 @@
 #include "UIWindowApp.h"
 
-#include "UIFontWindow.h"
+#include "UIFontList.h"
 #include "UITheme.h"
 
 #include <platform/Settings.h>

@@ -257,3 +257,15 @@ TEST_F(FontWindowTest, ASecondChooserWhileOneRunsGetsNone)
     EXPECT_TRUE(refused);
     EXPECT_EQ(UIFontWindow::running(), nullptr);
 }
+
+TEST_F(FontWindowTest, AFontChangeEndsTheOpenWindowAndRebuildsTheList)
+{
+    const auto chosen = choose(nullptr, nullptr, [&](UIFontWindow& window) {
+        window.rows().setSelected(0);
+        refreshFontList();                      // as the frame does on a font change
+        EXPECT_EQ(window.rows().selected(), 0); // the window ends; it is not changed meanwhile
+    });
+    EXPECT_FALSE(chosen);
+    EXPECT_EQ(UIFontWindow::running(), nullptr);
+    EXPECT_EQ(fontList(), enumerateFonts());
+}
