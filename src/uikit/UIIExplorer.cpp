@@ -169,7 +169,8 @@ void UIIExplorer::focus()
     if (!exists())
         return;
     QWidget* target = childAt(clientOrigin() + QPoint(10, 10));
-    if (!target)
+    // The view's viewport stands for the view, which takes the keys.
+    if (!target || (m_view && m_view->isAncestorOf(target)))
         target = m_view;
     if (target && !target->hasFocus())
         target->setFocus();
