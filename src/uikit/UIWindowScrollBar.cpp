@@ -275,8 +275,18 @@ void UIWindowScrollShell::setExtent(QSize total)
     layout();
 }
 
+void UIWindowScrollShell::setRanges(QSize total, QSize page)
+{
+    m_explicitRanges = true;
+    m_rangeTotal = total;
+    m_rangePage = page;
+    layout();
+}
+
 std::pair<bool, bool> UIWindowScrollShell::barsNeeded() const
 {
+    if (m_explicitRanges)
+        return {true, true};
     const QSize area = clientRect().size();
     bool vertical = m_extent.height() > area.height();
     bool horizontal =
@@ -304,8 +314,13 @@ void UIWindowScrollShell::layout()
         return;
     const auto [vertical, horizontal] = barsNeeded();
     const QRect content = contentRect();
-    m_vertical->setRange(m_extent.height(), content.height());
-    m_horizontal->setRange(m_extent.width(), content.width());
+    if (m_explicitRanges) {
+        m_vertical->setRange(m_rangeTotal.height(), m_rangePage.height());
+        m_horizontal->setRange(m_rangeTotal.width(), m_rangePage.width());
+    } else {
+        m_vertical->setRange(m_extent.height(), content.height());
+        m_horizontal->setRange(m_extent.width(), content.width());
+    }
     if (vertical)
         m_vertical->moveWindow(content.right() + 1, 0, metric::verticalScrollBarWidth,
                                content.height());

@@ -91,9 +91,14 @@ public:
 
     // The content is owned by the caller (or a derived class) and created by it as our child.
     void setContent(UIWindow* content);
+    [[nodiscard]] UIWindow* content() const { return m_content; }
     // Content extent and the visible part in pixels, per axis; lays out again.
     void setExtent(QSize total);
     [[nodiscard]] QSize extent() const { return m_extent; }
+    // Ranges the content sets itself, in its own units: per axis the total and the part
+    // visible at once. Both bars are then always shown, so the content's size never depends
+    // on its ranges.
+    void setRanges(QSize total, QSize page);
     [[nodiscard]] QPoint scrollPosition() const;
     void setScrollPosition(QPoint position);
     // The area the content gets.
@@ -114,6 +119,9 @@ private:
 
     UIWindow* m_content = nullptr;
     QSize m_extent;
+    bool m_explicitRanges = false;
+    QSize m_rangeTotal;
+    QSize m_rangePage;
     std::unique_ptr<UIWindowScrollBar> m_vertical;
     std::unique_ptr<UIWindowScrollBar> m_horizontal;
 };

@@ -30,6 +30,10 @@ const QMap<QString, QStringList> kAllowed{
      {QStringLiteral("platform"), QStringLiteral("gfx"), QStringLiteral("document"),
       QStringLiteral("threed"), QStringLiteral("render")}},
     {QStringLiteral("uikit"), {QStringLiteral("platform"), QStringLiteral("gfx")}},
+    {QStringLiteral("editor"),
+     {QStringLiteral("platform"), QStringLiteral("gfx"), QStringLiteral("document"),
+      QStringLiteral("threed"), QStringLiteral("render"), QStringLiteral("export"),
+      QStringLiteral("uikit")}},
 };
 
 // Units that hold each other by nature.

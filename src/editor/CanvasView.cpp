@@ -1,0 +1,669 @@
+#include "CanvasView.h"
+
+#include "CanvasMessages.h"
+#include "CanvasScrollFrame.h"
+#include "editor/gestures/MoveGesture.h"
+#include "editor/gestures/ProjectiveGesture.h"
+#include "editor/gestures/ResizeGesture.h"
+#include "editor/gestures/RotateGesture.h"
+#include "editor/gestures/RubberBandGesture.h"
+#include "editor/view/InfoText.h"
+
+#include "platform/StringTable.h"
+#include "render/RenderPipeline.h"
+#include "uikit/UITheme.h"
+
+#include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPainter>
+#include <QTimer>
+
+#include <cmath>
+
+namespace editor {
+
+namespace {
+
+constexpr int kLoadingNoticeId = 1033;
+
+const QElapsedTimer& steadyClock()
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return clock;
+}
+
+// Which of the eight resize cursors suits box handle k of a box turned by `degrees`.
+int resizeCursor(int k, float degrees)
+{
+    const int sector = (int(std::floor(degrees / 45.0f + 0.5f)) % 8 + 8) % 8;
+    return (k + sector) % 8;
+}
+
+} // namespace
+
+CanvasView::CanvasView(RenderPipeline& pipeline) : m_pipeline(pipeline)
+{
+    // The system's arrow until the window exists; then the table made at the screen's ratio.
+    m_hooks.clock = [] { return steadyClock().elapsed(); };
+}
+
+CanvasView::~CanvasView() = default;
+
+void CanvasView::setHooks(Hooks hooks)
+{
+    if (!hooks.clock)
+        hooks.clock = [] { return steadyClock().elapsed(); };
+    m_hooks = std::move(hooks);
+}
+
+qint64 CanvasView::now() const
+{
+    return m_hooks.clock();
+}
+
+void CanvasView::tell(const QString& text) const
+{
+    if (m_hooks.message) {
+        m_hooks.message(text);
+        return;
+    }
+    // Never from inside a paint: the box runs a loop of its own.
+    QTimer::singleShot(
+        0, [text] { QMessageBox::warning(nullptr, QStringLiteral("Emblemist"), text); });
+}
+
+void CanvasView::publish()
+{
+    if (m_hooks.published)
+        m_hooks.published();
+}
+
+GestureContext CanvasView::gestureContext()
+{
+    return {m_document,
+            m_view,
+            m_selection,
+            m_history,
+            m_picture,
+            m_pipeline,
+            [this](const QString& text) { tell(text); }};
+}
+
+ui::UIResult CanvasView::onCreate(const ui::UIMessage&)
+{
+    m_cursors = std::make_unique<CanvasCursors>(devicePixelRatioF());
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+    setCurrentCursor({});
+    return 0;
+}
+
+ui::UIResult CanvasView::onClose(const ui::UIMessage&)
+{
+    destroyWindow();
+    return 0;
+}
+
+QRect CanvasView::canvasRect() const
+{
+    return CanvasPicture::canvasRect(m_view, m_document.canvas.settings);
+}
+
+// ---- zoom and scrolling ----
+
+void CanvasView::applyScrollRanges()
+{
+    if (!m_frame)
+        return;
+    const CanvasSettings& canvas = m_document.canvas.settings;
+    const ScrollRange h = scrollRange(canvas.width, m_view.client().width(), m_view.zoom());
+    const ScrollRange v = scrollRange(canvas.height, m_view.client().height(), m_view.zoom());
+    // A bar's total counts positions 0..maximum, as the range's maximum is inclusive.
+    m_frame->setRanges(QSize(h.maximum + 1, v.maximum + 1), QSize(h.page, v.page));
+    m_view.setScroll(m_frame->scrollPosition());
+}
+
+void CanvasView::applyZoom()
+{
+    applyScrollRanges();
+    publish();
+    if (m_hooks.viewChanged)
+        m_hooks.viewChanged();
+    rebuildHandles();
+    update();
+}
+
+void CanvasView::setZoom(float zoom)
+{
+    if (!(zoom > 0) || !std::isfinite(zoom))
+        return;
+    m_view.setZoom(zoom);
+    applyZoom();
+}
+
+void CanvasView::zoomIn()
+{
+    setZoom(zoomStep(m_view.zoom(), kZoomInFactor));
+}
+
+void CanvasView::zoomOut()
+{
+    setZoom(zoomStep(m_view.zoom(), kZoomOutFactor));
+}
+
+void CanvasView::zoomOneToOne()
+{
+    setZoom(1.0f);
+}
+
+void CanvasView::fitToWindow()
+{
+    const CanvasSettings& canvas = m_document.canvas.settings;
+    m_view.setZoom(fitZoom(m_view.client(), QSize(canvas.width, canvas.height)));
+    if (m_frame)
+        m_frame->setScrollPosition(QPoint(0, 0));
+    m_view.setScroll(QPoint(0, 0));
+    applyZoom();
+}
+
+ui::UIResult CanvasView::onSize(const ui::UIMessage&)
+{
+    m_view.setClient(clientRect().size());
+    applyScrollRanges();
+    rebuildHandles();
+    return 0;
+}
+
+void CanvasView::onUser2(const ui::UIMessage& m)
+{
+    m_view.setScroll(QPoint(m.lParam, m_view.scroll().y()));
+    if (m_hooks.viewChanged)
+        m_hooks.viewChanged();
+    rebuildHandles();
+    update();
+}
+
+void CanvasView::onUser3(const ui::UIMessage& m)
+{
+    m_view.setScroll(QPoint(m_view.scroll().x(), m.lParam));
+    if (m_hooks.viewChanged)
+        m_hooks.viewChanged();
+    rebuildHandles();
+    update();
+}
+
+ui::UIResult CanvasView::onMouseWheel(const ui::UIMessage& m)
+{
+    if (m_hooks.viewChanged)
+        m_hooks.viewChanged();
+    const auto delta = std::int16_t(ui::hiWord(m.wParam));
+    if (delta > 0)
+        zoomIn();
+    else
+        zoomOut();
+    return 0;
+}
+
+// ---- commands ----
+
+bool CanvasView::editCommand(int id, bool shift)
+{
+    switch (id) {
+    case command::kZoomIn:
+        zoomIn();
+        return true;
+    case command::kZoomOut:
+        zoomOut();
+        return true;
+    case command::kZoomOneToOne:
+        zoomOneToOne();
+        return true;
+    case command::kFitToWindow:
+        fitToWindow();
+        return true;
+    case command::kNudgeLeft:
+    case command::kNudgeRight:
+    case command::kNudgeUp:
+    case command::kNudgeDown:
+        nudge(id, shift);
+        return true;
+    default:
+        return false;
+    }
+}
+
+ui::UIResult CanvasView::onCommand(const ui::UIMessage& m)
+{
+    const bool shift = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
+    return editCommand(ui::loWord(m.wParam), shift) ? 1 : 0;
+}
+
+void CanvasView::nudge(int id, bool fine)
+{
+    const float step = fine ? 1.0f : 10.0f;
+    bool pushed = false;
+    for (LogoObject* object : m_document.objects.selected()) {
+        const ObjectProperties& p = object->properties();
+        if (p.locked || p.hidden)
+            continue;
+        float x = p.centreX, y = p.centreY;
+        switch (id) {
+        case command::kNudgeLeft:
+            if (x > 0)
+                x = std::max(0.0f, x - step);
+            break;
+        case command::kNudgeUp:
+            if (y > 0)
+                y = std::max(0.0f, y - step);
+            break;
+        case command::kNudgeRight:
+            x += step;
+            break;
+        case command::kNudgeDown:
+            y += step;
+            break;
+        default:
+            return;
+        }
+        if (x == p.centreX && y == p.centreY)
+            continue;
+        if (!pushed) {
+            if (!m_history.pushPositions(m_document.objects, m_selection.groupAngle()))
+                return;
+            pushed = true;
+        }
+        object->setCentre(x, y);
+    }
+    if (!pushed)
+        return;
+    m_picture.markDirty();
+    rebuildHandles();
+    update();
+    publish();
+}
+
+// ---- document helpers ----
+
+void CanvasView::setLoading(bool loading)
+{
+    m_loading = loading;
+    update();
+}
+
+QString CanvasView::describePosition() const
+{
+    return editor::describePosition(m_view, m_pointer, m_document.canvas.settings);
+}
+
+void CanvasView::drawRulers(QPainter& painter, const RulerBands& bands) const
+{
+    editor::drawRulers(painter, m_view, m_document.canvas.settings, bands);
+}
+
+void CanvasView::keepOnCanvas(LogoObject& object) const
+{
+    const CanvasSettings& canvas = m_document.canvas.settings;
+    const QSizeF size = displayedSize(object);
+    const ObjectProperties& p = object.properties();
+    auto fit = [](float centre, double extent, int canvasExtent) {
+        const double low = centre - extent / 2, high = centre + extent / 2;
+        const bool under = low<0, over = high> canvasExtent;
+        if (under && over)
+            return float(canvasExtent / 2.0);
+        if (under)
+            return float(centre - low);
+        if (over)
+            return float(centre - (high - canvasExtent));
+        return centre;
+    };
+    object.setCentre(fit(p.centreX, size.width(), canvas.width),
+                     fit(p.centreY, size.height(), canvas.height));
+}
+
+void CanvasView::rebuildHandles()
+{
+    m_selection.rebuild(m_document.objects, m_view);
+}
+
+LogoObject* CanvasView::hitTest(QPoint point) const
+{
+    return objectAt(m_document.objects, m_selection, m_view, canvasRect(), point);
+}
+
+void CanvasView::bringUpToDate()
+{
+    for (const auto& object : m_document.objects) {
+        if (!object->needsUpdate())
+            continue;
+        m_picture.markDirty();
+        if (!m_pipeline.prepare(*object))
+            break;
+    }
+}
+
+void CanvasView::keepObjectsReachable()
+{
+    bool moved = false;
+    ObjectList& objects = m_document.objects;
+    for (int i = 0; i < objects.count() && i < m_selection.count(); ++i) {
+        bool reachable = false;
+        for (const QPointF& corner : m_selection.set(i).corners) {
+            const QPointF d = m_view.toDocument(corner);
+            reachable = reachable || (d.x() > 0 && d.y() > 0);
+        }
+        if (reachable)
+            continue;
+        LogoObject& object = *objects.at(i);
+        const ObjectProperties& p = object.properties();
+        object.setCentre(std::max(p.centreX, 0.0f), std::max(p.centreY, 0.0f));
+        m_selection.set(i) = buildHandleSet(object, m_view);
+        m_picture.markDirty();
+        moved = true;
+    }
+    if (moved)
+        m_selection.updateMultiSelection(objects);
+}
+
+// ---- painting ----
+
+void CanvasView::paint(ui::UIPaintDC& dc)
+{
+    if (dc.painter())
+        paintView(*dc.painter());
+}
+
+void CanvasView::paintView(QPainter& painter)
+{
+    if (m_paintingSuspended)
+        return;
+    const QRect client(QPoint(0, 0), m_view.client());
+    painter.fillRect(client, Qt::white);
+    if (m_loading) {
+        const QString notice = StringTable::instance().text(kLoadingNoticeId);
+        const QFontMetrics metrics(painter.font());
+        QRect text(QPoint(0, 0), metrics.size(Qt::TextSingleLine, notice));
+        text.moveCenter(client.center());
+        const QRect frame = text.adjusted(-50, -10, 50, 10);
+        const ui::UITheme& theme = ui::theme();
+        painter.setPen(theme.colour(ui::ThemeColour::ToolTipFrame));
+        painter.setBrush(theme.colour(ui::ThemeColour::ToolTipBack));
+        painter.drawRect(frame);
+        painter.setPen(theme.colour(ui::ThemeColour::ToolTipText));
+        painter.drawText(text, Qt::AlignCenter, notice);
+        return;
+    }
+    bringUpToDate();
+    rebuildHandles();
+    keepObjectsReachable();
+
+    const bool wasDirty = m_picture.dirty();
+    if (Outcome drawn = m_picture.draw(painter, m_view, m_pipeline, m_document); !drawn) {
+        // Told once per failure, not at every paint that tries again.
+        if (wasDirty && !m_toldCanvasFailure) {
+            m_toldCanvasFailure = true;
+            tell(drawn.reason());
+            tell(QStringLiteral("Can not prepare canvas"));
+        }
+    } else {
+        m_toldCanvasFailure = false;
+    }
+
+    const ObjectList& objects = m_document.objects;
+    if (m_selection.multiSelection()) {
+        drawOutline(painter, m_selection.group(), true);
+    } else {
+        for (int i = 0; i < objects.count() && i < m_selection.count(); ++i)
+            if (objects.at(i)->isSelected())
+                drawOutline(painter, m_selection.set(i), true);
+    }
+
+    // Objects reaching off the canvas show where they are.
+    const QRect canvas = canvasRect();
+    painter.save();
+    painter.setClipRegion(QRegion(client) - QRegion(canvas));
+    for (int i = 0; i < objects.count() && i < m_selection.count(); ++i) {
+        const ObjectProperties& p = objects.at(i)->properties();
+        if (p.selected || p.locked)
+            continue;
+        const HandleSet& set = m_selection.set(i);
+        bool outside = false;
+        for (const QPointF& corner : set.corners)
+            outside = outside || !QRectF(canvas).contains(corner);
+        if (outside)
+            drawOutline(painter, set, false);
+    }
+    painter.restore();
+
+    if (m_gesture)
+        m_gesture->paintOverlay(painter);
+}
+
+// ---- mouse ----
+
+void CanvasView::setCurrentCursor(CanvasCursor cursor)
+{
+    m_cursor = cursor;
+    if (m_cursors)
+        setWindowCursor(m_cursors->cursor(cursor));
+}
+
+ui::UIResult CanvasView::onSetCursor(const ui::UIMessage&)
+{
+    if (m_cursors)
+        setWindowCursor(m_cursors->cursor(m_cursor));
+    return 1;
+}
+
+int CanvasView::topSelectedWithHoveredHandle() const
+{
+    const ObjectList& objects = m_document.objects;
+    for (int i = std::min(objects.count(), m_selection.count()) - 1; i >= 0; --i)
+        if (objects.at(i)->isSelected() && m_selection.set(i).hovered != kNoHandle)
+            return i;
+    return -1;
+}
+
+void CanvasView::hover(QPoint point)
+{
+    if (m_hooks.viewChanged)
+        m_hooks.viewChanged();
+    const QPointF p(point);
+    const ObjectList& objects = m_document.objects;
+    for (int i = 0; i < m_selection.count(); ++i)
+        m_selection.set(i).hovered = kNoHandle;
+    m_selection.group().hovered = kNoHandle;
+
+    if (m_selection.multiSelection()) {
+        HandleSet& group = m_selection.group();
+        for (int k = 0; k < 8; k += 2) {
+            if (group.boxRect(k).contains(point)) {
+                group.hovered = k;
+                setCurrentCursor({CursorRole::Resize, resizeCursor(k, m_selection.groupAngle())});
+                return;
+            }
+        }
+        if (group.rotateRect.contains(point)) {
+            group.hovered = kRotateHandle;
+            setCurrentCursor({CursorRole::Rotate});
+            return;
+        }
+        setCurrentCursor(
+            {group.contains(p) || hitTest(point) ? CursorRole::Move : CursorRole::Idle});
+        return;
+    }
+    for (int i = std::min(objects.count(), m_selection.count()) - 1; i >= 0; --i) {
+        const LogoObject& object = *objects.at(i);
+        if (!object.isSelected())
+            continue;
+        HandleSet& set = m_selection.set(i);
+        for (int k = 0; k < 8; ++k) {
+            if (set.boxRect(k).contains(point)) {
+                set.hovered = k;
+                setCurrentCursor(
+                    {CursorRole::Resize, resizeCursor(k, object.properties().rotation)});
+                return;
+            }
+        }
+        if (set.rotateRect.contains(point)) {
+            set.hovered = kRotateHandle;
+            setCurrentCursor({CursorRole::Rotate});
+            return;
+        }
+        if (set.projective) {
+            for (int k = 0; k < 4; ++k) {
+                if (set.projectiveRects[std::size_t(k)].contains(point)) {
+                    set.hovered = kFirstProjectiveHandle + k;
+                    setCurrentCursor({CursorRole::ControlPoint});
+                    return;
+                }
+            }
+        }
+    }
+    setCurrentCursor({hitTest(point) ? CursorRole::Move : CursorRole::Idle});
+}
+
+void CanvasView::selectAt(QPoint point)
+{
+    ObjectList& objects = m_document.objects;
+    if (m_cursor.role == CursorRole::Move) {
+        if (m_selection.multiSelection() && m_selection.group().contains(QPointF(point)))
+            return;
+        m_selection.endMultiSelection();
+        LogoObject* hit = hitTest(point);
+        if (hit && !hit->isSelected()) {
+            objects.selectAll(false);
+            hit->setSelected(true);
+            m_selection.updateMultiSelection(objects);
+            update();
+            publish();
+        }
+    } else if (m_cursor.role == CursorRole::Idle) {
+        objects.selectAll(false);
+        m_selection.updateMultiSelection(objects);
+        update();
+    }
+}
+
+ui::UIResult CanvasView::onLButtonDown(const ui::UIMessage& m)
+{
+    const QPoint point = ui::pointOf(m);
+    m_pointer = point;
+    m_press = point;
+    m_pressTime = now();
+    m_buttonDown = true;
+    setCapture();
+    m_selection.takeSnapshot();
+    const bool additive = (m.wParam & (ui::MK_SHIFT | ui::MK_CONTROL)) != 0;
+    if (additive) {
+        setCurrentCursor({CursorRole::RubberBand});
+        m_gesture = std::make_unique<RubberBandGesture>(point, true);
+        return 0;
+    }
+    switch (m_cursor.role) {
+    case CursorRole::Move:
+        selectAt(point);
+        m_selection.takeSnapshot();
+        m_gesture = std::make_unique<MoveGesture>();
+        break;
+    case CursorRole::Idle:
+    case CursorRole::RubberBand:
+        setCurrentCursor({CursorRole::Idle});
+        selectAt(point);
+        m_gesture = std::make_unique<RubberBandGesture>(point, false);
+        break;
+    case CursorRole::Resize:
+        if (m_selection.multiSelection()) {
+            m_gesture = std::make_unique<ResizeGesture>(std::nullopt, m_selection.group().hovered);
+        } else if (const int i = topSelectedWithHoveredHandle(); i >= 0) {
+            m_gesture = std::make_unique<ResizeGesture>(i, m_selection.set(i).hovered);
+        }
+        break;
+    case CursorRole::Rotate:
+        if (m_selection.multiSelection())
+            m_gesture = std::make_unique<RotateGesture>(std::nullopt);
+        else if (const int i = topSelectedWithHoveredHandle(); i >= 0)
+            m_gesture = std::make_unique<RotateGesture>(i);
+        break;
+    case CursorRole::ControlPoint:
+        if (const int i = topSelectedWithHoveredHandle(); i >= 0)
+            m_gesture = std::make_unique<ProjectiveGesture>(i, m_selection.set(i).hovered -
+                                                                   kFirstProjectiveHandle);
+        break;
+    }
+    return 0;
+}
+
+void CanvasView::repaintOverlay(QRect before)
+{
+    QRect area = before;
+    if (m_gesture)
+        area |= m_gesture->overlayBounds();
+    if (!area.isEmpty())
+        update(area);
+}
+
+ui::UIResult CanvasView::onMouseMove(const ui::UIMessage& m)
+{
+    const QPoint point = ui::pointOf(m);
+    m_pointer = point;
+    if (!m_buttonDown || !(m.wParam & ui::MK_LBUTTON) || !m_gesture) {
+        if (!m_buttonDown)
+            hover(point);
+        else if (m_hooks.viewChanged)
+            m_hooks.viewChanged();
+        return 0;
+    }
+    if (m_hooks.viewChanged)
+        m_hooks.viewChanged();
+    const QRect before = m_gesture->overlayBounds();
+    if (m_cursor.role == CursorRole::Idle)
+        setCurrentCursor({CursorRole::RubberBand});
+    GestureContext context = gestureContext();
+    m_gesture->drag(context, {point - m_press, now() - m_pressTime});
+    repaintOverlay(before);
+    return 0;
+}
+
+ui::UIResult CanvasView::onLButtonUp(const ui::UIMessage& m)
+{
+    if (!m_buttonDown)
+        return 0;
+    m_buttonDown = false;
+    releaseCapture();
+    const QPoint point = ui::pointOf(m);
+    m_pointer = point;
+    std::unique_ptr<Gesture> gesture = std::move(m_gesture);
+    if (gesture && m_cursor.role != CursorRole::Idle) {
+        GestureContext context = gestureContext();
+        gesture->release(context, {point - m_press, now() - m_pressTime});
+    }
+    rebuildHandles();
+    update();
+    publish();
+    return 0;
+}
+
+ui::UIResult CanvasView::onRButtonDown(const ui::UIMessage& m)
+{
+    const QPoint point = ui::pointOf(m);
+    m_pointer = point;
+    selectAt(point);
+    return 0;
+}
+
+ui::UIResult CanvasView::onRButtonUp(const ui::UIMessage& m)
+{
+    setCurrentCursor({CursorRole::Idle});
+    setFocus();
+    if (m_hooks.contextMenu)
+        m_hooks.contextMenu(ui::pointOf(m));
+    return 0;
+}
+
+} // namespace editor

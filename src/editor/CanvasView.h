@@ -1,0 +1,140 @@
+#pragma once
+
+#include "CanvasCursors.h"
+#include "Selection.h"
+#include "editor/gestures/Gesture.h"
+#include "editor/undo/UndoHistory.h"
+#include "editor/view/CanvasPicture.h"
+#include "editor/view/Rulers.h"
+#include "editor/view/ViewTransform.h"
+
+#include "document/Document.h"
+#include "uikit/UIWindow.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class RenderPipeline;
+
+namespace editor {
+
+class CanvasScrollFrame;
+
+// The logo canvas: owns the open document, its undo history and the selection; shows the
+// canvas at a zoom inside its scroll frame, paints background, grid, objects and handles, and
+// turns the mouse and the nudge keys into gestures. Messages are decoded here; everything else
+// is a typed method.
+class CanvasView final : public ui::UIWindow {
+public:
+    explicit CanvasView(RenderPipeline& pipeline);
+    ~CanvasView() override;
+
+    // What the view tells the program around it. Each may be left unset.
+    struct Hooks {
+        std::function<void(const QString&)> message; // a message box for the user
+        std::function<void()> published;             // selection or document changed
+        std::function<void()> viewChanged;           // zoom, scroll or pointer: rulers, info
+        std::function<void(QPoint)> contextMenu;     // right button released, client point
+        std::function<qint64()> clock;               // milliseconds; a steady clock by default
+    };
+    void setHooks(Hooks hooks);
+    void setScrollFrame(CanvasScrollFrame* frame) { m_frame = frame; }
+
+    [[nodiscard]] Document& document() { return m_document; }
+    [[nodiscard]] const ViewTransform& view() const { return m_view; }
+    [[nodiscard]] Selection& selection() { return m_selection; }
+    [[nodiscard]] UndoHistory& history() { return m_history; }
+    [[nodiscard]] CanvasPicture& picture() { return m_picture; }
+    [[nodiscard]] CanvasCursor currentCursor() const { return m_cursor; }
+    [[nodiscard]] QPoint pointer() const { return m_pointer; }
+    // The client area the running gesture's outlines cover; empty without a gesture.
+    [[nodiscard]] QRect overlayBounds() const
+    {
+        return m_gesture ? m_gesture->overlayBounds() : QRect();
+    }
+
+    // Zoom commands; each applies the new zoom to the scroll ranges and publishes.
+    void zoomIn();
+    void zoomOut();
+    void zoomOneToOne();
+    void fitToWindow();
+    void setZoom(float zoom);
+    // The menu commands the view answers itself (zoom and nudge); false for any other.
+    bool editCommand(int id, bool shift);
+    // Moves the selected objects by 10 document pixels, or 1 with `fine`; left and up stop at 0.
+    void nudge(int id, bool fine);
+
+    // The canvas changed in a way that needs the objects rendered again.
+    void markDirty() { m_picture.markDirty(); }
+    void setLoading(bool loading);
+    [[nodiscard]] bool loading() const { return m_loading; }
+    void setPaintingSuspended(bool suspended) { m_paintingSuspended = suspended; }
+
+    [[nodiscard]] QString describePosition() const;
+    void drawRulers(QPainter& painter, const RulerBands& bands) const;
+    // Shifts a new object so that its rendered box lies on the canvas where it fits.
+    void keepOnCanvas(LogoObject& object) const;
+    // Rebuilds the handle sets and the multi-selection state.
+    void rebuildHandles();
+
+    // Paints the client area as WM_PAINT does, onto any painter (a grab, a benchmark).
+    void paintView(QPainter& painter);
+
+protected:
+    ui::UIResult onCreate(const ui::UIMessage& m) override;
+    ui::UIResult onSize(const ui::UIMessage& m) override;
+    void onUser2(const ui::UIMessage& m) override;
+    void onUser3(const ui::UIMessage& m) override;
+    ui::UIResult onEraseBackground(const ui::UIMessage&) override { return 1; }
+    ui::UIResult onSetCursor(const ui::UIMessage& m) override;
+    ui::UIResult onMouseMove(const ui::UIMessage& m) override;
+    ui::UIResult onLButtonDown(const ui::UIMessage& m) override;
+    ui::UIResult onLButtonUp(const ui::UIMessage& m) override;
+    ui::UIResult onRButtonDown(const ui::UIMessage& m) override;
+    ui::UIResult onRButtonUp(const ui::UIMessage& m) override;
+    ui::UIResult onMouseWheel(const ui::UIMessage& m) override;
+    ui::UIResult onCommand(const ui::UIMessage& m) override;
+    ui::UIResult onClose(const ui::UIMessage& m) override;
+    void paint(ui::UIPaintDC& dc) override;
+
+private:
+    [[nodiscard]] GestureContext gestureContext();
+    [[nodiscard]] qint64 now() const;
+    void applyZoom();
+    void applyScrollRanges();
+    void publish();
+    void tell(const QString& text) const;
+    void setCurrentCursor(CanvasCursor cursor);
+    void bringUpToDate();
+    void keepObjectsReachable();
+    void hover(QPoint point);
+    void selectAt(QPoint point);
+    void repaintOverlay(QRect before);
+    [[nodiscard]] LogoObject* hitTest(QPoint point) const;
+    [[nodiscard]] QRect canvasRect() const;
+    [[nodiscard]] int topSelectedWithHoveredHandle() const;
+
+    RenderPipeline& m_pipeline;
+    Hooks m_hooks;
+    CanvasScrollFrame* m_frame = nullptr;
+    Document m_document;
+    ViewTransform m_view;
+    Selection m_selection;
+    UndoHistory m_history;
+    CanvasPicture m_picture;
+    std::unique_ptr<CanvasCursors> m_cursors;
+    CanvasCursor m_cursor;
+    bool m_paintingSuspended = false;
+    bool m_loading = false;
+    bool m_toldCanvasFailure = false;
+
+    // Mouse tracking.
+    bool m_buttonDown = false;
+    QPoint m_press;
+    QPoint m_pointer;
+    qint64 m_pressTime = 0;
+    std::unique_ptr<Gesture> m_gesture;
+};
+
+} // namespace editor

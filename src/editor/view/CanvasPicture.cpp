@@ -1,0 +1,143 @@
+#include "CanvasPicture.h"
+
+#include "render/Background.h"
+#include "render/DocumentPainter.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace editor {
+
+namespace {
+
+const QColor kGridColour(0xD2, 0xD2, 0xD2);
+
+} // namespace
+
+QRect CanvasPicture::canvasRect(const ViewTransform& view, const CanvasSettings& canvas)
+{
+    const QTransform map = view.documentToScreen();
+    const QPointF topLeft = map.map(QPointF(0, 0));
+    const QPointF bottomRight = map.map(QPointF(canvas.width, canvas.height));
+    const QPoint origin(int(topLeft.x()), int(topLeft.y()));
+    return {origin, QSize(int(bottomRight.x() - topLeft.x()), int(bottomRight.y() - topLeft.y()))};
+}
+
+Outcome CanvasPicture::render(RenderPipeline& pipeline, Document& document)
+{
+    if (!m_dirty)
+        return Outcome::success();
+    const CanvasSettings& settings = document.canvas.settings;
+    m_bitmap = QImage();
+    if (settings.width <= 0 || settings.height <= 0)
+        return fail(QStringLiteral("Cannot create graphics"));
+    QImage bitmap(settings.width, settings.height, QImage::Format_ARGB32_Premultiplied);
+    if (bitmap.isNull())
+        return fail(QStringLiteral("Cannot create graphics"));
+    bitmap.fill(Qt::transparent);
+    {
+        QPainter painter(&bitmap);
+        if (!painter.isActive())
+            return fail(QStringLiteral("Cannot create graphics"));
+        // Objects that cannot be drawn are skipped here; the property panels and exports
+        // report them.
+        (void)renderObjects(pipeline, painter, document.objects, gfx::Interpolation::Bilinear);
+    }
+    m_bitmap = std::move(bitmap);
+    m_dirty = false;
+    return Outcome::success();
+}
+
+const QImage& CanvasPicture::background(Canvas& canvas)
+{
+    if (canvas.composedBackground.isNull()) {
+        if (!composeBackground(canvas)) {
+            canvas.settings.backgroundPictureOn = 0;
+            m_background = QImage();
+            return m_background;
+        }
+    }
+    if (canvas.composedBackground.cacheKey() != m_backgroundKey || m_background.isNull()) {
+        m_background =
+            canvas.composedBackground.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        m_backgroundKey = canvas.composedBackground.cacheKey();
+    }
+    return m_background;
+}
+
+void CanvasPicture::drawGrid(QPainter& painter, QRect rect, float zoom,
+                             const CanvasSettings& canvas) const
+{
+    const int g = canvas.gridSpacing;
+    if (g <= 0)
+        return;
+    // A grid finer than a screen pixel would only paint the canvas grey.
+    if (double(g) * zoom < 2.0)
+        return;
+    QPen pen(kGridColour, 0, Qt::DotLine);
+    painter.setPen(pen);
+    const int w = canvas.width, h = canvas.height;
+    const int bottom = int(rect.y() + double(zoom) * h);
+    const int right = int(rect.x() + double(zoom) * w);
+    for (int i = 0; i <= w / g; ++i) {
+        const int x = int(rect.x() + double(zoom) * i * g);
+        painter.drawLine(x, rect.y(), x, bottom);
+    }
+    for (int i = 0; i <= h / g; ++i) {
+        const int y = int(rect.y() + double(zoom) * i * g);
+        painter.drawLine(rect.x(), y, right, y);
+    }
+}
+
+Outcome CanvasPicture::draw(QPainter& painter, const ViewTransform& view, RenderPipeline& pipeline,
+                            Document& document)
+{
+    Canvas& canvas = document.canvas;
+    const CanvasSettings& settings = canvas.settings;
+    const QRect rect = canvasRect(view, settings);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setPen(QPen(Qt::black, 0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect.adjusted(-1, -1, 0, 0));
+    painter.setClipRect(rect, Qt::IntersectClip);
+
+    bool drawn = false;
+    if (settings.backgroundPictureOn) {
+        const QImage& picture = background(canvas);
+        if (!picture.isNull()) {
+            painter.drawImage(QRectF(rect), picture, QRectF(picture.rect()));
+            drawn = true;
+        }
+    }
+    if (!drawn) {
+        if (!canvas.backgroundBrush)
+            buildBackgroundBrush(canvas);
+        if (!canvas.backgroundBrush) {
+            painter.restore();
+            return Outcome::success();
+        }
+        QBrush brush = *canvas.backgroundBrush;
+        // The transparency pattern stays put on the canvas as it scrolls.
+        brush.setTransform(QTransform::fromTranslate(rect.x(), rect.y()));
+        painter.fillRect(rect, brush);
+    }
+    if (settings.gridVisible)
+        drawGrid(painter, rect, view.zoom(), settings);
+
+    Outcome rendered = render(pipeline, document);
+    if (rendered && !m_bitmap.isNull()) {
+        // Whole-pixel magnifications stay sharp, pixel for pixel; any other scale is filtered,
+        // or edges would break into uneven steps.
+        const double device = double(view.zoom()) * painter.device()->devicePixelRatioF();
+        const bool whole = device >= 1.0 && device == std::floor(device);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, !whole);
+        painter.drawImage(QRectF(rect), m_bitmap, QRectF(m_bitmap.rect()));
+    }
+    painter.restore();
+    return rendered;
+}
+
+} // namespace editor

@@ -1,0 +1,416 @@
+#include "editor/CanvasView.h"
+#include "editor/CanvasMessages.h"
+#include "editor/CanvasScrollFrame.h"
+
+#include "document/ImageObject.h"
+#include "document/VectorObject.h"
+#include "support/TestEngine.h"
+#include "support/TestFolders.h"
+#include "uikit/UIControl.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace editor;
+using namespace ui;
+
+namespace {
+
+// 100 x 100 pictures drawn in code: solid, with a transparent hole, or a disc.
+enum class Look { Solid, Hole, Disc };
+
+QImage drawn(Look look, int size = 100)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(200, 40, 40));
+    if (look == Look::Disc) {
+        painter.drawEllipse(QRectF(0, 0, size, size));
+        return image;
+    }
+    painter.drawRect(0, 0, size, size);
+    if (look == Look::Hole) {
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+        painter.drawRect(size * 3 / 10, size * 3 / 10, size * 4 / 10, size * 4 / 10);
+    }
+    return image;
+}
+
+std::unique_ptr<ImageObject> pictureObject(Look look, QPointF centre, int size = 100,
+                                           float scale = 1.0f)
+{
+    static int count = 0;
+    const QString path = testRoot() + QStringLiteral("/canvas/picture%1.png").arg(++count);
+    writeTestFile(path, {});
+    EXPECT_TRUE(drawn(look, size).save(path, "PNG"));
+    auto object = std::make_unique<ImageObject>();
+    EXPECT_TRUE(object->loadPicture(path));
+    object->setCentre(float(centre.x()), float(centre.y()));
+    object->setScale(scale, scale);
+    return object;
+}
+
+class Host : public UIWindow {};
+
+class CanvasViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(host.create(nullptr, QStringLiteral("host"), WS_OVERLAPPEDWINDOW));
+        host.moveWindow(0, 0, 818, 618);
+        ASSERT_TRUE(frame.create(&host, QString()));
+        ASSERT_TRUE(view.create(&frame, QString()));
+        frame.setContent(&view);
+        view.setScrollFrame(&frame);
+        frame.moveWindow(0, 0, 818, 618);
+        host.showWindow();
+        CanvasView::Hooks hooks;
+        hooks.clock = [this] { return clock; };
+        hooks.message = [this](const QString& text) { messages << text; };
+        view.setHooks(std::move(hooks));
+        CanvasSettings& canvas = view.document().canvas.settings;
+        canvas.width = 400;
+        canvas.height = 400;
+    }
+    void TearDown() override { host.destroyWindow(); }
+
+    LogoObject& add(std::unique_ptr<LogoObject> object)
+    {
+        LogoObject& added = *object;
+        view.document().objects.append(std::move(object));
+        view.markDirty();
+        return added;
+    }
+    // What a paint does before drawing: objects up to date, handle sets rebuilt.
+    QImage refresh(double ratio = 1.0)
+    {
+        const QSize client = view.view().client();
+        QImage image(client * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        QPainter painter(&image);
+        view.paintView(painter);
+        return image;
+    }
+    void hover(QPoint p) { view.send(WM_MOUSEMOVE, 0, makeLParam(p.x(), p.y())); }
+    // Hover, press, a pause, a drag and the release, as a user's hand does it.
+    void drag(QPoint from, QPoint to, std::uint32_t keys = 0, qint64 pause = 200)
+    {
+        refresh();
+        hover(from);
+        view.send(WM_LBUTTONDOWN, MK_LBUTTON | keys, makeLParam(from.x(), from.y()));
+        clock += pause;
+        if (to != from)
+            view.send(WM_MOUSEMOVE, MK_LBUTTON | keys, makeLParam(to.x(), to.y()));
+        view.send(WM_LBUTTONUP, keys, makeLParam(to.x(), to.y()));
+        refresh();
+    }
+    void click(QPoint at, std::uint32_t keys = 0) { drag(at, at, keys, 10); }
+
+    Host host;
+    CanvasScrollFrame frame;
+    CanvasView view{testPipeline()};
+    qint64 clock = 1000;
+    QStringList messages;
+};
+
+} // namespace
+
+TEST_F(CanvasViewTest, TheViewGetsTheFrameMinusItsBarsAndScrollRangesFollowTheZoom)
+{
+    EXPECT_EQ(view.view().client(), QSize(800, 600));
+    view.setZoom(2.0f);
+    EXPECT_EQ(frame.horizontalBar().slider().total(), 402);
+    EXPECT_EQ(frame.horizontalBar().slider().page(), 400);
+    view.send(kScrollHorizontal, 0, 2);
+    EXPECT_EQ(view.view().scroll(), QPoint(2, 0));
+    view.fitToWindow();
+    EXPECT_NEAR(view.view().zoom(), 600.0f / 400.0f * 0.97f, 1e-6);
+    EXPECT_EQ(view.view().scroll(), QPoint(0, 0));
+}
+
+TEST_F(CanvasViewTest, TheWheelZoomsInAwayFromTheUserAndOutOtherwise)
+{
+    view.send(WM_MOUSEWHEEL, makeWParam(0, 120), 0);
+    EXPECT_EQ(view.view().zoom(), 1.5f);
+    view.send(WM_MOUSEWHEEL, makeWParam(0, std::uint16_t(-120)), 0);
+    view.send(WM_MOUSEWHEEL, makeWParam(0, 0), 0);
+    EXPECT_EQ(view.view().zoom(), 0.75f);
+}
+
+TEST_F(CanvasViewTest, ClickSelectsOnVisiblePixelsOnlyUntilSelected)
+{
+    LogoObject& object = add(pictureObject(Look::Hole, {200, 200}));
+    click({200, 200}); // the hole
+    EXPECT_FALSE(object.isSelected());
+    click({160, 160});
+    EXPECT_TRUE(object.isSelected());
+    // Selected, it is hit anywhere in its box, and a press there starts a move.
+    refresh();
+    hover({200, 200});
+    EXPECT_EQ(view.currentCursor().role, CursorRole::Move);
+    drag({200, 200}, {230, 200});
+    EXPECT_TRUE(object.isSelected());
+    EXPECT_EQ(object.properties().centreX, 230.0f);
+}
+
+TEST_F(CanvasViewTest, AQuickPressDoesNotMoveEvenIfThePointerMoved)
+{
+    LogoObject& object = add(pictureObject(Look::Solid, {200, 200}));
+    drag({200, 200}, {260, 200}, 0, 50);
+    EXPECT_TRUE(object.isSelected());
+    EXPECT_EQ(object.properties().centreX, 200.0f);
+    EXPECT_EQ(view.history().size(), 0);
+}
+
+TEST_F(CanvasViewTest, MovesSnapTheDisplacementToTheGrid)
+{
+    LogoObject& object = add(pictureObject(Look::Solid, {100, 100}));
+    CanvasSettings& canvas = view.document().canvas.settings;
+    canvas.snap = 1;
+    canvas.gridSpacing = 50;
+    view.setZoom(2.0f);
+    drag({200, 200}, {240, 200}); // 40 screen pixels: under half a grid step of 100
+    EXPECT_EQ(object.properties().centreX, 100.0f);
+    EXPECT_EQ(view.history().size(), 0);
+    drag({200, 200}, {330, 200}); // 130: one step, 50 document pixels
+    EXPECT_EQ(object.properties().centreX, 150.0f);
+    EXPECT_EQ(object.properties().centreY, 100.0f);
+    EXPECT_EQ(view.history().size(), 1);
+    float angle = 0;
+    ASSERT_TRUE(view.history().undo({view.document().objects, angle}));
+    EXPECT_EQ(object.properties().centreX, 100.0f);
+}
+
+TEST_F(CanvasViewTest, CornersKeepTheAspectEdgesChangeOneScaleAndTheOppositeSideStays)
+{
+    LogoObject& object = add(pictureObject(Look::Solid, {200, 200}));
+    click({200, 200});
+    drag({250, 250}, {300, 260}); // corner c2
+    LogoObject& corner = *view.document().objects.at(0);
+    EXPECT_NEAR(corner.properties().scaleX, 1.3f, 1e-5);
+    EXPECT_FLOAT_EQ(corner.properties().scaleX, corner.properties().scaleY);
+    EXPECT_NEAR(corner.properties().centreX, 215.0f, 0.01);
+    EXPECT_NEAR(corner.properties().centreY, 215.0f, 0.01);
+    EXPECT_EQ(view.history().size(), 1);
+    (void)object;
+
+    float angle = 0;
+    ASSERT_TRUE(view.history().undo({view.document().objects, angle}));
+    refresh();
+    drag({250, 200}, {280, 200}); // edge e1
+    const LogoObject& edge = *view.document().objects.at(0);
+    EXPECT_NEAR(edge.properties().scaleX, 1.3f, 1e-5);
+    EXPECT_EQ(edge.properties().scaleY, 1.0f);
+    EXPECT_NEAR(edge.properties().centreX, 215.0f, 0.01);
+    EXPECT_EQ(edge.properties().centreY, 200.0f);
+}
+
+TEST_F(CanvasViewTest, AResizeBelowTheFloorStopsAtOneHundredth)
+{
+    add(pictureObject(Look::Solid, {200, 200}, 400, 0.25f)); // shown 100 x 100
+    click({200, 200});
+    drag({250, 250}, {152, 152});
+    const ObjectProperties& p = view.document().objects.at(0)->properties();
+    EXPECT_FLOAT_EQ(p.scaleX, 0.01f);
+    EXPECT_FLOAT_EQ(p.scaleY, 0.01f);
+}
+
+TEST_F(CanvasViewTest, RotatingToTheLeftOfTheCentreGives270)
+{
+    LogoObject& object = add(pictureObject(Look::Solid, {200, 200}));
+    click({200, 200});
+    refresh();
+    hover({200, 130});
+    EXPECT_EQ(view.currentCursor().role, CursorRole::Rotate);
+    drag({200, 130}, {100, 200});
+    EXPECT_FLOAT_EQ(object.properties().rotation, 270.0f);
+    EXPECT_EQ(view.history().size(), 1);
+}
+
+TEST_F(CanvasViewTest, ARubberBandSelectsWhatItTouchesOnVisiblePixels)
+{
+    LogoObject& disc = add(pictureObject(Look::Disc, {200, 200}));
+    drag({140, 140}, {160, 160}); // only the transparent corner of the box
+    EXPECT_FALSE(disc.isSelected());
+    drag({140, 140}, {260, 260});
+    EXPECT_TRUE(disc.isSelected());
+}
+
+TEST_F(CanvasViewTest, ShiftClickAddsOnlyTheTopMostObjectUnderThePointer)
+{
+    LogoObject& other = add(pictureObject(Look::Solid, {60, 60}));
+    LogoObject& below = add(pictureObject(Look::Solid, {200, 200}));
+    LogoObject& above = add(pictureObject(Look::Solid, {220, 220}));
+    click({60, 60});
+    ASSERT_TRUE(other.isSelected());
+    click({210, 210}, MK_SHIFT);
+    EXPECT_TRUE(other.isSelected());
+    EXPECT_TRUE(above.isSelected());
+    EXPECT_FALSE(below.isSelected());
+    EXPECT_TRUE(view.selection().multiSelection());
+}
+
+TEST_F(CanvasViewTest, HiddenAndLockedObjectsAreNeverHitBandedOrNudged)
+{
+    for (const bool hidden : {true, false}) {
+        view.document().objects.clear();
+        LogoObject& object = add(pictureObject(Look::Solid, {200, 200}));
+        (hidden ? object.setHidden(true) : object.setLocked(true));
+        click({200, 200});
+        EXPECT_FALSE(object.isSelected());
+        drag({100, 100}, {300, 300});
+        EXPECT_FALSE(object.isSelected());
+        object.setSelected(true); // as if it slipped through: still never nudged
+        view.nudge(command::kNudgeRight, false);
+        EXPECT_EQ(object.properties().centreX, 200.0f);
+        EXPECT_EQ(view.history().size(), 0);
+    }
+}
+
+TEST_F(CanvasViewTest, NudgesStopAtTheLeftAndTopEdgesOnly)
+{
+    LogoObject& object = add(pictureObject(Look::Solid, {5, 300}));
+    object.setSelected(true);
+    view.nudge(command::kNudgeLeft, false);
+    EXPECT_EQ(object.properties().centreX, 0.0f);
+    view.nudge(command::kNudgeLeft, false); // nothing moves: no record
+    EXPECT_EQ(view.history().size(), 1);
+    EXPECT_TRUE(view.editCommand(command::kNudgeDown, true));
+    EXPECT_EQ(object.properties().centreY, 301.0f);
+    for (int i = 0; i < 20; ++i)
+        view.nudge(command::kNudgeRight, false);
+    EXPECT_EQ(object.properties().centreX, 200.0f);
+}
+
+TEST_F(CanvasViewTest, AnObjectLeftOfTheCanvasComesBackToTheEdge)
+{
+    LogoObject& object = add(pictureObject(Look::Solid, {-300, 100}));
+    refresh();
+    EXPECT_EQ(object.properties().centreX, 0.0f);
+    EXPECT_EQ(object.properties().centreY, 100.0f);
+}
+
+TEST_F(CanvasViewTest, ANewObjectIsShiftedOntoTheCanvas)
+{
+    auto right = pictureObject(Look::Solid, {380, 20});
+    auto wide = pictureObject(Look::Solid, {190, 200}, 500);
+    for (auto* object : {right.get(), wide.get()})
+        ASSERT_TRUE(testPipeline().prepare(*object));
+    view.keepOnCanvas(*right);
+    EXPECT_EQ(right->properties().centreX, 350.0f);
+    EXPECT_EQ(right->properties().centreY, 50.0f);
+    view.keepOnCanvas(*wide);
+    EXPECT_EQ(wide->properties().centreX, 200.0f);
+}
+
+TEST_F(CanvasViewTest, MultiSelectionTurnsTheArrangementAboutItsCentre)
+{
+    LogoObject& a = add(pictureObject(Look::Solid, {100, 200}));
+    LogoObject& b = add(pictureObject(Look::Solid, {300, 200}));
+    drag({20, 20}, {390, 390});
+    ASSERT_TRUE(view.selection().multiSelection());
+    // The group box spans 50..350 x 150..250; its rotate handle sits 20 pixels above the top.
+    hover({200, 130});
+    ASSERT_EQ(view.currentCursor().role, CursorRole::Rotate);
+    drag({200, 130}, {300, 200}); // pointing right: 90 degrees
+    EXPECT_NEAR(a.properties().centreX, 200.0f, 1e-3);
+    EXPECT_NEAR(a.properties().centreY, 100.0f, 1e-3);
+    EXPECT_NEAR(b.properties().centreY, 300.0f, 1e-3);
+    EXPECT_FLOAT_EQ(a.properties().rotation, 90.0f);
+    EXPECT_FLOAT_EQ(view.selection().groupAngle(), 90.0f);
+}
+
+TEST_F(CanvasViewTest, DragsDrawOutlinesWithoutRenderingTheCanvasAgain)
+{
+    add(pictureObject(Look::Solid, {200, 200}));
+    click({200, 200});
+    refresh();
+    const qint64 before = view.picture().bitmap().cacheKey();
+    hover({250, 250});
+    view.send(WM_LBUTTONDOWN, MK_LBUTTON, makeLParam(250, 250));
+    view.send(WM_MOUSEMOVE, MK_LBUTTON, makeLParam(290, 290));
+    const QImage during = refresh();
+    EXPECT_EQ(view.picture().bitmap().cacheKey(), before);
+    EXPECT_FALSE(view.picture().dirty());
+    // The right edge of the dragged box crosses where nothing was drawn before.
+    bool outlined = false;
+    for (int x = 285; x < 296; ++x)
+        outlined = outlined || during.pixel(x, 270) != QColor(Qt::white).rgb();
+    EXPECT_TRUE(outlined);
+    view.send(WM_LBUTTONUP, 0, makeLParam(290, 290));
+    EXPECT_TRUE(view.picture().dirty());
+}
+
+TEST_F(CanvasViewTest, AtAScaleOfTwoTheCanvasIsSharpAndHandlesKeepTheirSize)
+{
+    add(pictureObject(Look::Solid, {200, 200}));
+    click({200, 200});
+    // A handle's extent on a row through the left edge's midpoint, in device pixels.
+    auto handleWidth = [this](double ratio) {
+        const QImage plain = [&] {
+            view.document().objects.at(0)->setSelected(false);
+            QImage image = refresh(ratio);
+            view.document().objects.at(0)->setSelected(true);
+            return image;
+        }();
+        const QImage handles = refresh(ratio);
+        const int y = int(200 * ratio) + 1;
+        int left = -1, right = -1;
+        for (int x = int(140 * ratio); x < int(160 * ratio); ++x) {
+            if (plain.pixel(x, y) != handles.pixel(x, y)) {
+                left = left < 0 ? x : left;
+                right = x;
+            }
+        }
+        return right - left + 1;
+    };
+    EXPECT_EQ(handleWidth(1.0), 7);
+    EXPECT_EQ(handleWidth(2.0), 14);
+    // The picture's right edge goes from its colour to white from one device pixel to the
+    // next, with nothing blended between.
+    view.document().objects.at(0)->setSelected(false);
+    const QImage sharp = refresh(2.0);
+    int changes = 0;
+    for (int x = 480; x < 520; ++x) {
+        const QColor c = sharp.pixelColor(x, 400);
+        EXPECT_TRUE(c == QColor(Qt::white) || (c.red() == 200 && c.green() == 40)) << x;
+        changes += c != sharp.pixelColor(x - 1, 400);
+    }
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(CanvasViewTest, DraggingAProjectiveCornerWarpsTheTextAndKeepsTheCornerUnderThePointer)
+{
+    auto text = std::make_unique<VectorObject>();
+    ASSERT_TRUE(text->setText(QStringLiteral("Lean")));
+    text->data().textMode = std::int32_t(TextMode::Projective);
+    const float corners[8] = {0, 200, 240, -20, 0, 20, 100, 120}; // x0..x3, y0..y3
+    for (int i = 0; i < 8; ++i)
+        text->data().warp.setP(i, corners[i]);
+    text->setCentre(200, 200);
+    LogoObject& object = add(std::move(text));
+    object.setSelected(true);
+    refresh();
+    const QPoint corner = view.selection().set(0).projectivePoints[2].toPoint();
+    hover(corner);
+    ASSERT_EQ(view.currentCursor().role, CursorRole::ControlPoint);
+    const QPoint to = corner + QPoint(40, 20);
+    drag(corner, to);
+
+    const auto& warped = static_cast<const VectorObject&>(*view.document().objects.at(0));
+    EXPECT_FLOAT_EQ(warped.data().warp.p(2), 280.0f);
+    EXPECT_FLOAT_EQ(warped.data().warp.p(6), 120.0f);
+    const QPointF now = view.selection().set(0).projectivePoints[2];
+    EXPECT_NEAR(now.x(), to.x(), 1.0);
+    EXPECT_NEAR(now.y(), to.y(), 1.0);
+    EXPECT_EQ(view.history().size(), 1);
+    float angle = 0;
+    ASSERT_TRUE(view.history().undo({view.document().objects, angle}));
+    EXPECT_FLOAT_EQ(
+        static_cast<const VectorObject&>(*view.document().objects.at(0)).data().warp.p(2), 240.0f);
+}
