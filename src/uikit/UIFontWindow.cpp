@@ -10,7 +10,6 @@
 #include <platform/Settings.h>
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
