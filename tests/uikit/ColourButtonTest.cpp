@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
@@ -40,6 +41,32 @@ void sendKey(QWidget* target, int key)
 {
     QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(target, &event);
+}
+
+// Calls `act` once the eyedropper runs and samples, however long its start takes; gives up (with
+// a failure and a key that ends it) after five seconds.
+void whenSampling(std::function<void(UIColorSampler&)> act)
+{
+    auto* poll = new QTimer;
+    auto* waited = new QElapsedTimer;
+    waited->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, waited, act] {
+        auto* sampler = dynamic_cast<UIColorSampler*>(QApplication::activeModalWidget());
+        const bool ready = sampler && sampler->sampling();
+        if (!ready && waited->elapsed() < 5000)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        delete waited;
+        if (!ready) {
+            ADD_FAILURE() << "the eyedropper did not start";
+            if (sampler)
+                sendKey(sampler, Qt::Key_Escape);
+            return;
+        }
+        act(*sampler);
+    });
+    poll->start(10);
 }
 
 // Palettes 0 "basic" (RGB) and 1 "Web" (CMYK), read from a folder of the test's own.
@@ -212,13 +239,11 @@ TEST_F(ColourButtonTest, AKeyDuringTheEyedropperBringsThePopupBackUnchanged)
     button.setColour(rgb(0, 255, 0));
     bool sampled = false;
     openWhile([&] {
-        QTimer::singleShot(120, [&] {
-            auto* sampler = dynamic_cast<UIColorSampler*>(QApplication::activeModalWidget());
-            ASSERT_NE(sampler, nullptr);
-            sampled = sampler->sampling();
+        whenSampling([&](UIColorSampler& sampler) {
+            sampled = true;
             EXPECT_FALSE(button.popup().isVisible());
-            EXPECT_EQ(sampler->geometry().top(), button.mapToGlobal(QPoint(0, 22)).y());
-            sendKey(sampler, Qt::Key_A);
+            EXPECT_EQ(sampler.geometry().top(), button.mapToGlobal(QPoint(0, 22)).y());
+            sendKey(&sampler, Qt::Key_A);
         });
         UIWindowButton& eyedropper = button.popup().eyedropperButton();
         press(&eyedropper, {5, 5});
@@ -252,12 +277,10 @@ TEST_F(ColourButtonTest, TheEyedropperTakesThePixelUnderAPress)
     const ColourRef expected = *sampleScreenPixel({620, 470});
 
     openWhile([&] {
-        QTimer::singleShot(120, [&] {
-            auto* sampler = dynamic_cast<UIColorSampler*>(QApplication::activeModalWidget());
-            ASSERT_NE(sampler, nullptr);
-            const QPoint at = sampler->mapFromGlobal(QPoint(620, 470));
-            move(sampler, at);
-            press(sampler, at);
+        whenSampling([&](UIColorSampler& sampler) {
+            const QPoint at = sampler.mapFromGlobal(QPoint(620, 470));
+            move(&sampler, at);
+            press(&sampler, at);
         });
         UIWindowButton& eyedropper = button.popup().eyedropperButton();
         press(&eyedropper, {5, 5});
