@@ -1,12 +1,9 @@
 #include "UIComboBox.h"
 
-#include "UIKeys.h"
-#include "UIWindowApp.h"
+#include "UIPopupLoop.h"
 
-#include <QApplication>
-#include <QEventLoop>
+#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 
@@ -48,7 +45,7 @@ UIComboBox::UIComboBox(int controlId, int listHeight, std::uint32_t flags, int l
 UIComboBox::~UIComboBox()
 {
     if (m_loop)
-        m_loop->exit();
+        m_loop->end();
 }
 
 UIResult UIComboBox::onCreate(const UIMessage& m)
@@ -97,22 +94,15 @@ bool UIComboBox::dropDown()
     m_list->showWindow();
     m_list->refreshRows();
 
-    auto* frame = dynamic_cast<UIWindowApp*>(window());
-    if (frame)
-        frame->setForceActive(true);
     m_choice = -1;
     QPointer<UIComboBox> self(this);
-    QPointer<UIWindowApp> guardedFrame(frame);
-    QEventLoop loop;
+    UIPopupLoop loop(m_list.get());
+    loop.keyHandler = [self](QKeyEvent& key) { return self && self->listKey(key); };
     m_loop = &loop;
-    qApp->installEventFilter(this);
-    loop.exec();
+    loop.run(this);
     // The combo box may have been destroyed while the loop ran; then nothing is left to do.
-    if (guardedFrame)
-        guardedFrame->setForceActive(false);
     if (!self)
         return true;
-    qApp->removeEventFilter(this);
     m_loop = nullptr;
     m_list->hideWindow();
     if (m_choice >= 0) {
@@ -128,7 +118,7 @@ void UIComboBox::closeList(int choice)
     if (!m_loop)
         return;
     m_choice = choice;
-    m_loop->exit();
+    m_loop->end();
 }
 
 UIResult UIComboBox::onCommand(const UIMessage& m)
@@ -138,42 +128,19 @@ UIResult UIComboBox::onCommand(const UIMessage& m)
     return 0;
 }
 
-bool UIComboBox::eventFilter(QObject* watched, QEvent* event)
+bool UIComboBox::listKey(QKeyEvent& key)
 {
-    if (!m_loop)
-        return false;
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        const QRect listArea(m_list->mapToGlobal(QPoint(0, 0)), m_list->size());
-        if (!listArea.contains(mouse->globalPosition().toPoint())) {
-            closeList(-1);
-            return true; // the closing click goes nowhere else
-        }
-        return false;
+    const int rows = m_items->count();
+    if (key.key() == Qt::Key_Down || key.key() == Qt::Key_Up) {
+        const int step = key.key() == Qt::Key_Down ? 1 : -1;
+        m_items->setSelected(std::clamp(m_items->selected() + step, 0, rows - 1));
+        return true;
     }
-    case QEvent::KeyPress: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Escape || key->modifiers() & Qt::AltModifier) {
-            closeList(-1);
-            return true;
-        }
-        const int rows = m_items->count();
-        if (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) {
-            const int step = key->key() == Qt::Key_Down ? 1 : -1;
-            m_items->setSelected(std::clamp(m_items->selected() + step, 0, rows - 1));
-            return true;
-        }
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            closeList(m_items->selected());
-            return true;
-        }
-        return false;
+    if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
+        closeList(m_items->selected());
+        return true;
     }
-    default:
-        return UIWindowButton::eventFilter(watched, event);
-    }
+    return false;
 }
 
 void drawComboSkin(QPainter& p, const QRect& r, ButtonLook look)

@@ -3,9 +3,11 @@
 #include "UIWindowButton.h"
 #include "UIWindowListBox.h"
 
-class QEventLoop;
+class QKeyEvent;
 
 namespace ui {
+
+class UIPopupLoop;
 
 inline constexpr std::uint32_t kComboShrinkToRows = 0x20;
 inline constexpr std::uint32_t kComboWholeRows = 0x200;
@@ -43,9 +45,11 @@ protected:
     UIResult onCommand(const UIMessage& m) override;
     void clicked() override;
     void paint(UIPaintDC& dc) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Up, Down and Enter while the list is open; true when taken.
+    bool listKey(QKeyEvent& key);
+
     int m_listHeight;
     std::uint32_t m_flags;
     int m_listWidth;
@@ -53,7 +57,7 @@ private:
     int m_choice = -1;
     UIWindowListBoxStringClient* m_items; // owned by the list
     std::unique_ptr<UIWindowListBox> m_list;
-    QEventLoop* m_loop = nullptr;
+    UIPopupLoop* m_loop = nullptr;
 };
 
 } // namespace ui

@@ -289,6 +289,24 @@ TEST_F(ControlsTest, ComboChoiceSendsTheItemAndASecondPopupIsRefused)
     EXPECT_EQ(combo.current(), 2);
 }
 
+TEST_F(ControlsTest, ComboListFollowsTheArrowKeysAndEnterChooses)
+{
+    UIComboBox combo(21, 120);
+    place(combo, {10, 10, 120, 22});
+    for (const char* item : {"Arial", "Courier", "Times"})
+        combo.items().addString(QLatin1String(item));
+    combo.setCurrent(0);
+    QTimer::singleShot(0, [&] {
+        for (int key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Return}) {
+            QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(&combo, &event);
+        }
+    });
+    EXPECT_TRUE(combo.dropDown());
+    EXPECT_EQ(host.notes(), (std::vector<Note>{{21, 0, 1}})); // stopped at the last, one up
+    EXPECT_EQ(combo.current(), 1);
+}
+
 TEST_F(ControlsTest, ComboDestroyedWhileItsListIsOpenEndsTheLoop)
 {
     auto combo = std::make_unique<UIComboBox>(21, 120);
