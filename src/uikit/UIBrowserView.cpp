@@ -38,6 +38,9 @@ UIBrowserView::UIBrowserView(BrowserEvents& events, QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
         const QUrl target = m_current.resolved(link);
+        // A page from the network opens no file of this computer.
+        if (isWeb(m_current) && isLocal(target))
+            return;
         if (target.adjusted(QUrl::RemoveFragment) == m_current.adjusted(QUrl::RemoveFragment) &&
             target.hasFragment()) {
             scrollToAnchor(target.fragment());
@@ -224,8 +227,12 @@ void UIBrowserView::reportHistory()
 QVariant UIBrowserView::loadResource(int type, const QUrl& name)
 {
     const QUrl address = name.isRelative() ? m_current.resolved(name) : name;
-    if (isLocal(address))
+    if (isLocal(address)) {
+        // Nor does it show them: its pictures and style sheets come from the network too.
+        if (isWeb(m_current))
+            return {};
         return QTextBrowser::loadResource(type, address);
+    }
     if (!isWeb(address) || type != QTextDocument::ImageResource)
         return {};
     const auto found = m_pictures.find(address);

@@ -200,6 +200,15 @@ TEST_F(BrowserTest, WebPagesAreFetchedAndFailuresStillComplete)
     EXPECT_TRUE(browser.view()->toPlainText().contains(QStringLiteral("Served page")));
     EXPECT_FALSE(browser.statusStrip().busy());
 
+    // A link of a network page to a file of this computer goes nowhere.
+    host.clear();
+    const QString local = testRoot() + QStringLiteral("/local.html");
+    writeTestFile(local, "<html><body>local</body></html>");
+    emit browser.view()->anchorClicked(QUrl::fromLocalFile(local));
+    processPosted();
+    EXPECT_TRUE(host.notes().empty());
+    EXPECT_TRUE(browser.view()->toPlainText().contains(QStringLiteral("Served page")));
+
     host.clear();
     browser.navigate(server.address("/gone.html"));
     ASSERT_TRUE(waitForCompletion());
