@@ -1,12 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and starts Emblemist.
-# Until the designer window lands this runs emblemist-cli: on the sample logo by default, or
-# with the arguments given (./run.sh info my.qzl --json).
+# Installs what is missing, builds and starts Emblemist. Arguments go to the designer
+# (./run.sh my.qzl opens that logo); without a display it says so and names emblemist-cli.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh >&2
 scripts/build.sh >&2
-if [ $# -eq 0 ]; then
-    set -- info examples/sample.qzl --json
-fi
-exec build/bin/emblemist-cli "$@"
+exec build/bin/emblemist "$@"

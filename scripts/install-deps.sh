@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libgif-dev libdeflate-dev zlib1g-dev
     libosmesa6-dev libglu1-mesa-dev
+    libcurl4-openssl-dev
     libfontconfig-dev fonts-liberation2 fonts-dejavu-core fonts-lohit-deva fonts-tlwg-loma-ttf
     # Library content: the private fonts (data/fonts/fonts.txt), the clip art the shape
     # silhouettes and the graphics library are drawn from, and the SVG renderer that draws it.

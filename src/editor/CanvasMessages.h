@@ -8,6 +8,14 @@ namespace editor {
 inline constexpr std::uint32_t kScrollHorizontal = ui::WM_USER + 2;
 inline constexpr std::uint32_t kScrollVertical = ui::WM_USER + 3;
 
+// A WM_COMMAND whose low word is this marker is a canvas operation: the high word is the
+// operation, lParam its argument, and the answer its result.
+inline constexpr std::uint16_t kCanvasOperationMarker = 6888;
+[[nodiscard]] constexpr std::uint32_t canvasOperation(int operation)
+{
+    return std::uint32_t(operation) * 65536u + kCanvasOperationMarker;
+}
+
 // Commands of the menus and tool bars the view answers itself.
 namespace command {
 inline constexpr int kZoomIn = 1100;

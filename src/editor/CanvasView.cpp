@@ -2,6 +2,7 @@
 
 #include "CanvasMessages.h"
 #include "CanvasScrollFrame.h"
+#include "Publish.h"
 #include "editor/gestures/MoveGesture.h"
 #include "editor/gestures/ProjectiveGesture.h"
 #include "editor/gestures/ResizeGesture.h"
@@ -9,6 +10,8 @@
 #include "editor/gestures/RubberBandGesture.h"
 #include "editor/view/InfoText.h"
 
+#include "document/ProjectFile.h"
+#include "document/VectorObject.h"
 #include "platform/StringTable.h"
 #include "render/RenderPipeline.h"
 #include "uikit/UITheme.h"
@@ -16,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QTimer>
@@ -27,6 +31,7 @@ namespace editor {
 namespace {
 
 constexpr int kLoadingNoticeId = 1033;
+constexpr int kCannotLoadFileId = 1745;
 
 const QElapsedTimer& steadyClock()
 {
@@ -78,10 +83,29 @@ void CanvasView::tell(const QString& text) const
         0, [text] { QMessageBox::warning(nullptr, QStringLiteral("Emblemist"), text); });
 }
 
-void CanvasView::publish()
+void CanvasView::publish(bool created)
 {
+    AvailabilityTable table =
+        availability(m_document.objects, m_history, m_clipboard, m_view.zoom());
+    table[kAvailabilityEntries] =
+        !std::equal(table.begin(), table.begin() + kAvailabilityEntries, m_availability.begin());
+    m_availability = table;
+    int kind = selectionKind(m_document.objects);
+    if (m_shared) {
+        const std::optional<float> angle =
+            m_selection.multiSelection() ? std::optional(m_selection.groupAngle()) : std::nullopt;
+        kind = publishSelection(m_document.objects, m_shared->panel, angle);
+        selectPanelPage(m_shared->panel, created, kind, m_rememberedPage);
+    }
     if (m_hooks.published)
         m_hooks.published();
+    if (m_hooks.selectionPublished)
+        m_hooks.selectionPublished(kind, created);
+}
+
+EditContext CanvasView::editContext()
+{
+    return {m_document, m_selection, m_history, m_clipboard, m_view, m_pipeline};
 }
 
 GestureContext CanvasView::gestureContext()
@@ -214,6 +238,25 @@ ui::UIResult CanvasView::onMouseWheel(const ui::UIMessage& m)
 
 bool CanvasView::editCommand(int id, bool shift)
 {
+    if (id >= command::kUndo && id <= command::kUngroup) {
+        EditContext context = editContext();
+        const bool slow = id == command::kUndo || id == command::kRedo || id == command::kPaste ||
+                          id == command::kGroup || id == command::kUngroup;
+        if (slow)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const EditEffect effect = runEditCommand(context, id);
+        if (slow)
+            QGuiApplication::restoreOverrideCursor();
+        if (effect == EditEffect::None)
+            return false;
+        if (effect == EditEffect::Changed)
+            m_picture.markDirty();
+        rebuildHandles();
+        if (effect != EditEffect::Publish)
+            update();
+        publish();
+        return true;
+    }
     switch (id) {
     case command::kZoomIn:
         zoomIn();
@@ -240,8 +283,13 @@ bool CanvasView::editCommand(int id, bool shift)
 
 ui::UIResult CanvasView::onCommand(const ui::UIMessage& m)
 {
-    const bool shift = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
-    return editCommand(ui::loWord(m.wParam), shift) ? 1 : 0;
+    if (ui::loWord(m.wParam) == kCanvasOperationMarker)
+        return m_operations ? m_operations(ui::hiWord(m.wParam), m.lParam) : 0;
+    // The context menu's items come back here; every other command is answered with 1.
+    const int id = ui::loWord(m.wParam);
+    if (id >= command::kUndo && id <= command::kDelete)
+        (void)editCommand(id);
+    return 1;
 }
 
 void CanvasView::nudge(int id, bool fine)
@@ -663,7 +711,135 @@ ui::UIResult CanvasView::onRButtonUp(const ui::UIMessage& m)
     setFocus();
     if (m_hooks.contextMenu)
         m_hooks.contextMenu(ui::pointOf(m));
+    else
+        openContextMenu(ui::pointOf(m));
     return 0;
+}
+
+} // namespace editor
+
+namespace editor {
+
+void CanvasView::openContextMenu(QPoint at)
+{
+    struct Item {
+        int text;
+        int id;
+    };
+    const Item items[] = {{2600, command::kCut},    {2601, command::kCopy},
+                          {2602, command::kPaste},  {0, 0},
+                          {2603, command::kDelete}, {0, 0},
+                          {2604, command::kUndo},   {2605, command::kRedo}};
+    publish();
+    QMenu menu(this);
+    for (const Item& item : items) {
+        if (item.id == 0) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(StringTable::instance().text(item.text));
+        action->setData(item.id);
+        action->setEnabled(m_availability[std::size_t(availabilityIndex(item.id))] != 0);
+    }
+    if (QAction* chosen = menu.exec(mapToGlobal(clientOrigin() + at)))
+        send(ui::WM_COMMAND, std::uint32_t(chosen->data().toInt()), 0);
+}
+
+// ---- documents ----
+
+bool CanvasView::open(const QString& path, CanvasSetup* setup)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    m_document.objects.selectAll(false);
+    fitToWindow();
+    setLoading(true);
+    repaint();
+    m_history.clear();
+    Document loaded;
+    const ProjectResult result = loadProject(loaded, path);
+    if (result) {
+        m_document.objects = std::move(loaded.objects);
+        m_document.canvas = std::move(loaded.canvas);
+        if (setup)
+            *setup = m_document.canvas.settings.setup;
+    } else {
+        // The document is left empty on the canvas it had.
+        m_document.canvas.settings.backgroundPictureOn = 0;
+        m_document.canvas.releaseCaches();
+        m_document.objects.clear();
+        m_document.objects.resetCounters();
+    }
+    m_picture.markDirty();
+    m_modified = false;
+    m_loading = false;
+    QGuiApplication::restoreOverrideCursor();
+    if (!result)
+        tell(StringTable::instance().text(kCannotLoadFileId));
+    rebuildHandles();
+    fitToWindow();
+    update();
+    publish();
+    return bool(result);
+}
+
+void CanvasView::newDocument(const CanvasSetup& setup)
+{
+    m_history.clear();
+    m_document.objects.clear();
+    m_document.objects.resetCounters();
+    m_modified = false;
+    applyCanvasSetup(setup, false);
+}
+
+void CanvasView::applyCanvasSetup(const CanvasSetup& setup, bool modifies, bool fit)
+{
+    m_document.canvas.releaseCaches();
+    m_document.canvas.loadedBackgroundPath.reset();
+    m_document.canvas.settings = canvasFromSetup(setup);
+    m_picture.markDirty();
+    if (modifies)
+        m_modified = true;
+    if (fit)
+        fitToWindow();
+    rebuildHandles();
+    update();
+    publish();
+}
+
+Outcome CanvasView::save(const QString& path, bool asTemplate)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const ProjectResult result =
+        saveProject(m_document, path, asTemplate ? Embedding::Template : Embedding::Project);
+    QGuiApplication::restoreOverrideCursor();
+    if (!result)
+        return fail(result.error);
+    m_modified = false;
+    m_history.clear();
+    publish();
+    return Outcome::success();
+}
+
+bool CanvasView::createObject(NewObject kind, const QString& path, const QString& category,
+                              const QString& text, std::optional<QPoint> at)
+{
+    const QPoint point = at.value_or(QRect(QPoint(0, 0), m_view.client()).center());
+    NewObjectRequest request{kind, path, category, text, m_view.toDocument(QPointF(point))};
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    m_paintingSuspended = kind != NewObject::Picture;
+    EditContext context = editContext();
+    const Result<int> made = editor::createObject(context, request);
+    m_paintingSuspended = false;
+    QGuiApplication::restoreOverrideCursor();
+    if (!made) {
+        tell(StringTable::instance().text(kCannotLoadFileId));
+        return false;
+    }
+    rebuildHandles();
+    m_picture.markDirty();
+    repaint();
+    publish(true);
+    return true;
 }
 
 } // namespace editor

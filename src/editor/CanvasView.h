@@ -1,7 +1,12 @@
 #pragma once
 
+#include "Availability.h"
 #include "CanvasCursors.h"
+#include "EditCommands.h"
+#include "ObjectFactory.h"
+#include "PanelState.h"
 #include "Selection.h"
+#include "SharedBuffers.h"
 #include "editor/gestures/Gesture.h"
 #include "editor/undo/UndoHistory.h"
 #include "editor/view/CanvasPicture.h"
@@ -37,9 +42,32 @@ public:
         std::function<void()> viewChanged;           // zoom, scroll or pointer: rulers, info
         std::function<void(QPoint)> contextMenu;     // right button released, client point
         std::function<qint64()> clock;               // milliseconds; a steady clock by default
+        // After every change: the selection kind (0 picture .. 9 several) and whether a new
+        // object was just made, for the settings panel.
+        std::function<void(int kind, bool created)> selectionPublished;
     };
     void setHooks(Hooks hooks);
     void setScrollFrame(CanvasScrollFrame* frame) { m_frame = frame; }
+    // The decoder of the canvas operations that arrive as WM_COMMAND messages.
+    using OperationHandler = std::function<std::int32_t(int operation, std::int32_t argument)>;
+    void setOperationHandler(OperationHandler handler) { m_operations = std::move(handler); }
+    // The buffers the publish step writes the selection's properties into; none in tests
+    // that do not look at them.
+    void setSharedBuffers(SharedBuffers* shared) { m_shared = shared; }
+    // The library category of the next drop (the objects page sets it with the drop path).
+    void setDropCategory(const QString& category) { m_dropCategory = category; }
+    [[nodiscard]] const QString& dropCategory() const { return m_dropCategory; }
+    // The plug-in host's part of property code 152.
+    using PluginHook = std::function<bool(ObjectList&, int, const PanelState&)>;
+    void setPluginHook(PluginHook hook) { m_pluginHook = std::move(hook); }
+    [[nodiscard]] const PluginHook& pluginHook() const { return m_pluginHook; }
+    [[nodiscard]] RenderPipeline& pipeline() { return m_pipeline; }
+    // A mouse button is down: the document must not change under the gesture.
+    [[nodiscard]] bool gestureActive() const { return m_buttonDown; }
+    // The colour section the panel opens after an effect reset.
+    void rememberPanelPage(PanelPage page) { m_rememberedPage = page; }
+    [[nodiscard]] EditContext editContext();
+    void tellUser(const QString& text) const { tell(text); }
 
     [[nodiscard]] Document& document() { return m_document; }
     [[nodiscard]] const ViewTransform& view() const { return m_view; }
@@ -60,10 +88,32 @@ public:
     void zoomOneToOne();
     void fitToWindow();
     void setZoom(float zoom);
-    // The menu commands the view answers itself (zoom and nudge); false for any other.
-    bool editCommand(int id, bool shift);
+    // The edit commands 1007-1027, zoom 1100-1103 and nudge 1600-1603; false for any other id
+    // and for a command that did nothing.
+    bool editCommand(int id, bool shift = false);
     // Moves the selected objects by 10 document pixels, or 1 with `fine`; left and up stop at 0.
     void nudge(int id, bool fine);
+
+    // Documents. Each empties the undo history where the document is replaced or saved.
+    // Opens a project or template; on failure the document is left empty on the current canvas
+    // and the user is told. The loaded canvas setup is handed back through `setup`.
+    [[nodiscard]] bool open(const QString& path, CanvasSetup* setup = nullptr);
+    void newDocument(const CanvasSetup& setup);
+    [[nodiscard]] Outcome save(const QString& path, bool asTemplate);
+    // The canvas rebuilt from the setup; `modifies` marks the document modified.
+    void applyCanvasSetup(const CanvasSetup& setup, bool modifies, bool fit = true);
+    // Modified when marked so, or while there is something to undo.
+    [[nodiscard]] bool isModified() const { return m_modified || m_history.canUndo(); }
+    void setModified(bool modified) { m_modified = modified; }
+    // A new object from a library drop at a client point (or the view's centre when none);
+    // false when the file could not be loaded, after telling the user.
+    bool createObject(NewObject kind, const QString& path, const QString& category,
+                      const QString& text, std::optional<QPoint> at = std::nullopt);
+    [[nodiscard]] ObjectList& clipboard() { return m_clipboard; }
+    [[nodiscard]] const AvailabilityTable& availabilityTable() const { return m_availability; }
+    // Recomputes the availability table (setting its changed flag when it differs from the last
+    // one) and tells the program around the view.
+    void publish(bool created = false);
 
     // The canvas changed in a way that needs the objects rendered again.
     void markDirty() { m_picture.markDirty(); }
@@ -103,7 +153,7 @@ private:
     [[nodiscard]] qint64 now() const;
     void applyZoom();
     void applyScrollRanges();
-    void publish();
+    void openContextMenu(QPoint at);
     void tell(const QString& text) const;
     void setCurrentCursor(CanvasCursor cursor);
     void bringUpToDate();
@@ -117,11 +167,19 @@ private:
 
     RenderPipeline& m_pipeline;
     Hooks m_hooks;
+    OperationHandler m_operations;
+    SharedBuffers* m_shared = nullptr;
+    QString m_dropCategory;
+    PluginHook m_pluginHook;
+    PanelPage m_rememberedPage = PanelPage::None;
     CanvasScrollFrame* m_frame = nullptr;
     Document m_document;
     ViewTransform m_view;
     Selection m_selection;
     UndoHistory m_history;
+    ObjectList m_clipboard;
+    AvailabilityTable m_availability{};
+    bool m_modified = false;
     CanvasPicture m_picture;
     std::unique_ptr<CanvasCursors> m_cursors;
     CanvasCursor m_cursor;

@@ -22,14 +22,21 @@ UIWindowMenuBar::UIWindowMenuBar(int controlId, std::vector<UIMenuItem> menu)
       m_font(makeFont(FontSpec{QStringLiteral("MS Sans Serif"), -11, 700}))
 {
     setBackgroundMode(true);
+    setMenu(std::move(menu));
+}
+
+UIWindowMenuBar::~UIWindowMenuBar() = default;
+
+void UIWindowMenuBar::setMenu(std::vector<UIMenuItem> menu)
+{
     if (int(menu.size()) > kMaximumTitles)
         menu.resize(kMaximumTitles);
     for (UIMenuItem& title : menu)
         title.text = title.text.left(254);
     m_titles = std::move(menu);
+    m_hot = -1;
+    refresh();
 }
-
-UIWindowMenuBar::~UIWindowMenuBar() = default;
 
 QRect UIWindowMenuBar::titleRect(int index) const
 {
@@ -94,7 +101,9 @@ void UIWindowMenuBar::buildMenu(QMenu& menu, const std::vector<UIMenuItem>& item
             menu.addSeparator();
         } else {
             const int command = item.command;
-            QObject::connect(menu.addAction(item.text), &QAction::triggered, this, [this, command] {
+            QAction* action = menu.addAction(item.text);
+            action->setData(command);
+            QObject::connect(action, &QAction::triggered, this, [this, command] {
                 if (UIWindow* parent = notifyTarget())
                     postTo(parent,
                            UIMessage{{},
@@ -115,6 +124,8 @@ void UIWindowMenuBar::openMenu(int index)
     while (index >= 0 && index < titleCount()) {
         QMenu menu;
         buildMenu(menu, m_titles[size_t(index)].items);
+        if (m_update)
+            m_update(menu, index);
         m_menu = &menu;
         m_open = index;
         m_switchTo = -1;

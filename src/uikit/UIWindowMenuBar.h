@@ -2,6 +2,7 @@
 
 #include "UIControl.h"
 
+#include <functional>
 #include <vector>
 
 class QMenu;
@@ -24,6 +25,13 @@ public:
 
     UIWindowMenuBar(int controlId, std::vector<UIMenuItem> menu);
     ~UIWindowMenuBar() override;
+
+    // Replaces the titles and their menus.
+    void setMenu(std::vector<UIMenuItem> menu);
+    // Called with a title's menu and its index just before the menu shows, to enable and check
+    // its entries; each entry's action carries its command as data.
+    using MenuUpdate = std::function<void(QMenu& menu, int index)>;
+    void setMenuUpdate(MenuUpdate update) { m_update = std::move(update); }
 
     [[nodiscard]] int titleCount() const { return int(m_titles.size()); }
     [[nodiscard]] QRect titleRect(int index) const;
@@ -55,6 +63,7 @@ private:
     int m_switchTo = -1;
     bool m_keyboard = false;
     QMenu* m_menu = nullptr; // the menu being shown, owned by openMenu
+    MenuUpdate m_update;
 };
 
 } // namespace ui

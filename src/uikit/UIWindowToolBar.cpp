@@ -26,7 +26,7 @@ int UIWindowToolBar::insertAt(int beforeCommand, ToolItem item)
 bool UIWindowToolBar::insertItem(int beforeCommand, int command, const QString& iconFile,
                                  ToolItemKind kind, int extra1, int extra2)
 {
-    ToolItem item{command, kind, extra1, extra2, {}, {}};
+    ToolItem item{command, kind, extra1, extra2, {}, {}, true, {}, {}};
     if (iconFile != QLatin1String("NULL") && !iconFile.isEmpty())
         item.icon.create(iconFile, kNoColour,
                          theme().integer(ThemeColour::DisableIconTransparency));
@@ -42,7 +42,7 @@ bool UIWindowToolBar::addItem(int command, const QString& iconFile, ToolItemKind
 
 bool UIWindowToolBar::addTextItem(int command, const QString& text, int width)
 {
-    ToolItem item{command, ToolItemKind::Text, width, 0, text.left(254), {}};
+    ToolItem item{command, ToolItemKind::Text, width, 0, text.left(254), {}, true, {}, {}};
     return insertAt(std::numeric_limits<int>::min(), std::move(item)) >= 0;
 }
 
@@ -64,6 +64,56 @@ void UIWindowToolBar::setChecked(int command, bool checked)
     refresh();
 }
 
+void UIWindowToolBar::setItemEnabled(int command, bool enabled)
+{
+    bool changed = false;
+    for (ToolItem& item : m_items) {
+        if (item.command == command && item.enabled != enabled) {
+            item.enabled = enabled;
+            changed = true;
+        }
+    }
+    if (changed)
+        refresh();
+}
+
+bool UIWindowToolBar::itemEnabled(int command) const
+{
+    for (const ToolItem& item : m_items)
+        if (item.command == command)
+            return item.enabled;
+    return false;
+}
+
+void UIWindowToolBar::setItemTip(int command, const QString& tip)
+{
+    for (ToolItem& item : m_items)
+        if (item.command == command)
+            item.tip = tip;
+}
+
+void UIWindowToolBar::setItemCaption(int command, const QString& caption)
+{
+    for (ToolItem& item : m_items)
+        if (item.command == command)
+            item.caption = caption;
+    refresh();
+}
+
+void UIWindowToolBar::setVertical(bool vertical)
+{
+    m_vertical = vertical;
+    refresh();
+}
+
+int UIWindowToolBar::naturalLength() const
+{
+    if (m_items.empty())
+        return 4;
+    const QRect last = itemRect(int(m_items.size()) - 1);
+    return (m_vertical ? last.bottom() : last.right()) + 3;
+}
+
 int UIWindowToolBar::itemWidth(const ToolItem& item) const
 {
     switch (item.kind) {
@@ -74,17 +124,27 @@ int UIWindowToolBar::itemWidth(const ToolItem& item) const
                                : QFontMetrics(theme().font(FontSize::Normal, FontStyle::Regular))
                                          .horizontalAdvance(item.text) +
                                      12;
-    default:
-        return std::max(item.icon.width(), 16) + 8;
+    default: {
+        const int icon = std::max(item.icon.width(), 16) + 8;
+        if (item.caption.isEmpty())
+            return icon;
+        return icon +
+               QFontMetrics(theme().font(FontSize::Normal, FontStyle::Regular))
+                   .horizontalAdvance(item.caption) +
+               6;
+    }
     }
 }
 
 QRect UIWindowToolBar::itemRect(int index) const
 {
-    int x = 2;
+    int along = 2;
     for (int i = 0; i < index; ++i)
-        x += itemWidth(m_items[size_t(i)]) + 2;
-    return QRect(x, 2, itemWidth(m_items[size_t(index)]), std::max(0, clientRect().height() - 4));
+        along += itemWidth(m_items[size_t(i)]) + 2;
+    const int length = itemWidth(m_items[size_t(index)]);
+    if (m_vertical)
+        return QRect(2, along, std::max(0, clientRect().width() - 4), length);
+    return QRect(along, 2, length, std::max(0, clientRect().height() - 4));
 }
 
 int UIWindowToolBar::itemAt(QPoint point) const
@@ -99,7 +159,7 @@ int UIWindowToolBar::itemAt(QPoint point) const
 UIResult UIWindowToolBar::onLButtonDown(const UIMessage& m)
 {
     const int index = itemAt(pointOf(m));
-    if (index < 0)
+    if (index < 0 || !m_items[size_t(index)].enabled)
         return 0;
     stopHover();
     m_pressed = index;
@@ -123,6 +183,7 @@ UIResult UIWindowToolBar::onMouseMove(const UIMessage& m)
     startHover();
     if (index != m_hot) {
         m_hot = index;
+        setToolTip(index >= 0 ? m_items[size_t(index)].tip : QString());
         refresh();
     }
     return 0;
@@ -188,7 +249,8 @@ void UIWindowToolBar::drawItem(UIPaintDC& dc, int index, const QRect& rect)
         back = ThemeColour::ToolbarSelectedBack;
         frame = ThemeColour::ToolbarSelectedFrame;
     }
-    if (back != ThemeColour::Count && isEnabled()) {
+    const bool enabled = isEnabled() && item.enabled;
+    if (back != ThemeColour::Count && enabled) {
         p.fillRect(rect, t.colour(back));
         p.setPen(t.colour(frame));
         p.drawRect(rect.adjusted(0, 0, -1, -1));
@@ -198,9 +260,19 @@ void UIWindowToolBar::drawItem(UIPaintDC& dc, int index, const QRect& rect)
         dc.setBackgroundMode(BackgroundMode::Transparent);
         dc.setTextColour(t.colourRef(ThemeColour::ToolbarText));
         dc.drawText(item.text, rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
-    } else {
-        item.icon.draw(p, isEnabled(), rect.x() + (rect.width() - item.icon.width()) / 2,
+    } else if (item.caption.isEmpty()) {
+        item.icon.draw(p, enabled, rect.x() + (rect.width() - item.icon.width()) / 2,
                        rect.y() + (rect.height() - item.icon.height()) / 2);
+    } else {
+        const int iconBox = std::max(item.icon.width(), 16) + 8;
+        item.icon.draw(p, enabled, rect.x() + (iconBox - item.icon.width()) / 2,
+                       rect.y() + (rect.height() - item.icon.height()) / 2);
+        dc.selectFont(t.font(FontSize::Normal, FontStyle::Regular));
+        dc.setBackgroundMode(BackgroundMode::Transparent);
+        dc.setTextColour(enabled ? t.colourRef(ThemeColour::ToolbarText)
+                                 : t.colourRef(ThemeColour::ButtonTextDisable));
+        dc.drawText(item.caption, rect.adjusted(iconBox - 2, 0, 0, 0),
+                    DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
     }
 }
 

@@ -16,6 +16,9 @@ struct ToolItem {
     int extra2 = 0;
     QString text;
     UIIcon icon; // empty for text items and the "NULL" icon
+    bool enabled = true;
+    QString tip;     // shown while the pointer rests on the item
+    QString caption; // drawn beside the icon
 };
 
 // A row of command items. A release on the item that was pressed posts WM_COMMAND to the parent
@@ -35,6 +38,16 @@ public:
     bool addTextItem(int command, const QString& text, int width = 0);
     void setItemText(int command, const QString& text);
     void setChecked(int command, bool checked);
+    // A disabled item draws its greyed icon and takes no press. Repaints only on a change.
+    void setItemEnabled(int command, bool enabled);
+    [[nodiscard]] bool itemEnabled(int command) const;
+    void setItemTip(int command, const QString& tip);
+    void setItemCaption(int command, const QString& caption);
+    // Items run down instead of across (a bar docked on a left or right edge).
+    void setVertical(bool vertical);
+    [[nodiscard]] bool isVertical() const { return m_vertical; }
+    // The length along the bar its items take, with the margins.
+    [[nodiscard]] int naturalLength() const;
     [[nodiscard]] const std::vector<ToolItem>& items() const { return m_items; }
     [[nodiscard]] QRect itemRect(int index) const;
     [[nodiscard]] int itemAt(QPoint point) const;
@@ -55,6 +68,7 @@ protected:
     int m_hot = -1;
     int m_pressed = -1;
     bool m_pressedInside = false;
+    bool m_vertical = false;
 };
 
 // Tabs: text items, one selected.

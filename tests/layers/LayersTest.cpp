@@ -34,6 +34,13 @@ const QMap<QString, QStringList> kAllowed{
      {QStringLiteral("platform"), QStringLiteral("gfx"), QStringLiteral("document"),
       QStringLiteral("threed"), QStringLiteral("render"), QStringLiteral("export"),
       QStringLiteral("uikit")}},
+    {QStringLiteral("shell"),
+     {QStringLiteral("platform"), QStringLiteral("gfx"), QStringLiteral("document"),
+      QStringLiteral("threed"), QStringLiteral("render"), QStringLiteral("export"),
+      QStringLiteral("uikit"), QStringLiteral("editor"), QStringLiteral("shapeeditor"),
+      QStringLiteral("updater")}},
+    {QStringLiteral("updater"),
+     {QStringLiteral("platform"), QStringLiteral("gfx"), QStringLiteral("uikit")}},
 };
 
 // Units that hold each other by nature.

@@ -81,6 +81,12 @@ QSizeF displayedSize(const LogoObject& object)
     return object.cache().contentRect.size();
 }
 
+std::array<QPointF, 4> documentCorners(const LogoObject& object)
+{
+    const ObjectProperties& p = object.properties();
+    return boxHandleSet(QPointF(p.centreX, p.centreY), displayedSize(object), p.rotation).corners;
+}
+
 HandleSet boxHandleSet(QPointF centre, QSizeF size, float rotation)
 {
     HandleSet set;

@@ -58,6 +58,9 @@ struct HandleSet {
 // The displayed width and height of an object: its drawing inside its bitmap.
 [[nodiscard]] QSizeF displayedSize(const LogoObject& object);
 
+// The corners of the object's box in document coordinates, in the order c0..c3.
+[[nodiscard]] std::array<QPointF, 4> documentCorners(const LogoObject& object);
+
 // A box of the given size around a screen centre at an angle, like an object's.
 [[nodiscard]] HandleSet boxHandleSet(QPointF centre, QSizeF size, float rotation);
 

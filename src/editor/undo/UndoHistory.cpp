@@ -1,7 +1,10 @@
 #include "UndoHistory.h"
 
+#include "AddedObjectRecord.h"
 #include "ChangedObjectRecord.h"
+#include "FlagsRecord.h"
 #include "ListSnapshotRecord.h"
+#include "OrderRecord.h"
 #include "PositionsRecord.h"
 
 #include "document/ObjectList.h"
@@ -40,6 +43,34 @@ bool UndoHistory::pushListSnapshot(const ObjectList& objects)
         return false;
     push(std::make_unique<ListSnapshotRecord>(std::move(copy)));
     return true;
+}
+
+bool UndoHistory::pushDeletedObject(const ObjectList& objects, int index)
+{
+    const LogoObject* object = objects.at(index);
+    if (!object)
+        return false;
+    std::unique_ptr<LogoObject> copy = object->clone();
+    if (!copy)
+        return false;
+    copy->setSelected(false);
+    push(std::make_unique<DeletedObjectRecord>(std::move(copy), index));
+    return true;
+}
+
+void UndoHistory::pushAddedObject()
+{
+    push(std::make_unique<AddedObjectRecord>());
+}
+
+void UndoHistory::pushFlags(const ObjectList& objects)
+{
+    push(std::make_unique<FlagsRecord>(objects));
+}
+
+void UndoHistory::pushOrder(std::vector<int> previousIndex)
+{
+    push(std::make_unique<OrderRecord>(std::move(previousIndex)));
 }
 
 bool UndoHistory::undo(UndoTarget target)

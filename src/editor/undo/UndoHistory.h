@@ -15,6 +15,14 @@ public:
     [[nodiscard]] bool pushPositions(const ObjectList& objects, float groupAngle) override;
     [[nodiscard]] bool pushChangedObject(const ObjectList& objects, int index) override;
     [[nodiscard]] bool pushListSnapshot(const ObjectList& objects) override;
+    // A copy of the object at `index`, before it is deleted.
+    [[nodiscard]] bool pushDeletedObject(const ObjectList& objects, int index);
+    // Before one object is put on top of the list.
+    void pushAddedObject();
+    // The selected, locked and hidden flags of every object.
+    void pushFlags(const ObjectList& objects);
+    // After a reordering: for each position, the position its object had before.
+    void pushOrder(std::vector<int> previousIndex);
     void push(std::unique_ptr<UndoRecord> record);
 
     [[nodiscard]] bool canUndo() const { return m_position > 0; }

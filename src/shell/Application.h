@@ -1,0 +1,63 @@
+#pragma once
+
+#include "editor/CanvasOperations.h"
+#include "editor/SharedBuffers.h"
+#include "render/EngineContext.h"
+#include "render/PrivateFonts.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace shell {
+
+class MainWindow;
+
+// How the designer starts: the command line and the splash's minimum time (tests shorten it).
+struct StartOptions {
+    QStringList arguments; // without the program name
+    int splashMilliseconds = 4000;
+    // A picture of the window written here once it is up, then the program ends: for looking at
+    // the designer where no one can (documentation, reviews).
+    QString grabFile;
+};
+
+// The composition root of the designer: owns every process-wide service (the engine, the
+// private fonts, the buffers the canvas operations share) and the main window, and tears them
+// down in the order of shutdown. One per process, reachable through application().
+class Application {
+public:
+    explicit Application(StartOptions options);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Builds the main window; false when it could not be created.
+    [[nodiscard]] bool start();
+
+    [[nodiscard]] EngineContext& engine() { return m_engine; }
+    [[nodiscard]] PrivateFonts& fonts() { return m_fonts; }
+    [[nodiscard]] editor::SharedBuffers& shared() { return m_shared; }
+    [[nodiscard]] MainWindow& mainWindow() { return *m_mainWindow; }
+    [[nodiscard]] const StartOptions& options() const { return m_options; }
+    // The command line as the process received it, quotes removed: one project path or nothing.
+    [[nodiscard]] QString commandLinePath() const;
+    // Connects the canvas to the shared buffers once it exists.
+    void attachCanvas(editor::CanvasView& view);
+
+private:
+    StartOptions m_options;
+    PrivateFonts m_fonts;
+    EngineContext m_engine;
+    editor::SharedBuffers m_shared;
+    std::unique_ptr<editor::CanvasOperations> m_operations;
+    std::unique_ptr<MainWindow> m_mainWindow;
+};
+
+// The running designer's application object; only valid while one exists.
+[[nodiscard]] Application& application();
+
+// Runs the designer until its window closes; the process's exit code.
+int runDesigner(int argc, char** argv);
+
+} // namespace shell

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "CanvasClient.h"
+#include "InfoBar.h"
+#include "shell/panels/PanelWindow.h"
+#include "shell/workspaces/LogoEditorWorkspace.h"
+
+#include "uikit/UIWindowApp.h"
+#include "uikit/UIWindowMenuBar.h"
+#include "uikit/UIWindowToolBar.h"
+
+#include <QElapsedTimer>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class EngineContext;
+class PrivateFonts;
+
+namespace editor {
+struct SharedBuffers;
+}
+
+namespace shell {
+
+// What the main window needs of the program around it.
+struct MainWindowServices {
+    EngineContext& engine;
+    PrivateFonts& fonts;
+    editor::SharedBuffers& shared;
+    int splashMilliseconds = 4000;
+    QString commandLinePath; // one project path from the command line, or empty
+    // Connects the canvas to the shared buffers once the canvas exists.
+    std::function<void(editor::CanvasView&)> attachCanvas;
+};
+
+// The program's one top-level window: the skinned frame with the menu bar, one tool bar per
+// workspace, the workspace tabs, the canvas info bar and the four workspaces. It routes every
+// menu command, key and tool-bar click: document commands to the canvas, the rest here.
+class MainWindow final : public ui::UIWindowApp {
+public:
+    explicit MainWindow(MainWindowServices services);
+    ~MainWindow() override;
+
+    // Creates the window (the splash shows meanwhile) and its children.
+    [[nodiscard]] bool build();
+
+    [[nodiscard]] editor::CanvasView& canvas() { return m_logoEditor->canvasArea().view(); }
+    [[nodiscard]] LogoEditorWorkspace& logoEditor() { return *m_logoEditor; }
+    [[nodiscard]] ui::UIWindowToolBar& toolBar(int id);
+    [[nodiscard]] ui::UIWindowTabBar& tabBar() { return *m_tabs; }
+    [[nodiscard]] ui::UIWindowMenuBar& menuBar() { return *m_menuBar; }
+    [[nodiscard]] InfoBar& infoBar() { return m_infoBar; }
+    // The visible workspace's identifier (2004, 2014, 2005 or 2006).
+    [[nodiscard]] int activeWorkspace() const { return m_active; }
+    void showWorkspace(int id);
+
+    // A command as the menu bar and the logo editor's tool bar give it, and as a key gives it.
+    void menuCommand(int command);
+    void keyCommand(int command);
+    // Carries a command out (the dispatcher); false when it was refused.
+    bool dispatch(int command);
+
+    // The file commands; each ends with the title updated.
+    bool newLogo();
+    bool openProject();
+    bool openProject(const QString& path);
+    bool save();
+    bool saveAs();
+    // Asks whether to save a changed logo: true to go on, false when the user cancelled (or, for
+    // new and open, when the save did not happen).
+    enum class PromptFor { NewOrOpen, Close };
+    bool promptToSave(PromptFor purpose);
+    [[nodiscard]] QString windowTitleText() const;
+    void updateTitle();
+    [[nodiscard]] QString projectPath() const;
+
+    // The enable state of a command in the menus; nothing for a command the menus do not gate.
+    [[nodiscard]] std::optional<bool> commandEnabled(int command) const;
+    [[nodiscard]] bool fullScreen() const { return m_fullScreen; }
+
+protected:
+    ui::UIResult onCreate(const ui::UIMessage& m) override;
+    ui::UIResult onAfterCreate(const ui::UIMessage& m) override;
+    ui::UIResult onDestroy(const ui::UIMessage& m) override;
+    ui::UIResult onClose(const ui::UIMessage& m) override;
+    ui::UIResult onCommand(const ui::UIMessage& m) override;
+    ui::UIResult onSize(const ui::UIMessage& m) override;
+    ui::UIResult onTimer(const ui::UIMessage& m) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createChildren();
+    void fillToolBars();
+    void layoutChildren();
+    void updateMenu(QMenu& menu, int index);
+    void published();
+    void setProjectPath(const QString& path);
+    void beep();
+    void startUpdater(bool setup);
+    void openCommandLineProject();
+    void warmUp3D();
+    void enterFullScreen();
+    void leaveFullScreen();
+    void writeProgramPath();
+
+    MainWindowServices m_services;
+    std::unique_ptr<ui::UIWindowMenuBar> m_menuBar;
+    std::array<std::unique_ptr<ui::UIWindowToolBar>, 4> m_toolBars; // 2011, 2012, 2013, 2015
+    std::unique_ptr<ui::UIWindowTabBar> m_tabs;
+    InfoBar m_infoBar;
+    std::unique_ptr<LogoEditorWorkspace> m_logoEditor;
+    PanelWindow m_shapeEditor{2014};
+    PanelWindow m_templates{2005};
+    PanelWindow m_online{2006};
+    std::unique_ptr<CanvasClient> m_client;
+    int m_active = 2004;
+    bool m_fullScreen = false;
+    bool m_infoVisible = true;
+    bool m_rulersVisible = true;
+    QString m_previousPath;
+    std::optional<ui::UIAcceleratorTable> m_keys; // the active workspace's table
+};
+
+} // namespace shell

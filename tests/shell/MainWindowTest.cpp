@@ -1,0 +1,242 @@
+#include "ScriptedPrompts.h"
+
+#include "shell/Application.h"
+#include "shell/MainWindow.h"
+#include "shell/commands/CommandIds.h"
+#include "shell/workspaces/CanvasArea.h"
+#include "shell/workspaces/LogoEditorWorkspace.h"
+
+#include "document/ImageObject.h"
+#include "document/ProjectFile.h"
+#include "platform/Folders.h"
+#include "platform/Settings.h"
+#include "support/TestFolders.h"
+#include "uikit/UIMessage.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+using namespace shell;
+
+namespace {
+
+// The designer as it starts, without the splash, its questions answered by the test.
+class DesignerTest : public ::testing::Test {
+protected:
+    void start(QStringList arguments = {})
+    {
+        StartOptions options;
+        options.arguments = std::move(arguments);
+        options.splashMilliseconds = 0;
+        app = std::make_unique<Application>(std::move(options));
+        ASSERT_TRUE(app->start());
+        window().setQuitOnDestroy(false);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override { app.reset(); }
+    MainWindow& window() { return app->mainWindow(); }
+    editor::CanvasView& canvas() { return window().canvas(); }
+    // A saved two-picture logo at `path`.
+    void writeLogo(const QString& path)
+    {
+        const QString picture = testRoot() + QStringLiteral("/designer/red.png");
+        writeTestFile(picture, pngBytes(40, 30, Qt::red));
+        Document document;
+        for (int i = 0; i < 2; ++i) {
+            auto object = std::make_unique<ImageObject>();
+            ASSERT_TRUE(object->loadPicture(picture));
+            object->setCentre(100.0f + 50 * i, 100);
+            document.objects.append(std::move(object));
+        }
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        ASSERT_TRUE(saveProject(document, path, Embedding::Project));
+    }
+    void key(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+        QApplication::sendEvent(target, &release);
+        QCoreApplication::sendPostedEvents();
+    }
+
+    ScriptedPrompts prompts;
+    ScopedPrompts scoped{prompts};
+    std::unique_ptr<Application> app;
+};
+
+} // namespace
+
+TEST_F(DesignerTest, AQuotedCommandLinePathWithBlanksOpensAndNamesTheTitle)
+{
+    const QString path = testRoot() + QStringLiteral("/my logos/shop sign.qzl");
+    writeLogo(path);
+    start({QStringLiteral("\"") + path + QStringLiteral("\"")});
+    EXPECT_EQ(canvas().document().objects.count(), 2);
+    EXPECT_EQ(window().windowText(), QStringLiteral("Emblemist : shop sign"));
+    EXPECT_FALSE(canvas().isModified());
+}
+
+TEST_F(DesignerTest, AMissingCommandLineFileOpensNothingAndSaysNothing)
+{
+    start({testRoot() + QStringLiteral("/nowhere.qzl")});
+    EXPECT_EQ(canvas().document().objects.count(), 0);
+    EXPECT_EQ(window().windowText(), QStringLiteral("Emblemist : Untitled"));
+    EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
+TEST_F(DesignerTest, FileKeysInAnotherWorkspaceSwitchToTheLogoEditorFirst)
+{
+    start();
+    window().showWorkspace(cmd::kTemplates);
+    ASSERT_EQ(window().activeWorkspace(), cmd::kTemplates);
+    window().keyCommand(cmd::kSave); // nothing changed: a beep, in the logo editor
+    EXPECT_EQ(window().activeWorkspace(), cmd::kLogoEditor);
+    EXPECT_EQ(prompts.beeps, 1);
+}
+
+TEST_F(DesignerTest, FullScreenAndEditEntriesFollowTheWorkspace)
+{
+    start();
+    EXPECT_EQ(window().commandEnabled(cmd::kFullScreen), std::optional(true));
+    window().showWorkspace(cmd::kOnline);
+    EXPECT_EQ(window().commandEnabled(cmd::kFullScreen), std::optional(false));
+    EXPECT_EQ(window().commandEnabled(1007), std::optional(false));
+    window().keyCommand(cmd::kFullScreen);
+    EXPECT_FALSE(window().fullScreen());
+    EXPECT_EQ(window().activeWorkspace(), cmd::kOnline);
+}
+
+TEST_F(DesignerTest, KeysInAnEditFieldEditTheFieldNotTheLogo)
+{
+    const QString path = testRoot() + QStringLiteral("/keys.qzl");
+    writeLogo(path);
+    start({path});
+    canvas().document().objects.selectAll(true);
+    QLineEdit field(&window().logoEditor().settingsPanel());
+    field.setText(QStringLiteral("abc"));
+    field.show();
+    field.setFocus();
+    QApplication::setActiveWindow(&window());
+    field.setCursorPosition(0);
+    key(&field, Qt::Key_Delete);
+    key(&field, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(field.text(), QStringLiteral("bc"));
+    EXPECT_EQ(canvas().document().objects.count(), 2);
+    EXPECT_EQ(canvas().clipboard().count(), 0);
+    // Outside the field the same key deletes.
+    canvas().setFocus();
+    key(&canvas(), Qt::Key_Delete);
+    EXPECT_EQ(canvas().document().objects.count(), 0);
+}
+
+TEST_F(DesignerTest, CancelAtTheClosePromptKeepsTheDesignerRunning)
+{
+    const QString path = testRoot() + QStringLiteral("/close.qzl");
+    writeLogo(path);
+    start({path});
+    canvas().document().objects.at(0)->setSelected(true);
+    canvas().nudge(1601, false);
+    ASSERT_TRUE(canvas().isModified());
+    prompts.answers = {MessageAnswer::Cancel};
+    window().send(ui::WM_CLOSE);
+    EXPECT_TRUE(window().exists());
+    ASSERT_EQ(prompts.messages().size(), 1);
+    prompts.answers = {MessageAnswer::No};
+    window().send(ui::WM_CLOSE);
+    EXPECT_FALSE(window().exists());
+    // The change was not saved.
+    Document reloaded;
+    ASSERT_TRUE(loadProject(reloaded, path));
+    EXPECT_EQ(reloaded.objects.at(0)->properties().centreX, 100.0f);
+}
+
+TEST_F(DesignerTest, YesOnAnUntitledLogoThenACancelledPickerStillCloses)
+{
+    start();
+    const QString picture = testRoot() + QStringLiteral("/designer/drop.png");
+    writeTestFile(picture, pngBytes(20, 20, Qt::blue));
+    ASSERT_TRUE(canvas().createObject(editor::NewObject::Picture, picture, {}, {}));
+    prompts.answers = {MessageAnswer::Yes};
+    prompts.path.reset();
+    window().send(ui::WM_CLOSE);
+    EXPECT_FALSE(window().exists());
+}
+
+TEST_F(DesignerTest, SaveAsWritesTheFileAndNamesTheTitle)
+{
+    start();
+    const QString picture = testRoot() + QStringLiteral("/designer/drop.png");
+    writeTestFile(picture, pngBytes(20, 20, Qt::blue));
+    ASSERT_TRUE(canvas().createObject(editor::NewObject::Picture, picture, {}, {}));
+    prompts.path = testRoot() + QStringLiteral("/saved/Bakery.qzl");
+    QDir().mkpath(testRoot() + QStringLiteral("/saved"));
+    ASSERT_TRUE(window().dispatch(cmd::kSaveAs));
+    EXPECT_TRUE(QFileInfo::exists(*prompts.path));
+    EXPECT_EQ(window().windowText(), QStringLiteral("Emblemist : Bakery"));
+    EXPECT_FALSE(canvas().isModified());
+    EXPECT_EQ(window().commandEnabled(cmd::kSave), std::optional(false));
+}
+
+TEST_F(DesignerTest, StartUpWritesTheViewFlagsAndTheProgramPath)
+{
+    start();
+    int rulers = -1, info = -1;
+    EXPECT_TRUE(platform::readSettingInt(platform::kSettingsSection, "CanvasRulers", rulers));
+    EXPECT_TRUE(platform::readSettingInt(platform::kSettingsSection, "CanvasInfoText", info));
+    EXPECT_EQ(rulers, 1);
+    EXPECT_EQ(info, 1);
+    const QString registry =
+        QDir::cleanPath(QDir(platform::settingsFolder()).absoluteFilePath("../Registry.ini"));
+    EXPECT_TRUE(QFileInfo::exists(registry));
+    EXPECT_TRUE(window().infoBar().isWindowVisible());
+}
+
+TEST(LogoEditorSplitters, SnapToTheMinimumAndStopAtAThirdOrAQuarter)
+{
+    struct Case {
+        int x;
+        int settings;
+    };
+    for (const Case c : {Case{150, 200}, Case{-20, 200}, Case{250, 250}, Case{700, 400}})
+        EXPECT_EQ(LogoEditorWorkspace::settingsWidthFor(c.x, 1200), c.settings) << c.x;
+    EXPECT_EQ(LogoEditorWorkspace::libraryWidthFor(1150, 1200), 130);
+    EXPECT_EQ(LogoEditorWorkspace::libraryWidthFor(1000, 1200), 200);
+    EXPECT_EQ(LogoEditorWorkspace::libraryWidthFor(500, 1200), 300);
+    EXPECT_EQ(LogoEditorWorkspace::libraryWidthFor(1300, 1200), 130);
+}
+
+TEST_F(DesignerTest, FullScreenRefusesFileKeysAndEscapeComesBackFitted)
+{
+    platform::writeSettingInt(platform::kSettingsSection, "FullScreen", 1); // no note
+    start();
+    window().keyCommand(cmd::kFullScreen);
+    ASSERT_TRUE(window().fullScreen());
+    CanvasArea& area = window().logoEditor().canvasArea();
+    EXPECT_TRUE(area.isWindow());
+    EXPECT_FALSE(window().isWindowVisible());
+    EXPECT_EQ(canvas().view().zoom(), 1.0f);
+
+    window().keyCommand(cmd::kOpen);
+    EXPECT_EQ(prompts.beeps, 1);
+    EXPECT_TRUE(prompts.asked.empty());
+
+    // The left edge shows the settings panel's zone, the top centre the tool bar's.
+    const int h = area.clientRect().height(), w = area.clientRect().width();
+    EXPECT_EQ(area.hotZoneAt(QPoint(5, h / 2)), 3);
+    EXPECT_EQ(area.hotZoneAt(QPoint(w / 2, 5)), 1);
+    EXPECT_EQ(area.hotZoneAt(QPoint(w - 5, h / 2)), 2);
+    EXPECT_EQ(area.hotZoneAt(QPoint(w / 2, h / 2)), 0);
+
+    window().keyCommand(cmd::kLeaveFullScreen);
+    EXPECT_FALSE(window().fullScreen());
+    EXPECT_FALSE(area.isWindow());
+    EXPECT_TRUE(window().isWindowVisible());
+    EXPECT_TRUE(window().logoEditor().settingsPanel().isVisible());
+    EXPECT_NE(canvas().view().zoom(), 1.0f); // fitted
+}
