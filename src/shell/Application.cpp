@@ -40,11 +40,11 @@ Application::Application(StartOptions options) : m_options(std::move(options))
 
 Application::~Application()
 {
-    // The recovery copy goes with a clean end, then the window, then the canvas's link to the
-    // buffers, the engine and the fonts.
+    // The recovery copy goes with a clean end; then the canvas's link to the buffers (it lets
+    // go of the canvas), the window with the canvas, the engine and the fonts.
     m_autosave.reset();
-    m_mainWindow.reset();
     m_operations.reset();
+    m_mainWindow.reset();
     g_application = nullptr;
 }
 
