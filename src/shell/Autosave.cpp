@@ -40,8 +40,9 @@ Autosave::Autosave(editor::CanvasView& canvas, std::function<QString()> document
     // Held for the whole run: only a run that is gone leaves a lock another can take.
     m_lock->setStaleLockTime(0);
     if (!m_lock->tryLock(0))
-        qWarning("autosave: cannot lock %s; a later run may offer this run's copy",
-                 qPrintable(m_lock->error() == QLockFile::NoError ? QString() : m_file));
+        qWarning("autosave: cannot lock the copy %s; a later run may offer it while this one "
+                 "lives",
+                 qPrintable(m_file));
     m_writer.setMaxThreadCount(1);
     m_copiedChanges = m_canvas.history().changeCount();
     connect(&m_poll, &QTimer::timeout, this, &Autosave::check);
