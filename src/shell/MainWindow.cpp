@@ -208,6 +208,7 @@ void MainWindow::createChildren()
     if (m_services.attachCanvas)
         m_services.attachCanvas(view);
     m_client = std::make_unique<CanvasClient>(view);
+    m_logoEditor->libraryPanel().attach(m_services.shared, view);
     CanvasArea& area = m_logoEditor->canvasArea();
     area.setRulersVisible(m_rulersVisible);
     editor::CanvasView::Hooks hooks;
