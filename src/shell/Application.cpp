@@ -39,9 +39,10 @@ Application::Application(StartOptions options) : m_options(std::move(options))
 
 Application::~Application()
 {
-    // The window goes first, then the canvas's link to the buffers, the engine and the fonts.
-    m_mainWindow.reset();
+    // The canvas's link to the buffers goes first (it lets go of the canvas), then the window
+    // with the canvas, then the engine and the fonts.
     m_operations.reset();
+    m_mainWindow.reset();
     g_application = nullptr;
 }
 

@@ -1,12 +1,9 @@
 #include "UIComboBox.h"
 
-#include "UIKeys.h"
-#include "UIWindowApp.h"
+#include "UIPopupLoop.h"
 
-#include <QApplication>
-#include <QEventLoop>
+#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 
@@ -48,7 +45,7 @@ UIComboBox::UIComboBox(int controlId, int listHeight, std::uint32_t flags, int l
 UIComboBox::~UIComboBox()
 {
     if (m_loop)
-        m_loop->exit();
+        m_loop->end();
 }
 
 UIResult UIComboBox::onCreate(const UIMessage& m)
@@ -97,22 +94,15 @@ bool UIComboBox::dropDown()
     m_list->showWindow();
     m_list->refreshRows();
 
-    auto* frame = dynamic_cast<UIWindowApp*>(window());
-    if (frame)
-        frame->setForceActive(true);
     m_choice = -1;
     QPointer<UIComboBox> self(this);
-    QPointer<UIWindowApp> guardedFrame(frame);
-    QEventLoop loop;
+    UIPopupLoop loop(m_list.get());
+    loop.keyHandler = [self](QKeyEvent& key) { return self && self->listKey(key); };
     m_loop = &loop;
-    qApp->installEventFilter(this);
-    loop.exec();
+    loop.run(this);
     // The combo box may have been destroyed while the loop ran; then nothing is left to do.
-    if (guardedFrame)
-        guardedFrame->setForceActive(false);
     if (!self)
         return true;
-    qApp->removeEventFilter(this);
     m_loop = nullptr;
     m_list->hideWindow();
     if (m_choice >= 0) {
@@ -128,7 +118,7 @@ void UIComboBox::closeList(int choice)
     if (!m_loop)
         return;
     m_choice = choice;
-    m_loop->exit();
+    m_loop->end();
 }
 
 UIResult UIComboBox::onCommand(const UIMessage& m)
@@ -138,53 +128,27 @@ UIResult UIComboBox::onCommand(const UIMessage& m)
     return 0;
 }
 
-bool UIComboBox::eventFilter(QObject* watched, QEvent* event)
+bool UIComboBox::listKey(QKeyEvent& key)
 {
-    if (!m_loop)
-        return false;
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        const QRect listArea(m_list->mapToGlobal(QPoint(0, 0)), m_list->size());
-        if (!listArea.contains(mouse->globalPosition().toPoint())) {
-            closeList(-1);
-            return true; // the closing click goes nowhere else
-        }
-        return false;
+    const int rows = m_items->count();
+    if (key.key() == Qt::Key_Down || key.key() == Qt::Key_Up) {
+        const int step = key.key() == Qt::Key_Down ? 1 : -1;
+        m_items->setSelected(std::clamp(m_items->selected() + step, 0, rows - 1));
+        return true;
     }
-    case QEvent::KeyPress: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Escape || key->modifiers() & Qt::AltModifier) {
-            closeList(-1);
-            return true;
-        }
-        const int rows = m_items->count();
-        if (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) {
-            const int step = key->key() == Qt::Key_Down ? 1 : -1;
-            m_items->setSelected(std::clamp(m_items->selected() + step, 0, rows - 1));
-            return true;
-        }
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            closeList(m_items->selected());
-            return true;
-        }
-        return false;
+    if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
+        closeList(m_items->selected());
+        return true;
     }
-    default:
-        return UIWindowButton::eventFilter(watched, event);
-    }
+    return false;
 }
 
-void UIComboBox::paint(UIPaintDC& dc)
+void drawComboSkin(QPainter& p, const QRect& r, ButtonLook look)
 {
-    QPainter& p = *dc.painter();
-    const ButtonLook current = look();
-    const int state = current == ButtonLook::Disabled  ? 4
-                      : current == ButtonLook::Normal  ? 1
-                      : current == ButtonLook::Pressed ? 3
-                                                       : 2;
-    const QRect r = clientRect();
+    const int state = look == ButtonLook::Disabled  ? 4
+                      : look == ButtonLook::Normal  ? 1
+                      : look == ButtonLook::Pressed ? 3
+                                                    : 2;
     auto slot = [state](const char* piece) {
         return skinSlot(
             QStringLiteral("%1_%2.bmp").arg(QLatin1String(piece)).arg(state).toLatin1());
@@ -192,10 +156,17 @@ void UIComboBox::paint(UIPaintDC& dc)
     const int left = slot("combo_left");
     const int mid = slot("combo_mid");
     const int button = slot("combo_button_right");
-    drawSkin(p, left, 0, 0, -1, r.height());
+    drawSkin(p, left, r.x(), r.y(), -1, r.height());
     if (r.width() - 20 > 3)
-        drawSkin(p, mid, 3, 0, r.width() - 20 - 3, r.height());
-    drawSkin(p, button, r.width() - skinWidth(button), 0, -1, r.height());
+        drawSkin(p, mid, r.x() + 3, r.y(), r.width() - 20 - 3, r.height());
+    drawSkin(p, button, r.x() + r.width() - skinWidth(button), r.y(), -1, r.height());
+}
+
+void UIComboBox::paint(UIPaintDC& dc)
+{
+    const ButtonLook current = look();
+    const QRect r = clientRect();
+    drawComboSkin(*dc.painter(), r, current);
     dc.selectFont(buttonFont());
     dc.setBackgroundMode(BackgroundMode::Transparent);
     dc.setTextColour(theme().colourRef(

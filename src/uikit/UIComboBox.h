@@ -3,9 +3,11 @@
 #include "UIWindowButton.h"
 #include "UIWindowListBox.h"
 
-class QEventLoop;
+class QKeyEvent;
 
 namespace ui {
+
+class UIPopupLoop;
 
 inline constexpr std::uint32_t kComboShrinkToRows = 0x20;
 inline constexpr std::uint32_t kComboWholeRows = 0x200;
@@ -13,6 +15,9 @@ inline constexpr std::uint32_t kComboWholeRows = 0x200;
 // Where the drop-down list goes: under the combo box (global rectangle), kept on the desktop.
 [[nodiscard]] QRect comboListRect(const QRect& combo, int width, int height, std::uint32_t flags,
                                   int rows, int rowHeight, const QRect& desktop);
+
+// The combo box's skin for a look: left piece, tiled middle and the drop-down button.
+void drawComboSkin(QPainter& painter, const QRect& rect, ButtonLook look);
 
 // A button that drops down a list of strings. While the list is open a private loop runs; a
 // choice sends the identifier with lParam = the item, closing without one sends nothing.
@@ -40,9 +45,11 @@ protected:
     UIResult onCommand(const UIMessage& m) override;
     void clicked() override;
     void paint(UIPaintDC& dc) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Up, Down and Enter while the list is open; true when taken.
+    bool listKey(QKeyEvent& key);
+
     int m_listHeight;
     std::uint32_t m_flags;
     int m_listWidth;
@@ -50,7 +57,7 @@ private:
     int m_choice = -1;
     UIWindowListBoxStringClient* m_items; // owned by the list
     std::unique_ptr<UIWindowListBox> m_list;
-    QEventLoop* m_loop = nullptr;
+    UIPopupLoop* m_loop = nullptr;
 };
 
 } // namespace ui

@@ -69,6 +69,25 @@ QString resolveFontFamily(const QString& face)
     return QFontDatabase::hasFamily(face) ? face : QString();
 }
 
+QString matchedFontFamily(const QString& face)
+{
+    if (face.isEmpty() || !FcInit())
+        return {};
+    Pattern pattern(FcPatternCreate());
+    if (!pattern)
+        return {};
+    const QByteArray name = face.toUtf8();
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.data()));
+    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    Pattern match(FcFontMatch(nullptr, pattern.get(), &result));
+    FcChar8* family = nullptr;
+    if (!match || FcPatternGetString(match.get(), FC_FAMILY, 0, &family) != FcResultMatch)
+        return {};
+    return QString::fromUtf8(reinterpret_cast<const char*>(family));
+}
+
 QString genericSansFamily()
 {
     const QString family = resolveFontFamily(QStringLiteral("sans-serif"));

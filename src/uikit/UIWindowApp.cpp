@@ -1,5 +1,6 @@
 #include "UIWindowApp.h"
 
+#include "UIFontList.h"
 #include "UITheme.h"
 
 #include <platform/Settings.h>
@@ -241,6 +242,13 @@ UIResult UIWindowApp::onNcActivate(const UIMessage& m)
     m_active = active;
     update(); // the frame's look follows the activation at once
     return 1;
+}
+
+UIResult UIWindowApp::onFontChange(const UIMessage&)
+{
+    // The installed fonts changed: the font window's list is enumerated again.
+    refreshFontList();
+    return 0;
 }
 
 UIResult UIWindowApp::onSetText(const UIMessage& m)

@@ -67,6 +67,7 @@ protected:
     UIResult onNcPaint(const UIMessage& m) override;
     UIResult onNcActivate(const UIMessage& m) override;
     UIResult onSetText(const UIMessage& m) override;
+    UIResult onFontChange(const UIMessage& m) override;
     UIResult onNcLButtonDown(const UIMessage& m) override;
     UIResult onNcLButtonUp(const UIMessage& m) override;
     UIResult onNcLButtonDoubleClick(const UIMessage& m) override;

@@ -2,6 +2,7 @@
 
 #include <platform/StringTable.h>
 
+#include <QFontMetrics>
 #include <QPainter>
 
 namespace ui {
@@ -190,6 +191,12 @@ UIResult UIWindowCheckBox::onCreate(const UIMessage& m)
 {
     m_tick.create(QStringLiteral("check.bmp"));
     return UIWindowButton::onCreate(m);
+}
+
+int UIWindowCheckBox::naturalWidth() const
+{
+    return skinWidth(pieceSlot("bt_check", 1)) + 3 +
+           QFontMetrics(buttonFont()).horizontalAdvance(text()) + 4;
 }
 
 void UIWindowCheckBox::paint(UIPaintDC& dc)

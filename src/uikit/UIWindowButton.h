@@ -73,6 +73,9 @@ public:
     UIWindowCheckBox(int controlId, ButtonText text, ColourRef textColour, ColourRef disabledColour,
                      FontSpec font = FontSpec{QStringLiteral("MS Sans Serif"), -11, 700});
 
+    // The box, the gap and the label's width.
+    [[nodiscard]] int naturalWidth() const;
+
 protected:
     UIResult onCreate(const UIMessage& m) override;
     void paint(UIPaintDC& dc) override;

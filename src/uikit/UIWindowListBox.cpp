@@ -29,7 +29,19 @@ bool UIWindowListBoxClient::prepareClass(UIWindowClass& windowClass)
 
 int UIWindowListBoxClient::rowHeight() const
 {
-    return QFontMetrics(m_font).height() + 4;
+    return m_rowHeight > 0 ? m_rowHeight : QFontMetrics(m_font).height() + 4;
+}
+
+void UIWindowListBoxClient::setRowHeight(int height)
+{
+    m_rowHeight = std::max(0, height);
+    changed();
+}
+
+void UIWindowListBoxClient::setRowFont(const QFont& font)
+{
+    m_font = font;
+    changed();
 }
 
 QSize UIWindowListBoxClient::extent(int width) const
@@ -241,9 +253,17 @@ void UIWindowListBoxStringClient::drawItem(UIPaintDC& dc, int index, const QRect
     drawRow(dc, index, rect, look, m_items[index]);
 }
 
-UIWindowListBoxGridClient::UIWindowListBoxGridClient(QSize cell)
-    : UIWindowListBoxClient("UIWindowListBoxGridClient"), m_cell(cell.expandedTo(QSize(1, 1)))
+UIWindowListBoxGridClient::UIWindowListBoxGridClient(QSize cell, GridCells cells,
+                                                     const char* className)
+    : UIWindowListBoxClient(className), m_cell(cell.expandedTo(QSize(1, 1))), m_cells(cells)
 {
+}
+
+int UIWindowListBoxGridClient::cellWidth() const
+{
+    return m_cells == GridCells::Stretched
+               ? std::max(m_cell.width(), clientRect().width() / columns())
+               : m_cell.width();
 }
 
 void UIWindowListBoxGridClient::setCount(int count)
@@ -266,16 +286,18 @@ QSize UIWindowListBoxGridClient::extent(int width) const
 QRect UIWindowListBoxGridClient::itemRect(int index) const
 {
     const int perRow = columns();
-    return QRect(QPoint(index % perRow * m_cell.width(), index / perRow * m_cell.height()), m_cell)
+    const int width = cellWidth();
+    return QRect(index % perRow * width, index / perRow * m_cell.height(), width, m_cell.height())
         .translated(-scrollOffset());
 }
 
 int UIWindowListBoxGridClient::itemAt(QPoint point) const
 {
     const QPoint at = point + scrollOffset();
-    if (at.x() < 0 || at.y() < 0 || at.x() >= columns() * m_cell.width())
+    const int width = cellWidth();
+    if (at.x() < 0 || at.y() < 0 || at.x() >= columns() * width)
         return -1;
-    const int index = at.y() / m_cell.height() * columns() + at.x() / m_cell.width();
+    const int index = at.y() / m_cell.height() * columns() + at.x() / width;
     return index < m_count ? index : -1;
 }
 
@@ -310,6 +332,21 @@ void UIWindowListBox::refreshRows()
     // The extent depends on the width left beside a vertical bar; two passes settle it.
     setExtent(m_client->extent(clientRect().width()));
     setExtent(m_client->extent(contentRect().width()));
+}
+
+void UIWindowListBox::scrollToItem(int index)
+{
+    if (!exists() || index < 0 || index >= m_client->count())
+        return;
+    const QPoint position = scrollPosition();
+    const QRect item = m_client->itemRect(index).translated(m_client->scrollOffset());
+    const int view = contentRect().height();
+    int top = position.y();
+    if (item.top() < top)
+        top = item.top();
+    else if (item.bottom() + 1 > top + view)
+        top = item.bottom() + 1 - view;
+    setScrollPosition({position.x(), top});
 }
 
 void UIWindowListBox::scrolled(QPoint position)

@@ -23,6 +23,9 @@ public:
     void setSelected(int index);
     [[nodiscard]] int hovered() const { return m_hovered; }
     [[nodiscard]] int rowHeight() const;
+    // A fixed row height instead of the font's height plus 4; 0 returns to the font's.
+    void setRowHeight(int height);
+    void setRowFont(const QFont& font);
     // Content size in pixels for the given visible width.
     [[nodiscard]] virtual QSize extent(int width) const;
     // The item at a client point, or -1.
@@ -54,6 +57,7 @@ private:
     int m_hovered = -1;
     QPoint m_offset;
     QFont m_font;
+    int m_rowHeight = 0;
 };
 
 // Text rows.
@@ -78,10 +82,14 @@ private:
     QStringList m_items;
 };
 
+enum class GridCells { Fixed, Stretched };
+
 // Items in cells of a fixed size, as many columns as fit; drawing is the derived class's.
+// Stretched cells share the whole width among the columns.
 class UIWindowListBoxGridClient : public UIWindowListBoxClient {
 public:
-    explicit UIWindowListBoxGridClient(QSize cell);
+    explicit UIWindowListBoxGridClient(QSize cell, GridCells cells = GridCells::Fixed,
+                                       const char* className = "UIWindowListBoxGridClient");
 
     [[nodiscard]] int count() const override { return m_count; }
     void setCount(int count);
@@ -89,9 +97,11 @@ public:
     [[nodiscard]] QSize extent(int width) const override;
     [[nodiscard]] int itemAt(QPoint point) const override;
     [[nodiscard]] QRect itemRect(int index) const override;
+    [[nodiscard]] int cellWidth() const;
 
 private:
     QSize m_cell;
+    GridCells m_cells;
     int m_count = 0;
 };
 
@@ -105,6 +115,8 @@ public:
     [[nodiscard]] UIWindowListBoxClient& client() { return *m_client; }
     // Lays out again after the rows changed.
     void refreshRows();
+    // Scrolls the least that shows the whole item.
+    void scrollToItem(int index);
 
 protected:
     UIResult onCreate(const UIMessage& m) override;

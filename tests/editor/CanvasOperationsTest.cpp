@@ -4,6 +4,8 @@
 #include "editor/LayerOperations.h"
 #include "editor/PropertyChanges.h"
 
+#include <QDir>
+
 using namespace canvastest;
 
 namespace {
@@ -123,6 +125,7 @@ TEST_F(CanvasOperationsTest, SaveAsTemplateLeavesNothingToUndoAndOpenFailsCleanl
     object.setSelected(true);
     view.nudge(command::kNudgeRight, false);
     ASSERT_EQ(operation(14), 1);
+    ASSERT_TRUE(QDir().mkpath(testRoot() + QStringLiteral("/ops")));
     ASSERT_TRUE(shared.documentPath.setText(testRoot() + QStringLiteral("/ops/logo.qzt")));
     EXPECT_EQ(operation(10, 1), 1);
     EXPECT_EQ(operation(14), 0);

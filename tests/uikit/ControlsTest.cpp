@@ -1,4 +1,4 @@
-#include "RecordingWindow.h"
+#include "ControlHelpers.h"
 
 #include <uikit/UIComboBox.h>
 #include <uikit/UIEdit.h>
@@ -18,67 +18,9 @@
 #include <QTimer>
 
 using namespace ui;
+using namespace uitest;
 
 namespace {
-
-struct Note {
-    int id;
-    int code;
-    int value;
-    bool operator==(const Note&) const = default;
-};
-
-void PrintTo(const Note& n, std::ostream* out)
-{
-    *out << "{" << n.id << ", " << n.code << ", " << n.value << "}";
-}
-
-// A parent that keeps the WM_COMMAND notifications it receives.
-class Host : public RecordingWindow {
-public:
-    std::vector<Note> notes() const
-    {
-        std::vector<Note> result;
-        for (size_t i = 0; i < messages.size(); ++i) {
-            if (calls[qsizetype(i)] == QLatin1String("command"))
-                result.push_back(
-                    {loWord(messages[i].wParam), hiWord(messages[i].wParam), messages[i].lParam});
-        }
-        return result;
-    }
-};
-
-void processPosted()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
-
-void mouse(QWidget* target, QEvent::Type type, QPoint at)
-{
-    const Qt::MouseButtons buttons =
-        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, buttons,
-                      Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
-void press(QWidget* w, QPoint at)
-{
-    mouse(w, QEvent::MouseButtonPress, at);
-}
-void move(QWidget* w, QPoint at)
-{
-    mouse(w, QEvent::MouseMove, at);
-}
-void release(QWidget* w, QPoint at)
-{
-    mouse(w, QEvent::MouseButtonRelease, at);
-}
-void tick(UIWindow& window, std::uint32_t timer)
-{
-    window.send(WM_TIMER, timer);
-}
 
 class ControlsTest : public ::testing::Test {
 protected:
@@ -345,6 +287,24 @@ TEST_F(ControlsTest, ComboChoiceSendsTheItemAndASecondPopupIsRefused)
     EXPECT_TRUE(host.calls.contains(QStringLiteral("user2")));
     EXPECT_EQ(host.notes(), (std::vector<Note>{{21, 0, 2}}));
     EXPECT_EQ(combo.current(), 2);
+}
+
+TEST_F(ControlsTest, ComboListFollowsTheArrowKeysAndEnterChooses)
+{
+    UIComboBox combo(21, 120);
+    place(combo, {10, 10, 120, 22});
+    for (const char* item : {"Arial", "Courier", "Times"})
+        combo.items().addString(QLatin1String(item));
+    combo.setCurrent(0);
+    QTimer::singleShot(0, [&] {
+        for (int key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Return}) {
+            QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(&combo, &event);
+        }
+    });
+    EXPECT_TRUE(combo.dropDown());
+    EXPECT_EQ(host.notes(), (std::vector<Note>{{21, 0, 1}})); // stopped at the last, one up
+    EXPECT_EQ(combo.current(), 1);
 }
 
 TEST_F(ControlsTest, ComboDestroyedWhileItsListIsOpenEndsTheLoop)

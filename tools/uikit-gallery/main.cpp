@@ -6,8 +6,11 @@
 #include <shell/dialogs/CanvasDialog.h>
 #include <shell/dialogs/ExportDialog.h>
 #include <shell/dialogs/NoteDialogs.h>
+#include <uikit/UIColorButton.h>
 #include <uikit/UIComboBox.h>
 #include <uikit/UIEdit.h>
+#include <uikit/UIFontWindow.h>
+#include <uikit/UIIExplorer.h>
 #include <uikit/UIPaintDC.h>
 #include <uikit/UIStatic.h>
 #include <uikit/UITheme.h>
@@ -20,7 +23,11 @@
 #include <uikit/UIWindowSideBar.h>
 #include <uikit/UIWindowToolBar.h>
 
+#include <platform/Folders.h>
+
 #include <QApplication>
+#include <QDir>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QTimer>
 
@@ -519,6 +526,174 @@ std::vector<ShownDialog> openDialogs()
 
 } // namespace
 
+// The colour buttons with their pop-up, the font chooser and the browser window, live.
+class Pickers : public UIWindowApp {
+public:
+    enum : int {
+        kFill = 201,
+        kOutline = 202,
+        kDisabledColour = 203,
+        kFont = 210,
+        kBack = 211,
+        kForward = 212,
+        kStop = 213,
+        kRefresh = 214,
+        kHome = 215,
+        kBrowser = 220,
+        kStatus = 230,
+    };
+
+    bool build()
+    {
+        if (!createFrame(QStringLiteral("Emblemist colours, fonts and browser")))
+            return false;
+        const int top = 8;
+        const ColourRef colours[] = {rgb(220, 40, 40), rgb(0, 0, 0), rgb(61, 128, 223)};
+        for (int i = 0; i < 3; ++i) {
+            auto button = std::make_unique<UIColorButton>(kFill + i);
+            UIColorButton* raw = button.get();
+            add(std::move(button), {8 + i * 160, top, 150, 22}, i == 2);
+            raw->setColour(colours[i]);
+            m_colourButtons.push_back(raw);
+        }
+        add(std::make_unique<UIWindowButton>(kFont, ButtonText{QStringLiteral("Font...")}),
+            {500, top - 2, 100, metric::pushButtonHeight});
+        m_fontButton = static_cast<UIWindowButton*>(m_children.back().get());
+        const struct {
+            int id;
+            int text;
+            const char* icon;
+        } navigation[] = {{kBack, 1010, "ie_back.bmp"},
+                          {kForward, 1011, "ie_forward.bmp"},
+                          {kStop, 1013, "ie_stop.bmp"},
+                          {kRefresh, 1012, "ie_refresh.bmp"},
+                          {kHome, 1014, "ie_home.bmp"}};
+        for (int i = 0; i < 5; ++i) {
+            add(std::make_unique<UIWindowButton>(navigation[i].id,
+                                                 ButtonText{{}, navigation[i].text},
+                                                 QLatin1String(navigation[i].icon)),
+                {8 + i * 112, top + 34, 104, metric::pushButtonHeight}, i < 2);
+        }
+        auto browser = std::make_unique<UIIExplorer>(kBrowser);
+        m_browser = browser.get();
+        add(std::move(browser), {8, top + 68, 600, 300});
+        auto status = std::make_unique<UIWindowStatusBar>(kStatus);
+        status->addTextItem(1, QStringLiteral("Ready"), 600);
+        m_status = status.get();
+        add(std::move(status), {8, top + 376, 600, 22});
+        home();
+        return true;
+    }
+
+    [[nodiscard]] UIColorButton& colourButton(int i) { return *m_colourButtons[size_t(i)]; }
+    [[nodiscard]] UIIExplorer& browser() { return *m_browser; }
+
+protected:
+    UIResult onSize(const UIMessage& m) override
+    {
+        UIWindowApp::onSize(m);
+        const QRect c = clientRect();
+        if (m_browser && m_status) {
+            m_browser->moveWindow(8, 76, c.width() - 16, c.height() - 76 - 34);
+            m_status->moveWindow(8, c.height() - 30, c.width() - 16, 22);
+        }
+        return 0;
+    }
+    UIResult onCommand(const UIMessage& m) override
+    {
+        const int id = loWord(m.wParam);
+        switch (id) {
+        case kFill:
+        case kOutline:
+            say(QStringLiteral("Colour button %1: code %2, colour %3")
+                    .arg(id)
+                    .arg(hiWord(m.wParam))
+                    .arg(colourNumbersText(ColourRef(m.lParam), nullptr)));
+            break;
+        case kFont: {
+            const QRect below(m_fontButton->mapToGlobal(QPoint(0, m_fontButton->height())),
+                              QSize(520, 420));
+            const QString sample = QStringLiteral("Emblemist");
+            const auto chosen = chooseFont(this, below, m_font ? &*m_font : nullptr, &sample);
+            if (chosen) {
+                m_font = chosen;
+                say(QStringLiteral("Font: %1, height %2, weight %3%4")
+                        .arg(chosen->faceName)
+                        .arg(chosen->height)
+                        .arg(chosen->weight)
+                        .arg(chosen->italic ? QStringLiteral(", italic") : QString()));
+            } else {
+                say(QStringLiteral("Font: cancelled"));
+            }
+            break;
+        }
+        case kBack:
+            m_browser->back();
+            break;
+        case kForward:
+            m_browser->forward();
+            break;
+        case kStop:
+            m_browser->stop();
+            break;
+        case kRefresh:
+            m_browser->refresh();
+            break;
+        case kHome:
+            home();
+            break;
+        case kBrowser: {
+            const int code = m.lParam & 0xFFFF;
+            const int value = std::uint32_t(m.lParam) >> 16;
+            if (code == kBrowserBackState || code == kBrowserForwardState) {
+                UIWindow* button = m_children[code == kBrowserBackState ? 4 : 5].get();
+                if (value)
+                    button->enableWindow();
+                else
+                    button->disableWindow();
+            }
+            say(QStringLiteral("Browser: code %1, value %2").arg(code).arg(value));
+            break;
+        }
+        default:
+            break;
+        }
+        return 0;
+    }
+
+private:
+    void home() { m_browser->navigate(platform::helpFile(QStringLiteral("index.htm"))); }
+    void say(const QString& text)
+    {
+        if (m_status)
+            m_status->setItemText(1, text);
+    }
+    void add(std::unique_ptr<UIWindow> control, QRect where, bool disabled = false)
+    {
+        if (!control->create(this, QString()))
+            return;
+        control->moveWindow(where.x(), where.y(), where.width(), where.height());
+        if (disabled)
+            control->disableWindow();
+        m_children.push_back(std::move(control));
+    }
+
+    std::vector<std::unique_ptr<UIWindow>> m_children;
+    std::vector<UIColorButton*> m_colourButtons;
+    UIWindowButton* m_fontButton = nullptr;
+    UIIExplorer* m_browser = nullptr;
+    UIWindowStatusBar* m_status = nullptr;
+    std::optional<UIFontDescription> m_font;
+};
+
+// The program's private fonts, as the designer registers them at start-up.
+void addPrivateFonts()
+{
+    const QDir fonts(platform::dataFolder(9).value_or(QString()));
+    for (const QString& file : fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}))
+        QFontDatabase::addApplicationFont(fonts.filePath(file));
+}
+
 int main(int argc, char** argv)
 {
     QString grabFile;
@@ -534,6 +709,8 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     theme().load(1);
+    addPrivateFonts();
+    loadPalettes(true);
     Gallery gallery;
     if (!gallery.createFrame(QStringLiteral("Emblemist toolkit gallery")))
         return 1;
@@ -545,16 +722,41 @@ int main(int argc, char** argv)
     std::vector<ShownDialog> shown;
     if (dialogs)
         shown = openDialogs();
+    Pickers pickers;
+    if (!pickers.build())
+        return 1;
+    pickers.setQuitOnDestroy(false);
+    pickers.moveWindow(120, 120, 640, 480);
     if (!grabFile.isEmpty()) {
         gallery.setQuitOnDestroy(false);
         gallery.moveWindow(0, 0, 900, 760);
         QTimer::singleShot(300, &gallery, [&] {
             const QString controlsFile =
                 grabFile.left(grabFile.lastIndexOf(u'.')) + QStringLiteral("-controls.png");
-            bool saved = gallery.grab().save(grabFile) && controls.grab().save(controlsFile);
+            const QString base = grabFile.left(grabFile.lastIndexOf(u'.'));
+            bool saved = gallery.grab().save(grabFile) && controls.grab().save(controlsFile) &&
+                         pickers.grab().save(base + QStringLiteral("-pickers.png"));
+            // The colour pop-up as it drops down, and the font window, shown without their loops.
+            UIColorButton& button = pickers.colourButton(0);
+            UIPalettePopup& popup = button.popup();
+            popup.showPalette(0, button.colour());
+            popup.moveWindow(0, 0, UIColorButton::kPopupWidth, UIColorButton::kPopupHeight);
+            popup.showWindow();
+            saved = saved && popup.grab().save(base + QStringLiteral("-popup.png"));
+            popup.hideWindow();
+            FontChooserState state;
+            state.result.faceName = QStringLiteral("Arial");
+            state.result.weight = 700;
+            state.sampleText = QStringLiteral("Emblemist");
+            UIFontWindow fonts(state);
+            if (fonts.create(nullptr, QString(), WS_POPUP)) {
+                fonts.moveWindow(0, 0, 520, 420);
+                fonts.showWindow();
+                saved = saved && fonts.grab().save(base + QStringLiteral("-font.png"));
+                fonts.destroyWindow();
+            }
             for (const ShownDialog& d : shown)
-                saved = d.dialog->grab().save(grabFile.left(grabFile.lastIndexOf(u'.')) + u'-' +
-                                              d.name + QStringLiteral(".png")) &&
+                saved = d.dialog->grab().save(base + u'-' + d.name + QStringLiteral(".png")) &&
                         saved;
             QCoreApplication::exit(saved ? 0 : 1);
         });
