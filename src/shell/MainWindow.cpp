@@ -209,6 +209,12 @@ void MainWindow::createChildren()
         m_services.attachCanvas(view);
     m_client = std::make_unique<CanvasClient>(view);
     m_logoEditor->libraryPanel().attach(m_services.shared, view);
+    m_templates.client().setHooks(
+        {[this](const QString& path) { return openTemplate(path); },
+         [this](bool back, bool forward) {
+             toolBar(cmd::kTemplatesToolBar).setItemEnabled(5000, back);
+             toolBar(cmd::kTemplatesToolBar).setItemEnabled(5001, forward);
+         }});
     CanvasArea& area = m_logoEditor->canvasArea();
     area.setRulersVisible(m_rulersVisible);
     editor::CanvasView::Hooks hooks;
@@ -711,6 +717,17 @@ bool MainWindow::openProject(const QString& path)
         setProjectPath(previous);
     updateTitle();
     return opened;
+}
+
+bool MainWindow::openTemplate(const QString& path)
+{
+    showWorkspace(cmd::kLogoEditor);
+    if (!promptToSave(PromptFor::NewOrOpen) || !openProject(path))
+        return false;
+    // Saving must ask for a name: the template itself stays as it shipped.
+    setProjectPath(QString());
+    updateTitle();
+    return true;
 }
 
 bool MainWindow::save()

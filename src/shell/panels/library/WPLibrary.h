@@ -1,10 +1,10 @@
 #pragma once
 
 #include "LibraryDrop.h"
-#include "pages/MyImagesPage.h"
-#include "pages/ObjectsPage.h"
-#include "pages/ShapesPage.h"
-#include "pages/TextPage.h"
+#include "shell/panels/library/pages/MyImagesPage.h"
+#include "shell/panels/library/pages/ObjectsPage.h"
+#include "shell/panels/library/pages/ShapesPage.h"
+#include "shell/panels/library/pages/TextPage.h"
 
 #include "shell/panels/PanelWindow.h"
 
