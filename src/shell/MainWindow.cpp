@@ -215,6 +215,9 @@ void MainWindow::createChildren()
              toolBar(cmd::kTemplatesToolBar).setItemEnabled(5000, back);
              toolBar(cmd::kTemplatesToolBar).setItemEnabled(5001, forward);
          }});
+    m_online.setToolBarHook([this](int command, bool enabled) {
+        toolBar(cmd::kOnlineToolBar).setItemEnabled(command, enabled);
+    });
     CanvasArea& area = m_logoEditor->canvasArea();
     area.setRulersVisible(m_rulersVisible);
     editor::CanvasView::Hooks hooks;
@@ -430,7 +433,8 @@ void MainWindow::keyCommand(int command)
         dispatch(command);
         return;
     }
-    ui::UIWindow* workspace = m_active == cmd::kTemplates ? &m_templates : &m_online;
+    ui::UIWindow* workspace =
+        m_active == cmd::kTemplates ? static_cast<ui::UIWindow*>(&m_templates) : &m_online;
     workspace->post(ui::WM_COMMAND, std::uint32_t(command), 0);
 }
 

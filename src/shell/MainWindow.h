@@ -5,6 +5,7 @@
 #include "shell/panels/PanelWindow.h"
 #include "shell/templates/TemplatesWorkspace.h"
 #include "shell/workspaces/LogoEditorWorkspace.h"
+#include "shell/workspaces/OnlineWorkspace.h"
 
 #include "uikit/UIWindowApp.h"
 #include "uikit/UIWindowMenuBar.h"
@@ -54,6 +55,7 @@ public:
     [[nodiscard]] ui::UIWindowMenuBar& menuBar() { return *m_menuBar; }
     [[nodiscard]] InfoBar& infoBar() { return m_infoBar; }
     [[nodiscard]] TemplatesWorkspace& templates() { return m_templates; }
+    [[nodiscard]] OnlineWorkspace& online() { return m_online; }
     // The visible workspace's identifier (2004, 2014, 2005 or 2006).
     [[nodiscard]] int activeWorkspace() const { return m_active; }
     void showWorkspace(int id);
@@ -117,7 +119,7 @@ private:
     std::unique_ptr<LogoEditorWorkspace> m_logoEditor;
     PanelWindow m_shapeEditor{2014};
     TemplatesWorkspace m_templates;
-    PanelWindow m_online{2006};
+    OnlineWorkspace m_online;
     std::unique_ptr<CanvasClient> m_client;
     int m_active = 2004;
     bool m_fullScreen = false;
