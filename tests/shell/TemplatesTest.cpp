@@ -215,3 +215,25 @@ TEST_F(TemplatesTest, OpeningOverUnsavedChangesAsksFirstAndCancelKeepsTheLogo)
     EXPECT_EQ(objectCount(), 1);
     EXPECT_TRUE(window().projectPath().isEmpty());
 }
+
+TEST_F(TemplatesTest, TheFirstShowingLoadsTheFirstCategoryAfterTheDelayOnlyOnce)
+{
+    writePreview(templatesFolder() + QStringLiteral("AAA first/p.jpg"));
+    start();
+    EXPECT_FALSE(browser().loaded());
+    window().showWorkspace(cmd::kTemplates);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(browser().timerPeriod(TemplatesClient::kFirstLoadTimer),
+              TemplatesClient::kFirstLoadDelay);
+    EXPECT_TRUE(browser().currentCategory().isEmpty());
+
+    browser().send(ui::WM_TIMER, TemplatesClient::kFirstLoadTimer);
+    EXPECT_TRUE(browser().loaded());
+    EXPECT_FALSE(browser().hasTimer(TemplatesClient::kFirstLoadTimer));
+    EXPECT_EQ(browser().currentCategory(), browser().categories().first());
+
+    window().showWorkspace(cmd::kLogoEditor);
+    window().showWorkspace(cmd::kTemplates);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(browser().hasTimer(TemplatesClient::kFirstLoadTimer));
+}
