@@ -19,7 +19,7 @@ void LibraryPage::drawHelp(ui::UIPaintDC& dc, const QRect& rect, int stringId)
 {
     QPainter& painter = *dc.painter();
     painter.setFont(ui::makeFont(ui::FontSpec{QStringLiteral("Small Fonts"), -9, 400}));
-    painter.setPen(ui::theme().colour(ui::ThemeColour::PanelText));
+    painter.setPen(ui::theme().colour(ui::ThemeColour::LbRegularText));
     painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                      StringTable::instance().text(stringId));
 }
