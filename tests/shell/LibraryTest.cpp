@@ -261,3 +261,10 @@ TEST_F(LibraryTest, ADeletedImageFolderShowsNothingAndBrowseRemembersTheNewOne)
                                             QStringLiteral("defMyImageFolder"), stored));
     EXPECT_EQ(stored, chosen);
 }
+
+TEST(ObjectsPageSplitterTest, TheSplitterStaysBetweenASixthAndTwoThirds)
+{
+    const std::pair<int, int> cases[] = {{0, 100}, {100, 100}, {500, 400}, {399, 399}};
+    for (const auto& [position, expected] : cases)
+        EXPECT_EQ(ObjectsPage::clampSplitter(position, 600), expected) << position;
+}

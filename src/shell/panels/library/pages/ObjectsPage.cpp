@@ -120,6 +120,14 @@ ui::UIResult ObjectsPage::onLButtonDown(const ui::UIMessage& m)
     if (y >= m_splitter && y < m_splitter + kSplitter) {
         m_draggingSplitter = true;
         setCapture();
+        m_ghost = std::make_unique<QWidget>(this);
+        m_ghost->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_ghost->setStyleSheet(QStringLiteral("border-top: 1px solid black; border-bottom: 1px "
+                                              "solid black; background: transparent;"));
+        m_ghost->setAttribute(Qt::WA_StyledBackground);
+        m_ghost->setGeometry(clientOrigin().x(), clientOrigin().y() + m_splitter,
+                             clientRect().width(), kSplitter);
+        m_ghost->show();
     }
     return 0;
 }
@@ -127,6 +135,9 @@ ui::UIResult ObjectsPage::onLButtonDown(const ui::UIMessage& m)
 ui::UIResult ObjectsPage::onMouseMove(const ui::UIMessage& m)
 {
     const int y = ui::pointOf(m).y();
+    if (m_draggingSplitter && m_ghost)
+        m_ghost->move(m_ghost->x(),
+                      clientOrigin().y() + clampSplitter(y - kSplitter / 2, clientRect().height()));
     setWindowCursor(m_draggingSplitter || (y >= m_splitter && y < m_splitter + kSplitter)
                         ? QCursor(Qt::SizeVerCursor)
                         : QCursor(Qt::ArrowCursor));
@@ -138,6 +149,7 @@ ui::UIResult ObjectsPage::onLButtonUp(const ui::UIMessage& m)
     if (!m_draggingSplitter)
         return 0;
     m_draggingSplitter = false;
+    m_ghost.reset();
     releaseCapture();
     m_splitter = clampSplitter(ui::pointOf(m).y() - kSplitter / 2, clientRect().height());
     layout();

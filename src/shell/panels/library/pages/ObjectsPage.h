@@ -49,6 +49,7 @@ private:
     int m_category = -1;
     int m_splitter = -1; // -1 until laid out without a stored position
     bool m_draggingSplitter = false;
+    std::unique_ptr<QWidget> m_ghost; // the two lines that follow a splitter drag
 };
 
 } // namespace shell::library
