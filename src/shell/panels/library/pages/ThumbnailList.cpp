@@ -19,6 +19,8 @@ ThumbnailClient::ThumbnailClient(ThumbnailLook look)
 
 ThumbnailClient::~ThumbnailClient()
 {
+    if (dragging())
+        QApplication::restoreOverrideCursor();
     delete m_hint.data();
 }
 
