@@ -21,8 +21,10 @@
 #include "platform/Settings.h"
 #include "platform/StringTable.h"
 #include "render/RenderPipeline.h"
+#include "uikit/UIColourChooser.h"
 #include "uikit/UIEdit.h"
 #include "uikit/UIKeys.h"
+#include "uikit/UIPalettes.h"
 #include "uikit/UITheme.h"
 #include "updater/ScheduleFile.h"
 #include "updater/UpdaterLauncher.h"
@@ -167,6 +169,15 @@ ui::UIResult MainWindow::onCreate(const ui::UIMessage& m)
     std::unique_ptr<Splash> splash;
     if (splashTime > 0)
         splash = std::make_unique<Splash>();
+    ui::loadPalettes(true);
+    // The colour pop-ups' standard-colours button runs the shell's chooser, captioned and
+    // answerable by tests like every other prompt.
+    ui::setColourChooser([](QWidget* owner, ui::ColourRef initial) -> std::optional<ui::ColourRef> {
+        const int chosen = colourChooser(owner, int(initial));
+        if (chosen < 0)
+            return std::nullopt;
+        return ui::ColourRef(chosen);
+    });
     m_services.fonts.addProgramFontsOnDemand();
     m_rulersVisible = readFlag(kRulersKey, 1);
     m_infoVisible = readFlag(kInfoTextKey, 1);
