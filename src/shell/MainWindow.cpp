@@ -224,6 +224,16 @@ void MainWindow::createChildren()
     if (m_services.attachCanvas)
         m_services.attachCanvas(view);
     m_client = std::make_unique<CanvasClient>(view);
+    m_logoEditor->libraryPanel().attach(m_services.shared, view);
+    m_templates.client().setHooks(
+        {[this](const QString& path) { return openTemplate(path); },
+         [this](bool back, bool forward) {
+             toolBar(cmd::kTemplatesToolBar).setItemEnabled(5000, back);
+             toolBar(cmd::kTemplatesToolBar).setItemEnabled(5001, forward);
+         }});
+    m_online.setToolBarHook([this](int command, bool enabled) {
+        toolBar(cmd::kOnlineToolBar).setItemEnabled(command, enabled);
+    });
     CanvasArea& area = m_logoEditor->canvasArea();
     area.setRulersVisible(m_rulersVisible);
     editor::CanvasView::Hooks hooks;
@@ -439,7 +449,8 @@ void MainWindow::keyCommand(int command)
         dispatch(command);
         return;
     }
-    ui::UIWindow* workspace = m_active == cmd::kTemplates ? &m_templates : &m_online;
+    ui::UIWindow* workspace =
+        m_active == cmd::kTemplates ? static_cast<ui::UIWindow*>(&m_templates) : &m_online;
     workspace->post(ui::WM_COMMAND, std::uint32_t(command), 0);
 }
 
@@ -728,6 +739,17 @@ bool MainWindow::openProject(const QString& path)
     return opened;
 }
 
+bool MainWindow::openTemplate(const QString& path)
+{
+    showWorkspace(cmd::kLogoEditor);
+    if (!promptToSave(PromptFor::NewOrOpen) || !openProject(path))
+        return false;
+    // Saving must ask for a name: the template itself stays as it shipped.
+    setProjectPath(QString());
+    updateTitle();
+    return true;
+}
+
 bool MainWindow::save()
 {
     if (projectPath().isEmpty())
@@ -757,10 +779,13 @@ void MainWindow::openCommandLineProject()
     const QString path = m_services.commandLinePath;
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
+    // A template opens as the templates browser opens it: as an untitled logo.
+    if (isTemplateFile(path)) {
+        (void)openTemplate(path);
+        return;
+    }
     setProjectPath(path);
-    // A template is a starting point: it opens as an untitled logo, so a save never writes
-    // over it.
-    if (!m_client->open() || isTemplateFile(path))
+    if (!m_client->open())
         setProjectPath(QString());
     updateTitle();
 }

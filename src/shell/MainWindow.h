@@ -3,7 +3,9 @@
 #include "CanvasClient.h"
 #include "InfoBar.h"
 #include "shell/panels/PanelWindow.h"
+#include "shell/templates/TemplatesWorkspace.h"
 #include "shell/workspaces/LogoEditorWorkspace.h"
+#include "shell/workspaces/OnlineWorkspace.h"
 
 #include "uikit/UIWindowApp.h"
 #include "uikit/UIWindowMenuBar.h"
@@ -52,6 +54,8 @@ public:
     [[nodiscard]] ui::UIWindowTabBar& tabBar() { return *m_tabs; }
     [[nodiscard]] ui::UIWindowMenuBar& menuBar() { return *m_menuBar; }
     [[nodiscard]] InfoBar& infoBar() { return m_infoBar; }
+    [[nodiscard]] TemplatesWorkspace& templates() { return m_templates; }
+    [[nodiscard]] OnlineWorkspace& online() { return m_online; }
     // The visible workspace's identifier (2004, 2014, 2005 or 2006).
     [[nodiscard]] int activeWorkspace() const { return m_active; }
     void showWorkspace(int id);
@@ -68,6 +72,8 @@ public:
     bool openProject(const QString& path);
     bool save();
     bool saveAs();
+    // Opens a template or project as a new, untitled logo, after the save prompt.
+    bool openTemplate(const QString& path);
     // Asks whether to save a changed logo: true to go on, false when the user cancelled (or, for
     // new and open, when the save did not happen).
     enum class PromptFor { NewOrOpen, Close };
@@ -112,8 +118,8 @@ private:
     InfoBar m_infoBar;
     std::unique_ptr<LogoEditorWorkspace> m_logoEditor;
     PanelWindow m_shapeEditor{2014};
-    PanelWindow m_templates{2005};
-    PanelWindow m_online{2006};
+    TemplatesWorkspace m_templates;
+    OnlineWorkspace m_online;
     std::unique_ptr<CanvasClient> m_client;
     int m_active = 2004;
     bool m_fullScreen = false;

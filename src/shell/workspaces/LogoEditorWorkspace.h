@@ -3,6 +3,7 @@
 #include "CanvasArea.h"
 
 #include "shell/panels/PanelWindow.h"
+#include "shell/panels/library/WPLibrary.h"
 
 #include <QWidget>
 
@@ -25,7 +26,7 @@ public:
 
     [[nodiscard]] CanvasArea& canvasArea() { return m_canvas; }
     [[nodiscard]] PanelWindow& settingsPanel() { return m_settings; }
-    [[nodiscard]] PanelWindow& libraryPanel() { return m_library; }
+    [[nodiscard]] WPLibrary& libraryPanel() { return m_library; }
     [[nodiscard]] int settingsWidth() const { return m_settingsWidth; }
     [[nodiscard]] int libraryWidth() const { return m_libraryWidth; }
 
@@ -51,7 +52,7 @@ private:
 
     PanelWindow m_settings;
     CanvasArea m_canvas;
-    PanelWindow m_library;
+    WPLibrary m_library;
     int m_settingsWidth = kSettingsMinimum;
     int m_libraryWidth = kLibraryMinimum;
     Splitter m_dragging = Splitter::None;

@@ -1,0 +1,48 @@
+#include "TemplatePreviews.h"
+
+#include "shell/panels/library/LibraryFiles.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+
+namespace shell {
+
+std::vector<TemplatePreview> loadPreviews(const QString& categoryFolder,
+                                          const PreviewProgress& progress)
+{
+    const QStringList names = library::listFiles(categoryFolder, QStringLiteral("*.jpg"));
+    std::vector<TemplatePreview> previews;
+    previews.reserve(size_t(names.size()));
+    for (int i = 0; i < int(names.size()); ++i) {
+        QImageReader reader(categoryFolder + names[i]);
+        const QImage image = reader.read();
+        if (!image.isNull()) {
+            QPixmap picture(image.size());
+            picture.fill(Qt::black);
+            QPainter painter(&picture);
+            painter.drawImage(0, 0, image);
+            painter.end();
+            previews.push_back({names[i], std::move(picture)});
+        }
+        if (progress)
+            progress(i + 1, int(names.size()));
+    }
+    return previews;
+}
+
+TemplateTarget templateFor(const QString& templatesFolder, const QString& category,
+                           const QString& previewName)
+{
+    if (category.isEmpty() || previewName.isEmpty())
+        return {{}, TemplateProblem::NoTemplate};
+    const QString base = templatesFolder + category + QLatin1Char('/');
+    for (const char* extension : {"qzt", "qzl"}) {
+        const QString path = base + library::withExtension(previewName, QLatin1String(extension));
+        if (QFileInfo(path).isFile())
+            return {path, std::nullopt};
+    }
+    return {{}, TemplateProblem::MissingFiles};
+}
+
+} // namespace shell

@@ -1,0 +1,239 @@
+#include "ScriptedPrompts.h"
+
+#include "shell/Application.h"
+#include "shell/MainWindow.h"
+#include "shell/commands/CommandIds.h"
+#include "shell/templates/CategoryHistory.h"
+#include "shell/templates/TemplatePreviews.h"
+
+#include "document/ImageObject.h"
+#include "document/ProjectFile.h"
+#include "editor/CanvasView.h"
+#include "editor/EditCommands.h"
+#include "platform/StringTable.h"
+#include "support/TestFolders.h"
+#include "uikit/UIMessage.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+using namespace shell;
+
+namespace {
+
+QString templatesFolder()
+{
+    return testProgramFolder() + QStringLiteral("Data/Graphics/Templates/");
+}
+
+void writePreview(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage image(200, 120, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(path, "JPG"));
+}
+
+// A one-picture logo.
+void writeLogo(const QString& path)
+{
+    const QString picture = testRoot() + QStringLiteral("/templates-red.png");
+    writeTestFile(picture, pngBytes(40, 30, Qt::red));
+    Document document;
+    auto object = std::make_unique<ImageObject>();
+    ASSERT_TRUE(object->loadPicture(picture));
+    object->setCentre(100, 100);
+    document.objects.append(std::move(object));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    ASSERT_TRUE(saveProject(document, path, Embedding::Project));
+}
+
+class TemplatesTest : public ::testing::Test {
+protected:
+    void start()
+    {
+        StartOptions options;
+        options.splashMilliseconds = 0;
+        app = std::make_unique<Application>(std::move(options));
+        ASSERT_TRUE(app->start());
+        window().setQuitOnDestroy(false);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override { app.reset(); }
+    MainWindow& window() { return app->mainWindow(); }
+    TemplatesClient& browser() { return window().templates().client(); }
+    void choose(const QString& category)
+    {
+        const int index = int(browser().categories().indexOf(category));
+        ASSERT_GE(index, 0) << category.toStdString();
+        browser().chooseCategory(index);
+    }
+    // A click on a button of the templates tool bar, as the tool bar reports it.
+    void toolBarCommand(int command)
+    {
+        window().send(ui::WM_COMMAND,
+                      ui::makeWParam(cmd::kTemplatesToolBar, std::uint32_t(command)));
+        QCoreApplication::sendPostedEvents();
+    }
+    int objectCount() { return window().canvas().document().objects.count(); }
+
+    ScriptedPrompts prompts;
+    ScopedPrompts scoped{prompts};
+    std::unique_ptr<Application> app;
+};
+
+} // namespace
+
+TEST(CategoryHistoryTest, AChoiceAfterGoingBackDropsTheEntriesAhead)
+{
+    CategoryHistory history;
+    EXPECT_FALSE(history.back());
+    EXPECT_TRUE(history.current().isEmpty());
+    for (const char* name : {"A", "B", "C"})
+        history.choose(QLatin1String(name));
+    EXPECT_TRUE(history.back());
+    EXPECT_TRUE(history.back());
+    EXPECT_FALSE(history.back());
+    EXPECT_TRUE(history.canGoForward());
+    history.choose(QStringLiteral("D"));
+    EXPECT_EQ(history.entries(), (QStringList{QStringLiteral("A"), QStringLiteral("D")}));
+    EXPECT_EQ(history.current(), QStringLiteral("D"));
+    EXPECT_FALSE(history.canGoForward());
+    EXPECT_FALSE(history.forward());
+    EXPECT_TRUE(history.canGoBack());
+}
+
+TEST(TemplatePreviewsTest, ATemplateFallsBackToItsProjectAndNamesWhatIsMissing)
+{
+    const QString folder = testRoot() + QStringLiteral("/targets/");
+    writeTestFile(folder + QStringLiteral("Cat/both.qzt"), "t");
+    writeTestFile(folder + QStringLiteral("Cat/both.qzl"), "p");
+    writeTestFile(folder + QStringLiteral("Cat/project.qzl"), "p");
+    EXPECT_EQ(templateFor(folder, QStringLiteral("Cat"), QStringLiteral("both.jpg")).path,
+              folder + QStringLiteral("Cat/both.qzt"));
+    EXPECT_EQ(templateFor(folder, QStringLiteral("Cat"), QStringLiteral("project.jpg")).path,
+              folder + QStringLiteral("Cat/project.qzl"));
+    EXPECT_EQ(templateFor(folder, QStringLiteral("Cat"), QStringLiteral("none.jpg")).problem,
+              TemplateProblem::MissingFiles);
+    EXPECT_EQ(templateFor(folder, QString(), QStringLiteral("both.jpg")).problem,
+              TemplateProblem::NoTemplate);
+    EXPECT_EQ(templateFor(folder, QStringLiteral("Cat"), QString()).problem,
+              TemplateProblem::NoTemplate);
+}
+
+TEST_F(TemplatesTest, FortyPreviewsShowInTheFooterAndABrokenOneIsNotCounted)
+{
+    for (int i = 0; i < 40; ++i)
+        writePreview(templatesFolder() +
+                     QStringLiteral("Forty/t%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
+    writeTestFile(templatesFolder() + QStringLiteral("Forty/broken.jpg"), "not a picture");
+    QDir().mkpath(templatesFolder() + QStringLiteral("( _Test_ )"));
+    start();
+    EXPECT_FALSE(browser().categories().contains(QStringLiteral("( _Test_ )")));
+    choose(QStringLiteral("Forty"));
+    EXPECT_EQ(browser().previews().size(), 40u);
+    EXPECT_EQ(browser().footerText(), QStringLiteral("Folder Forty, 40 templates."));
+    EXPECT_EQ(browser().previewGrid().client().count(), 40);
+}
+
+TEST_F(TemplatesTest, HistoryCommandsMoveBetweenCategoriesAndDriveTheToolBar)
+{
+    for (const char* name : {"Hist A", "Hist B", "Hist C"})
+        writePreview(templatesFolder() + QLatin1String(name) + QStringLiteral("/p.jpg"));
+    start();
+    ui::UIWindowToolBar& bar = window().toolBar(cmd::kTemplatesToolBar);
+    EXPECT_FALSE(bar.itemEnabled(5000));
+    choose(QStringLiteral("Hist A"));
+    choose(QStringLiteral("Hist B"));
+    EXPECT_TRUE(bar.itemEnabled(5000));
+    EXPECT_FALSE(bar.itemEnabled(5001));
+
+    window().showWorkspace(cmd::kTemplates);
+    toolBarCommand(5000);
+    EXPECT_EQ(browser().currentCategory(), QStringLiteral("Hist A"));
+    EXPECT_FALSE(bar.itemEnabled(5000));
+    EXPECT_TRUE(bar.itemEnabled(5001));
+    toolBarCommand(5001);
+    EXPECT_EQ(browser().currentCategory(), QStringLiteral("Hist B"));
+
+    toolBarCommand(5004); // home: the first category
+    EXPECT_EQ(browser().currentCategory(), browser().categories().first());
+}
+
+TEST_F(TemplatesTest, APreviewWithOnlyAProjectOpensItAsAnUntitledLogo)
+{
+    const QString folder = templatesFolder() + QStringLiteral("Only project/");
+    writePreview(folder + QStringLiteral("shop.jpg"));
+    writeLogo(folder + QStringLiteral("shop.qzl"));
+    writePreview(folder + QStringLiteral("zz-lost.jpg"));
+    start();
+    choose(QStringLiteral("Only project"));
+    ASSERT_EQ(browser().previews().size(), 2u);
+
+    EXPECT_FALSE(browser().activate(1));
+    EXPECT_EQ(prompts.messages(), QStringList{StringTable::instance().text(1747)});
+
+    window().showWorkspace(cmd::kTemplates);
+    EXPECT_TRUE(browser().activate(0));
+    EXPECT_EQ(window().activeWorkspace(), cmd::kLogoEditor);
+    EXPECT_EQ(objectCount(), 1);
+    EXPECT_TRUE(window().projectPath().isEmpty());
+
+    // Saving asks for a name: the template is never written over.
+    prompts.asked.clear();
+    (void)window().save();
+    ASSERT_FALSE(prompts.asked.empty());
+    EXPECT_EQ(prompts.asked.front().kind, QStringLiteral("save"));
+}
+
+TEST_F(TemplatesTest, OpeningOverUnsavedChangesAsksFirstAndCancelKeepsTheLogo)
+{
+    const QString folder = templatesFolder() + QStringLiteral("Prompted/");
+    writePreview(folder + QStringLiteral("card.jpg"));
+    writeLogo(folder + QStringLiteral("card.qzt"));
+    writeLogo(testRoot() + QStringLiteral("/mine.qzl"));
+    start();
+    ASSERT_TRUE(window().openProject(testRoot() + QStringLiteral("/mine.qzl")));
+    window().canvas().editCommand(editor::command::kSelectAll);
+    window().canvas().editCommand(editor::command::kDelete);
+    ASSERT_TRUE(window().canvas().isModified());
+    choose(QStringLiteral("Prompted"));
+
+    prompts.answers = {MessageAnswer::Cancel};
+    EXPECT_FALSE(browser().activate(0));
+    EXPECT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(objectCount(), 0);
+    EXPECT_EQ(window().projectPath(), testRoot() + QStringLiteral("/mine.qzl"));
+
+    prompts.answers = {MessageAnswer::No};
+    EXPECT_TRUE(browser().activate(0));
+    EXPECT_EQ(objectCount(), 1);
+    EXPECT_TRUE(window().projectPath().isEmpty());
+}
+
+TEST_F(TemplatesTest, TheFirstShowingLoadsTheFirstCategoryAfterTheDelayOnlyOnce)
+{
+    writePreview(templatesFolder() + QStringLiteral("AAA first/p.jpg"));
+    start();
+    EXPECT_FALSE(browser().loaded());
+    window().showWorkspace(cmd::kTemplates);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(browser().timerPeriod(TemplatesClient::kFirstLoadTimer),
+              TemplatesClient::kFirstLoadDelay);
+    EXPECT_TRUE(browser().currentCategory().isEmpty());
+
+    browser().send(ui::WM_TIMER, TemplatesClient::kFirstLoadTimer);
+    EXPECT_TRUE(browser().loaded());
+    EXPECT_FALSE(browser().hasTimer(TemplatesClient::kFirstLoadTimer));
+    EXPECT_EQ(browser().currentCategory(), browser().categories().first());
+
+    window().showWorkspace(cmd::kLogoEditor);
+    window().showWorkspace(cmd::kTemplates);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(browser().hasTimer(TemplatesClient::kFirstLoadTimer));
+}
