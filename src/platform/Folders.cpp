@@ -43,7 +43,7 @@ QString userRoot(UserRoot root)
         }
     }
     if (root == UserRoot::State) {
-        // Qt 6.4 has no state location; the base directory specification's default.
+        // Qt 6.4 has no state location; XDG's default for it.
         const QString state = environmentFolder("XDG_STATE_HOME");
         return state.isEmpty() ? withSlash(QDir::homePath()) + QStringLiteral(".local/state/")
                                : state;
