@@ -5,8 +5,10 @@
 #include "platform/QuietMessages.h"
 #include "platform/TempFiles.h"
 
+#include "document/GroupObject.h"
 #include "document/ImageObject.h"
 #include "document/ProjectFile.h"
+#include "document/VectorObject.h"
 #include "export/Export.h"
 #include "gfx/Bitmap.h"
 #include "render/AutoEffects.h"
@@ -14,6 +16,7 @@
 #include "render/ExportPicture.h"
 #include "render/PrivateFonts.h"
 #include "render/ShapeFile.h"
+#include "threed/LibraryPreload.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -65,6 +68,28 @@ int failure(const QString& file, const QString& what)
     return 1;
 }
 
+bool drawsIn3D(const ObjectList& objects)
+{
+    return std::any_of(objects.begin(), objects.end(), [](const auto& object) -> bool {
+        switch (object->kind()) {
+        case ObjectKind::Vector:
+            return static_cast<const VectorObject&>(*object).settings3D().enabled != 0;
+        case ObjectKind::Group:
+            return drawsIn3D(static_cast<const GroupObject&>(*object).children());
+        default:
+            return false;
+        }
+    });
+}
+
+// A logo with a 3D object has the 3D libraries opened beside the rest of its loading and
+// drawing instead of in front of its first 3D object.
+void preloadFor(const Document& document, std::optional<threed::LibraryPreload>& preload)
+{
+    if (drawsIn3D(document.objects))
+        preload.emplace();
+}
+
 // Loads a logo and brings every object up to date; the temporary files the load makes are
 // removed when the command ends.
 ProjectResult load(RenderPipeline& pipeline, const QString& path, Document& document,
@@ -74,17 +99,23 @@ ProjectResult load(RenderPipeline& pipeline, const QString& path, Document& docu
     temporary.add(result.temporaryFiles);
     // A picture that no longer decodes must not cost the user the rest of the logo: the object
     // shows nothing and the load stands.
-    if (result)
+    if (result) {
+        std::optional<threed::LibraryPreload> preload;
+        preloadFor(document, preload);
         (void)pipeline.updateAll(document.objects);
+    }
     return result;
 }
 
 // Loads a logo to be drawn once, rendering nothing yet.
 ProjectResult loadToDrawOnce(const QString& path, Document& document,
-                             platform::RemovedFiles& temporary)
+                             platform::RemovedFiles& temporary,
+                             std::optional<threed::LibraryPreload>& preload)
 {
     ProjectResult result = loadProject(document, path);
     temporary.add(result.temporaryFiles);
+    if (result)
+        preloadFor(document, preload);
     return result;
 }
 
@@ -177,7 +208,8 @@ int render(RenderPipeline& pipeline, const QStringList& args)
     platform::RemovedFiles temporary;
     // Nothing is rendered at load: each object is rendered when drawn and its bitmaps dropped
     // right after, so the picture is all that is kept.
-    const ProjectResult loaded = loadToDrawOnce(args[0], document, temporary);
+    std::optional<threed::LibraryPreload> preload;
+    const ProjectResult loaded = loadToDrawOnce(args[0], document, temporary, preload);
     if (!loaded)
         return failure(args[0], QStringLiteral("cannot load: ") + loaded.error);
     const Result<ExportPicture> made = makeExportPictureOnce(pipeline, document, false, percent);
@@ -203,7 +235,8 @@ int thumbnail(RenderPipeline& pipeline, const QStringList& args)
         return usageError("--size takes a number of pixels from 1 to 4096");
     Document document;
     platform::RemovedFiles temporary;
-    const ProjectResult loaded = loadToDrawOnce(args[0], document, temporary);
+    std::optional<threed::LibraryPreload> preload;
+    const ProjectResult loaded = loadToDrawOnce(args[0], document, temporary, preload);
     if (!loaded)
         return failure(args[0], QStringLiteral("cannot load: ") + loaded.error);
     const int longer = std::max(document.canvas.settings.width, document.canvas.settings.height);

@@ -233,6 +233,38 @@ void vertexAt(const GlFunctions& gl, const Vec3& p, double z, const std::array<d
     gl.glVertex3d(p.x, p.y, z);
 }
 
+// The walls in runs: each run's crease lines, then its walls, then its edge lines. Drawing
+// them wall by wall switches between lines and polygons twice a wall, and each switch costs the
+// software renderer a change of its whole pipeline: that took four fifths of a 3D render. Within
+// a run the order changes only which of two nearly equal colours wins where a line meets a later
+// wall; on the shipped 3D templates no pixel differs by more than 1%.
+struct WallBatch {
+    static constexpr int kWalls = 16;
+    struct Vertex {
+        Vec3 p;
+        double z;
+        std::array<double, 2> n;
+    };
+    std::vector<Vertex> creases, walls, edges;
+    int wallCount = 0;
+
+    void draw(const GlFunctions& gl)
+    {
+        for (const auto& [mode, vertices] :
+             {std::pair{GLenum(GL_LINES), &creases}, std::pair{GLenum(GL_QUADS), &walls},
+              std::pair{GLenum(GL_LINES), &edges}}) {
+            if (vertices->empty())
+                continue;
+            gl.glBegin(mode);
+            for (const Vertex& v : *vertices)
+                vertexAt(gl, v.p, v.z, v.n);
+            gl.glEnd();
+            vertices->clear();
+        }
+        wallCount = 0;
+    }
+};
+
 } // namespace
 
 Outcome renderExtrusion(const ExtrusionSource& object, QImage& source, ExtrusionResources resources)
@@ -351,6 +383,7 @@ Outcome renderExtrusion(const ExtrusionSource& object, QImage& source, Extrusion
         drawFace(gl, mesh, object, backVisible);
 
     setUpSideMaterial(gl, resources.textures, renderer.textureName(1), settings, h);
+    WallBatch batch;
     for (const BoundaryEdge& edge : edges) {
         if (!edge.facing)
             continue;
@@ -362,31 +395,26 @@ Outcome renderExtrusion(const ExtrusionSource& object, QImage& source, Extrusion
              {std::tuple{edge.from, a, na}, std::tuple{edge.to, b, nb}}) {
             if (creases[std::size_t(index)] == 1) {
                 creases[std::size_t(index)] = 0;
-                gl.glBegin(GL_LINES);
-                vertexAt(gl, p, 0, n);
-                vertexAt(gl, p, -depth, n);
-                gl.glEnd();
+                batch.creases.push_back({p, 0, n});
+                batch.creases.push_back({p, -depth, n});
             }
         }
-        gl.glBegin(GL_QUADS);
-        vertexAt(gl, a, 0, na);
-        vertexAt(gl, a, -depth, na);
-        vertexAt(gl, b, -depth, nb);
-        vertexAt(gl, b, 0, nb);
-        gl.glEnd();
-        if (!frontVisible || !backVisible) {
-            gl.glBegin(GL_LINES);
-            if (!frontVisible) {
-                vertexAt(gl, a, 0, na);
-                vertexAt(gl, b, 0, nb);
-            }
-            if (!backVisible) {
-                vertexAt(gl, a, -depth, na);
-                vertexAt(gl, b, -depth, nb);
-            }
-            gl.glEnd();
+        batch.walls.push_back({a, 0, na});
+        batch.walls.push_back({a, -depth, na});
+        batch.walls.push_back({b, -depth, nb});
+        batch.walls.push_back({b, 0, nb});
+        if (!frontVisible) {
+            batch.edges.push_back({a, 0, na});
+            batch.edges.push_back({b, 0, nb});
         }
+        if (!backVisible) {
+            batch.edges.push_back({a, -depth, na});
+            batch.edges.push_back({b, -depth, nb});
+        }
+        if (++batch.wallCount == WallBatch::kWalls)
+            batch.draw(gl);
     }
+    batch.draw(gl);
 
     renderer.readBack(source);
     return Outcome::success();

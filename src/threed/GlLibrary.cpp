@@ -71,7 +71,18 @@ Result<GluLibrary> openGlu(const QString& fileName)
 
 const Result<OsMesaLibrary>& osMesa()
 {
-    return openedOnce(openOsMesa, osMesaFileName);
+    // The first context of the process also builds the library's renderer. A throw-away one,
+    // made while the library is opened, lets a preloading thread take that cost as well; the
+    // real contexts are then made by whichever thread draws.
+    static const Result<OsMesaLibrary>& opened = []() -> const Result<OsMesaLibrary>& {
+        const Result<OsMesaLibrary>& library = openedOnce(openOsMesa, osMesaFileName);
+        if (library)
+            if (osmesa_context* context =
+                    library->OSMesaCreateContextExt(OSMESA_RGBA, 8, 0, 0, nullptr))
+                library->OSMesaDestroyContext(context);
+        return library;
+    }();
+    return opened;
 }
 
 const Result<GluLibrary>& glu()

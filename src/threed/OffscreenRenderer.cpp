@@ -37,6 +37,11 @@ bool OffscreenRenderer::makeCurrent()
 
 bool OffscreenRenderer::ensureSize(int width, int height)
 {
+    // A render without pixels has no viewport, whatever room the context has.
+    if (width <= 0 || height <= 0) {
+        m_width = m_height = 0;
+        return false;
+    }
     m_width = width;
     m_height = height;
     if (m_context && m_capacityWidth >= width && m_capacityHeight >= height)

@@ -1,4 +1,5 @@
 #include "threed/ExtrusionRenderer.h"
+#include "threed/LibraryPreload.h"
 #include "threed/OffscreenRenderer.h"
 #include "threed/TextureCache.h"
 
@@ -364,4 +365,19 @@ TEST(ExtrusionRender, OutlinesThatCrossThemselvesTooOftenAreRefused)
     EXPECT_FALSE(rendered);
     EXPECT_TRUE(rendered.reason().contains(QLatin1String("cross")))
         << rendered.reason().toStdString();
+}
+
+TEST(ExtrusionRender, ARenderWhileTheLibrariesPreloadWaitsForThemAndDrawsTheSame)
+{
+    // Each test runs in a process of its own, so the preload is the first to open them here.
+    Scene scene;
+    scene.settings.turn = 30;
+    scene.outline = rectangle({20, 20, 160, 80});
+    QImage during;
+    {
+        const LibraryPreload preload;
+        during = scene.render(200, 120);
+    }
+    EXPECT_GT(coveredPixels(during), 0);
+    EXPECT_EQ(scene.render(200, 120), during);
 }
