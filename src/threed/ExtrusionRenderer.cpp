@@ -2,6 +2,7 @@
 
 #include "Camera.h"
 #include "Extrusion.h"
+#include "ExtrusionScene.h"
 #include "GlLibrary.h"
 #include "OffscreenRenderer.h"
 #include "TextureCache.h"
@@ -17,15 +18,6 @@
 namespace threed {
 
 namespace {
-
-constexpr int kBrushTextureSide = 32;
-constexpr float kFlatness = 0.25f;
-// The tessellator's work grows with the outline's points and with the places where its edges
-// cross: beyond these an outline is refused. A text of 130 characters, 400 pixels high, has
-// 18000 points and a crossing bound of 24000; an outline of 300 edges that all cross one another
-// reaches 165000 and takes seconds.
-constexpr std::size_t kMaxOutlinePoints = 200000;
-constexpr std::int64_t kMaxCrossings = 100000;
 
 // Uploads a square BGRA picture with every smaller level down to 1 x 1, each the 2 x 2 mean of
 // the one above.
@@ -279,48 +271,20 @@ Outcome renderExtrusion(const ExtrusionSource& object, QImage& source, Extrusion
             QStringLiteral("cannot make an off-screen 3D context of %1 x %2 pixels").arg(w).arg(h));
     const GlFunctions& gl = renderer.gl();
 
-    const Result<const QBrush*> built = object.buildFillBrush();
-    if (!built)
-        return built.outcome();
-    const QBrush* brush = *built;
-    if (!brush)
-        return Outcome::success();
-    {
-        QPainter painter(&source);
-        if (!painter.isActive())
-            return fail(QStringLiteral("cannot draw into the object's bitmap"));
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(source.rect(), *brush);
-    }
-
+    ExtrusionScene scene;
+    bool filled = false;
+    if (Outcome built = buildExtrusionScene(object, source, scene, filled); !built || !filled)
+        return built;
     const Object3DSettings& settings = object.settings;
-    const double depth = h * double(settings.depth) * 0.01;
-    gfx::Path closed, open;
-    object.outline.splitFigures(closed, open);
-    const gfx::Path flat = closed.flattened(kFlatness, kMaxOutlinePoints);
-    if (flat.points().size() > kMaxOutlinePoints)
-        return fail(QStringLiteral("the outline has more than %1 points, too many for 3D")
-                        .arg(kMaxOutlinePoints));
-    std::vector<float> points;
-    std::vector<std::uint8_t> types;
-    points.reserve(flat.points().size() * 2);
-    for (std::size_t i = 0; i < flat.points().size(); ++i) {
-        points.push_back(float(flat.points()[i].x()));
-        points.push_back(float(flat.points()[i].y()));
-        types.push_back(flat.types()[i] & gfx::TypeMask);
-    }
-    if (crossingBound(points.data(), types.data(), flat.count(), kMaxCrossings) > kMaxCrossings)
-        return fail(
-            QStringLiteral("the outline may cross itself more than %1 times, too often for 3D")
-                .arg(kMaxCrossings));
-    ExtrusionMesh mesh;
-    if (Outcome meshed = buildMesh(points.data(), types.data(), flat.count(), depth, mesh); !meshed)
-        return meshed;
+    const double depth = scene.depth;
+    const ExtrusionMesh& mesh = scene.mesh;
+    const Camera& camera = scene.camera;
+    const auto& normals = scene.normals;
+    std::vector<int>& creases = scene.creases;
+    const bool frontVisible = scene.frontVisible, backVisible = scene.backVisible;
 
     gl.glClearColor(0, 0, 0, 0);
     gl.glClear(GL_COLOR_BUFFER_BIT);
-    const Camera camera = fitCamera(w, h, depth, double(settings.viewAngle), double(settings.turn),
-                                    double(settings.tilt));
     gl.glMatrixMode(GL_PROJECTION);
     gl.glLoadIdentity();
     if (camera.parallel)
@@ -332,36 +296,6 @@ Outcome renderExtrusion(const ExtrusionSource& object, QImage& source, Extrusion
     gl.glMatrixMode(GL_MODELVIEW);
     gl.glLoadMatrixd(camera.modelView.data());
 
-    orientTriangles(mesh);
-    std::vector<std::array<double, 2>> normals;
-    std::vector<BoundaryEdge> edges = collectBoundaryEdges(mesh, normals);
-    std::vector<int> creases(mesh.vertices.size(), 0);
-    const Vec3& v = camera.view;
-    const Vec3& e = camera.eye;
-    for (BoundaryEdge& edge : edges) {
-        const Vec3& a = mesh.vertices[std::size_t(edge.from)];
-        const Vec3& b = mesh.vertices[std::size_t(edge.to)];
-        const double mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
-        if (camera.parallel) {
-            edge.facing = v.x * edge.normal[0] + v.y * edge.normal[1] > 0;
-            edge.sortKey = -(mx * v.x + my * v.y);
-        } else {
-            edge.facing = (e.x - a.x) * edge.normal[0] + (e.y - a.y) * edge.normal[1] > 0;
-            const double da = (e.x - a.x) * (e.x - a.x) + (e.y - a.y) * (e.y - a.y);
-            const double db = (e.x - b.x) * (e.x - b.x) + (e.y - b.y) * (e.y - b.y);
-            edge.sortKey = std::min(da, db);
-        }
-        if (edge.facing) {
-            ++creases[std::size_t(edge.from)];
-            ++creases[std::size_t(edge.to)];
-        }
-    }
-    std::stable_sort(edges.begin(), edges.end(), [](const BoundaryEdge& l, const BoundaryEdge& r) {
-        return l.sortKey < r.sortKey;
-    });
-    normalizeNormals(normals);
-    classifyCorners(mesh, edges, normals, creases);
-
     gl.glEnable(GL_LINE_SMOOTH);
     gl.glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
     gl.glEnable(GL_BLEND);
@@ -371,20 +305,12 @@ Outcome renderExtrusion(const ExtrusionSource& object, QImage& source, Extrusion
     setUpLighting(gl, settings, camera.parallel);
     gl.glDepthMask(GL_FALSE);
 
-    bool frontVisible, backVisible;
-    if (camera.parallel) {
-        frontVisible = v.z > 0;
-        backVisible = v.z < 0;
-    } else {
-        frontVisible = e.z > 0;
-        backVisible = e.z < -depth;
-    }
     if (frontVisible || backVisible)
         drawFace(gl, mesh, object, backVisible);
 
     setUpSideMaterial(gl, resources.textures, renderer.textureName(1), settings, h);
     WallBatch batch;
-    for (const BoundaryEdge& edge : edges) {
+    for (const BoundaryEdge& edge : scene.edges) {
         if (!edge.facing)
             continue;
         const Vec3& a = mesh.vertices[std::size_t(edge.from)];
