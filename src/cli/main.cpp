@@ -109,13 +109,10 @@ ProjectResult load(RenderPipeline& pipeline, const QString& path, Document& docu
 
 // Loads a logo to be drawn once, rendering nothing yet.
 ProjectResult loadToDrawOnce(const QString& path, Document& document,
-                             platform::RemovedFiles& temporary,
-                             std::optional<threed::LibraryPreload>& preload)
+                             platform::RemovedFiles& temporary)
 {
     ProjectResult result = loadProject(document, path);
     temporary.add(result.temporaryFiles);
-    if (result)
-        preloadFor(document, preload);
     return result;
 }
 
@@ -208,10 +205,11 @@ int render(RenderPipeline& pipeline, const QStringList& args)
     platform::RemovedFiles temporary;
     // Nothing is rendered at load: each object is rendered when drawn and its bitmaps dropped
     // right after, so the picture is all that is kept.
-    std::optional<threed::LibraryPreload> preload;
-    const ProjectResult loaded = loadToDrawOnce(args[0], document, temporary, preload);
+    const ProjectResult loaded = loadToDrawOnce(args[0], document, temporary);
     if (!loaded)
         return failure(args[0], QStringLiteral("cannot load: ") + loaded.error);
+    std::optional<threed::LibraryPreload> preload;
+    preloadFor(document, preload);
     const Result<ExportPicture> made = makeExportPictureOnce(pipeline, document, false, percent);
     if (!made)
         return failure(args[0], QStringLiteral("cannot render: ") + made.reason());
@@ -235,10 +233,12 @@ int thumbnail(RenderPipeline& pipeline, const QStringList& args)
         return usageError("--size takes a number of pixels from 1 to 4096");
     Document document;
     platform::RemovedFiles temporary;
-    std::optional<threed::LibraryPreload> preload;
-    const ProjectResult loaded = loadToDrawOnce(args[0], document, temporary, preload);
+    const ProjectResult loaded = loadToDrawOnce(args[0], document, temporary);
     if (!loaded)
         return failure(args[0], QStringLiteral("cannot load: ") + loaded.error);
+    // Drawn a few hundred pixels wide, a 3D object's preview cannot be told from its render,
+    // and it costs a file manager a fraction of the GL library's start.
+    pipeline.setThreeDPreview(true);
     const int longer = std::max(document.canvas.settings.width, document.canvas.settings.height);
     const float percent = longer > size ? float(100.0 * size / longer) : 100.0f;
     const Result<ExportPicture> made = makeExportPictureOnce(pipeline, document, false, percent);

@@ -14,6 +14,7 @@
 #include "gfx/Draw.h"
 #include "gfx/Picture.h"
 
+#include "threed/ExtrusionPreview.h"
 #include "threed/ExtrusionRenderer.h"
 
 #include <QPainter>
@@ -473,6 +474,8 @@ Outcome RenderPipeline::renderExtrudedSource(VectorObject& object)
         .outlineColour = data.outlineColour,
         .outlineWidth = data.outlineWidth,
     };
+    if (m_threeDPreview)
+        return threed::drawExtrusionPreview(source, cache.source, m_threeD.textures);
     return threed::renderExtrusion(source, cache.source, m_threeD);
 }
 

@@ -36,6 +36,10 @@ public:
     void setKeepIntermediates(bool keep) { m_keepIntermediates = keep; }
     bool keepsIntermediates() const { return m_keepIntermediates; }
 
+    // Whether 3D objects are drawn by the quick preview instead of the GL library: for a
+    // picture shown far smaller than the logo, made by a process that draws it once.
+    void setThreeDPreview(bool preview) { m_threeDPreview = preview; }
+
     // Runs every pending stage of the object. The caller clears the dirty flags on success.
     Outcome update(LogoObject& object);
     // (Re)creates the object's source and display bitmaps and draws its content.
@@ -117,6 +121,7 @@ private:
     threed::ExtrusionResources m_threeD;
     PluginFilterRunner* m_plugins = nullptr;
     bool m_keepIntermediates = true;
+    bool m_threeDPreview = false;
     gfx::BitmapBudget m_budget{kBitmapBudget};
     std::optional<qint64> m_workLeft;
     qint64 m_workLimit = 0;

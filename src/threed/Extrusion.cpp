@@ -58,6 +58,45 @@ template <typename F> Callback callback(F* function)
     return reinterpret_cast<Callback>(function);
 }
 
+// How many edges pass through each cell of the grid, each count before its increment.
+class CellCounts {
+public:
+    // Sized for `visits` increments, or the whole grid of `cells` when that is no larger.
+    CellCounts(std::size_t visits, std::size_t cells)
+    {
+        std::size_t size = 16;
+        while (size < 2 * visits)
+            size *= 2;
+        if (size >= cells) {
+            m_grid.assign(cells, 0);
+            return;
+        }
+        m_keys.assign(size, -1);
+        m_counts.assign(size, 0);
+    }
+
+    std::int32_t increment(int cell)
+    {
+        if (!m_grid.empty())
+            return m_grid[std::size_t(cell)]++;
+        const std::size_t mask = m_keys.size() - 1;
+        for (std::size_t slot = (std::uint32_t(cell) * 2654435761u) & mask;;
+             slot = (slot + 1) & mask) {
+            if (m_keys[slot] == cell)
+                return m_counts[slot]++;
+            if (m_keys[slot] < 0) {
+                m_keys[slot] = cell;
+                return m_counts[slot]++;
+            }
+        }
+    }
+
+private:
+    std::vector<std::int32_t> m_grid;
+    std::vector<std::int32_t> m_keys;
+    std::vector<std::int32_t> m_counts;
+};
+
 std::array<double, 2> edgeNormal(const Vec3& a, const Vec3& b)
 {
     const double nx = b.y - a.y, ny = a.x - b.x;
@@ -88,14 +127,42 @@ std::int64_t crossingBound(const float* points, const std::uint8_t* types, int c
         return std::pair{std::clamp((points[2 * i] - left) * sx, 0.0, kCells - 1.0),
                          std::clamp((points[2 * i + 1] - top) * sy, 0.0, kCells - 1.0)};
     };
-    // Edges per cell; an edge walks the cells along it in half-cell steps.
-    std::vector<std::int32_t> edges(std::size_t(kCells) * kCells, 0);
+    auto stepsOf = [&](int from, int to) {
+        const auto [x0, y0] = cellOf(from);
+        const auto [x1, y1] = cellOf(to);
+        return int(2 * std::max(std::fabs(x1 - x0), std::fabs(y1 - y0))) + 1;
+    };
+    auto forEachEdge = [&](auto&& visit) {
+        int first = 0;
+        for (int i = 1; i <= count; ++i) {
+            if (i == count || types[i] == 0) {
+                for (int j = first; j + 1 < i; ++j)
+                    if (!visit(j, j + 1))
+                        return;
+                if (i - first > 2 && !visit(i - 1, first))
+                    return;
+                first = i;
+            }
+        }
+    };
+    // Edges per cell. The whole grid is 4 MB whose zeroing, page by page, costs more than the
+    // rest of a usual outline's count: an outline that visits few cells counts them in a small
+    // table instead.
+    std::int64_t visits = 0;
+    forEachEdge([&](int from, int to) {
+        visits += stepsOf(from, to) + 1;
+        return visits < std::int64_t(kCells) * kCells / 4;
+    });
+    CellCounts edges(visits < std::int64_t(kCells) * kCells / 4 ? std::size_t(visits)
+                                                                : std::size_t(kCells) * kCells,
+                     std::size_t(kCells) * kCells);
     std::vector<int> visited;
     std::int64_t pairs = 0;
+    // An edge walks the cells along it in half-cell steps.
     auto addEdge = [&](int from, int to) {
         const auto [x0, y0] = cellOf(from);
         const auto [x1, y1] = cellOf(to);
-        const int steps = int(2 * std::max(std::fabs(x1 - x0), std::fabs(y1 - y0))) + 1;
+        const int steps = stepsOf(from, to);
         visited.clear();
         for (int k = 0; k <= steps; ++k) {
             const double t = double(k) / steps;
@@ -104,19 +171,11 @@ std::int64_t crossingBound(const float* points, const std::uint8_t* types, int c
                           visited.end(), cell) != visited.end())
                 continue;
             visited.push_back(cell);
-            pairs += edges[std::size_t(cell)]++;
+            pairs += edges.increment(cell);
         }
+        return pairs <= limit;
     };
-    int first = 0;
-    for (int i = 1; i <= count && pairs <= limit; ++i) {
-        if (i == count || types[i] == 0) {
-            for (int j = first; j + 1 < i && pairs <= limit; ++j)
-                addEdge(j, j + 1);
-            if (i - first > 2 && pairs <= limit)
-                addEdge(i - 1, first);
-            first = i;
-        }
-    }
+    forEachEdge(addEdge);
     return pairs;
 }
 

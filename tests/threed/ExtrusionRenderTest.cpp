@@ -1,3 +1,4 @@
+#include "threed/ExtrusionPreview.h"
 #include "threed/ExtrusionRenderer.h"
 #include "threed/LibraryPreload.h"
 #include "threed/OffscreenRenderer.h"
@@ -380,4 +381,67 @@ TEST(ExtrusionRender, ARenderWhileTheLibrariesPreloadWaitsForThemAndDrawsTheSame
     }
     EXPECT_GT(coveredPixels(during), 0);
     EXPECT_EQ(scene.render(200, 120), during);
+}
+
+TEST(ExtrusionPreview, LooksLikeTheGlRender)
+{
+    // A frame with a round hole, drawn both ways: the preview is within a few levels of the
+    // render on average and covers the same pixels but for a seam of smoothing.
+    QPainterPath round;
+    round.addEllipse(QRectF(80, 50, 70, 50));
+    const gfx::Path frame = rectangle({20, 20, 200, 110});
+    gfx::Path outline = frame;
+    for (const QPolygonF& hole : round.toSubpathPolygons())
+        for (int i = 0; i < hole.size(); ++i)
+            outline.addPoint(hole[i], i == 0                 ? gfx::Start
+                                      : i + 1 < hole.size() ? gfx::Line
+                                                            : gfx::Line | gfx::CloseFlag);
+    const struct {
+        const char* name;
+        float viewAngle, turn, tilt;
+        bool sideColour, outlineOn;
+    } cases[] = {
+        {"defaults", 45, 15, 15, false, false},       {"parallel", 0, -25, 10, false, false},
+        {"turned around", 45, 180, 10, false, false}, {"red walls", 60, 30, -20, true, false},
+        {"outlined", 45, -15, 15, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        scene.outline = outline;
+        scene.settings.viewAngle = c.viewAngle;
+        scene.settings.turn = c.turn;
+        scene.settings.tilt = c.tilt;
+        scene.settings.sideColourOn = c.sideColour;
+        scene.settings.sideColour = 0x0000FF;
+        scene.outlineOn = c.outlineOn;
+        scene.outlineWidth = 2;
+        const QImage rendered =
+            scene.render(240, 150).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage preview = gfx::createBitmap(240, 150);
+        const ExtrusionSource source{
+            .settings = scene.settings,
+            .fill = scene.fill,
+            .buildFillBrush = [&scene]() -> Result<const QBrush*> { return &scene.brush; },
+            .outline = scene.outline,
+            .outlineOn = scene.outlineOn,
+            .outlineColour = scene.outlineColour,
+            .outlineWidth = scene.outlineWidth,
+        };
+        ASSERT_TRUE(drawExtrusionPreview(source, preview, resources().textures));
+        preview = preview.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        double total = 0;
+        int covered = 0, disagree = 0;
+        for (int y = 0; y < 150; ++y)
+            for (int x = 0; x < 240; ++x) {
+                const QRgb a = rendered.pixel(x, y), b = preview.pixel(x, y);
+                total += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                         std::abs(qBlue(a) - qBlue(b)) + std::abs(qAlpha(a) - qAlpha(b));
+                covered += qAlpha(a) > 127;
+                disagree += (qAlpha(a) > 127) != (qAlpha(b) > 127);
+            }
+        EXPECT_GT(covered, 8000);
+        EXPECT_LT(total / (240 * 150 * 4), 3.0);
+        EXPECT_LT(disagree, covered / 25);
+    }
 }

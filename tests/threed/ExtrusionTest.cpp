@@ -309,6 +309,10 @@ TEST(Extrusion, CrossingBoundGrowsWithTheCrossingsNotThePoints)
         crossingBound(crossed.points.data(), crossed.types.data(), crossed.count(), all);
     // 301 edges, each crossing about 300 others: 45000 crossings.
     EXPECT_GT(bound, 45000);
+    // A small star visits few cells, which are counted apart from the whole grid: 31 edges,
+    // 434 crossings.
+    const Outline small = star(31);
+    EXPECT_GE(crossingBound(small.points.data(), small.types.data(), small.count(), all), 434);
     // Counting stops soon after the limit.
     EXPECT_LT(crossingBound(crossed.points.data(), crossed.types.data(), crossed.count(), 1000),
               bound / 2);
