@@ -49,6 +49,23 @@ TEST_F(CanvasOperationsTest, AnOpacityDragIsOneUndoStep)
     EXPECT_EQ(view.document().objects.at(0)->properties().colour.tint >> 24, 255u);
 }
 
+TEST_F(CanvasOperationsTest, ADragStepRendersOnlyTheChangedObject)
+{
+    LogoObject& other = add(pictureObject(Look::Disc, {100, 200}));
+    LogoObject& changed = add(pictureObject(Look::Disc, {300, 200}));
+    changed.setSelected(true);
+    const QPoint edge = view.view().toScreen(QPointF(334, 234)).toPoint(); // the rim
+    const QRgb sharp = refresh().pixel(edge);
+    const qint64 otherDisplay = other.cache().display.cacheKey();
+    const qint64 changedDisplay = changed.cache().display.cacheKey();
+    gesture(property::kBlur, {[](PanelState& p) { p.blur.amount = 12; }});
+    const QImage painted = refresh();
+    EXPECT_EQ(other.cache().display.cacheKey(), otherDisplay);
+    EXPECT_NE(changed.cache().display.cacheKey(), changedDisplay);
+    // The disc's rim now fades into the canvas: the view shows the change.
+    EXPECT_NE(painted.pixel(edge), sharp);
+}
+
 TEST_F(CanvasOperationsTest, RotationFromThePanelTurnsTheArrangementOnce)
 {
     LogoObject& a = add(pictureObject(Look::Solid, {100, 200}));
