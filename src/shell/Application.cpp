@@ -63,6 +63,7 @@ bool Application::start()
                                 m_shared,
                                 m_options.splashMilliseconds,
                                 recovered ? QString() : commandLinePath(),
+                                m_options.grabFile.isEmpty(),
                                 [this](editor::CanvasView& view) { attachCanvas(view); }};
     m_mainWindow = std::make_unique<MainWindow>(std::move(services));
     if (!m_mainWindow->build())

@@ -190,7 +190,8 @@ ui::UIResult MainWindow::onCreate(const ui::UIMessage& m)
     platform::writeSettingInt(platform::kSettingsSection, kInfoTextKey, m_infoVisible);
     createChildren();
     writeProgramPath();
-    setTimer(kUpdateTimer, 1000);
+    if (m_services.scheduledUpdateCheck)
+        setTimer(kUpdateTimer, 1000);
     if (splash) {
         warmUp3D();
         splash->finishAfter(splashTime);

@@ -33,6 +33,9 @@ struct MainWindowServices {
     editor::SharedBuffers& shared;
     int splashMilliseconds = 4000;
     QString commandLinePath; // one project path from the command line, or empty
+    // Whether the updater's scheduled check may start a second after the window opens: not
+    // for a run that only takes a picture of the window.
+    bool scheduledUpdateCheck = true;
     // Connects the canvas to the shared buffers once the canvas exists.
     std::function<void(editor::CanvasView&)> attachCanvas;
 };
