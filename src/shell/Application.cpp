@@ -63,7 +63,7 @@ bool Application::start()
                                 m_shared,
                                 m_options.splashMilliseconds,
                                 recovered ? QString() : commandLinePath(),
-                                [this](editor::CanvasView& view) { attachCanvas(view); }};
+                                [this](editor::CanvasView& view) { return attachCanvas(view); }};
     m_mainWindow = std::make_unique<MainWindow>(std::move(services));
     if (!m_mainWindow->build())
         return false;
@@ -75,9 +75,10 @@ bool Application::start()
     return true;
 }
 
-void Application::attachCanvas(editor::CanvasView& view)
+editor::CanvasOperations* Application::attachCanvas(editor::CanvasView& view)
 {
     m_operations = std::make_unique<editor::CanvasOperations>(view, m_shared);
+    return m_operations.get();
 }
 
 void Application::openRecovered(const RecoveryEntry& entry)

@@ -221,10 +221,12 @@ void MainWindow::createChildren()
     (void)m_online.create(this, QString());
 
     editor::CanvasView& view = canvas();
-    if (m_services.attachCanvas)
-        m_services.attachCanvas(view);
+    editor::CanvasOperations* operations =
+        m_services.attachCanvas ? m_services.attachCanvas(view) : nullptr;
     m_client = std::make_unique<CanvasClient>(view);
     m_logoEditor->libraryPanel().attach(m_services.shared, view);
+    WPSettings& settings = m_logoEditor->settingsPanel();
+    settings.attach(m_services.shared, view, operations);
     m_templates.client().setHooks(
         {[this](const QString& path) { return openTemplate(path); },
          [this](bool back, bool forward) {
@@ -243,6 +245,10 @@ void MainWindow::createChildren()
         m_infoBar.update();
     };
     hooks.message = [this](const QString& text) { information(this, text); };
+    hooks.selectionPublished = [&settings](int kind, bool created) {
+        settings.selectionChanged(created ? WPSettings::kRefreshAndOpen : WPSettings::kRefresh,
+                                  kind);
+    };
     view.setHooks(std::move(hooks));
     m_infoBar.setSource([&view] { return view.describePosition(); });
 

@@ -21,8 +21,9 @@ class EngineContext;
 class PrivateFonts;
 
 namespace editor {
+class CanvasOperations;
 struct SharedBuffers;
-}
+} // namespace editor
 
 namespace shell {
 
@@ -34,7 +35,7 @@ struct MainWindowServices {
     int splashMilliseconds = 4000;
     QString commandLinePath; // one project path from the command line, or empty
     // Connects the canvas to the shared buffers once the canvas exists.
-    std::function<void(editor::CanvasView&)> attachCanvas;
+    std::function<editor::CanvasOperations*(editor::CanvasView&)> attachCanvas;
 };
 
 // The program's one top-level window: the skinned frame with the menu bar, one tool bar per

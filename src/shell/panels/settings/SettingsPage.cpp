@@ -1,0 +1,256 @@
+#include "SettingsPage.h"
+
+#include "uikit/UIPaintDC.h"
+#include "uikit/UIStatic.h"
+#include "uikit/UITheme.h"
+
+#include <QPainter>
+
+namespace shell::settings {
+
+namespace {
+
+const ui::FontSpec kSmallFont{QStringLiteral("Small Fonts"), -9, 400};
+constexpr int kResetCaption = 1034;
+constexpr int kMargin = 4;
+constexpr int kLabelWidth = 70;
+
+ui::ColourRef themeColour(ui::ThemeColour which)
+{
+    return ui::fromQColor(ui::theme().colour(which));
+}
+
+} // namespace
+
+SettingsPage::SettingsPage() = default;
+SettingsPage::~SettingsPage() = default;
+
+SettingsPage::Row* SettingsPage::row(int id)
+{
+    for (Row& entry : m_rows)
+        if (entry.id == id)
+            return &entry;
+    return nullptr;
+}
+
+ui::UIWindowScaleBarPlus* SettingsPage::slider(int id) const
+{
+    for (const Row& entry : m_rows)
+        if (entry.id == id && entry.slider)
+            return static_cast<ui::UIWindowScaleBarPlus*>(entry.window.get());
+    return nullptr;
+}
+
+ui::UIWindowButton* SettingsPage::button(int id) const
+{
+    for (const Row& entry : m_rows)
+        if (entry.id == id && !entry.slider)
+            return dynamic_cast<ui::UIWindowButton*>(entry.window.get());
+    return nullptr;
+}
+
+ui::UIWindow* SettingsPage::label(int id) const
+{
+    for (const Row& entry : m_rows)
+        if (entry.id == id)
+            return entry.label.get();
+    return nullptr;
+}
+
+bool SettingsPage::addSlider(const SliderSpec& spec)
+{
+    Row entry;
+    entry.id = spec.id;
+    entry.slider = &spec;
+    entry.label = std::make_unique<ui::UIStatic>(
+        0, QString(), themeColour(ui::ThemeColour::ButtonText),
+        themeColour(ui::ThemeColour::ButtonTextDisable), kSmallFont,
+        ui::DT_LEFT | ui::DT_VCENTER | ui::DT_SINGLELINE | ui::DT_END_ELLIPSIS, spec.caption);
+    entry.window = std::make_unique<ui::UIWindowScaleBarPlus>(spec.id, spec.minimum, spec.maximum);
+    if (!entry.label->create(this, QString()) || !entry.window->create(this, QString()))
+        return false;
+    m_rows.push_back(std::move(entry));
+    return true;
+}
+
+bool SettingsPage::addCheck(const CheckSpec& spec)
+{
+    Row entry;
+    entry.id = spec.id;
+    entry.check = &spec;
+    entry.window = std::make_unique<ui::UIWindowCheckBox>(
+        spec.id, ui::ButtonText{{}, spec.caption}, themeColour(ui::ThemeColour::ButtonText),
+        themeColour(ui::ThemeColour::ButtonTextDisable), kSmallFont);
+    if (!entry.window->create(this, QString()))
+        return false;
+    m_rows.push_back(std::move(entry));
+    return true;
+}
+
+bool SettingsPage::addResetButton(int id)
+{
+    Row entry;
+    entry.id = id;
+    entry.window = std::make_unique<ui::UIWindowButton>(id, ui::ButtonText{{}, kResetCaption},
+                                                        QString(), kSmallFont);
+    if (!entry.window->create(this, QString()))
+        return false;
+    m_rows.push_back(std::move(entry));
+    return true;
+}
+
+bool SettingsPage::addSeparator(int id)
+{
+    Row entry;
+    entry.id = id;
+    entry.window = std::make_unique<ui::UIStatic>(id, themeColour(ui::ThemeColour::DrawParentLine),
+                                                  themeColour(ui::ThemeColour::DrawParentBack));
+    if (!entry.window->create(this, QString()))
+        return false;
+    m_rows.push_back(std::move(entry));
+    return true;
+}
+
+void SettingsPage::loadControls()
+{
+    if (!attached())
+        return;
+    for (Row& entry : m_rows) {
+        if (entry.slider)
+            static_cast<ui::UIWindowScaleBarPlus&>(*entry.window)
+                .setValue(entry.slider->field(state()));
+        else if (entry.check)
+            static_cast<ui::UIWindowButton&>(*entry.window)
+                .setChecked(entry.check->field(state()) != 0);
+    }
+}
+
+void SettingsPage::enableAll(bool enabled)
+{
+    for (const Row& entry : m_rows)
+        enableRow(entry.id, enabled);
+}
+
+void SettingsPage::enableRow(int id, bool enabled)
+{
+    Row* entry = row(id);
+    if (!entry)
+        return;
+    for (ui::UIWindow* window : {entry->window.get(), entry->label.get()}) {
+        if (!window)
+            continue;
+        if (enabled)
+            window->enableWindow();
+        else
+            window->disableWindow();
+    }
+}
+
+void SettingsPage::showRow(int id, bool shown)
+{
+    Row* entry = row(id);
+    if (!entry)
+        return;
+    entry->shown = shown;
+    for (ui::UIWindow* window : {entry->window.get(), entry->label.get()}) {
+        if (!window)
+            continue;
+        if (shown)
+            window->showWindow();
+        else
+            window->hideWindow();
+    }
+}
+
+void SettingsPage::layoutRows()
+{
+    const int width = clientRect().width() - 2 * kMargin;
+    int y = kMargin;
+    for (Row& entry : m_rows) {
+        if (!entry.shown)
+            continue;
+        if (entry.label) {
+            entry.label->moveWindow(kMargin, y, kLabelWidth, kRowHeight);
+            entry.window->moveWindow(kMargin + kLabelWidth, y, std::max(0, width - kLabelWidth),
+                                     kRowHeight);
+        } else if (entry.check || entry.slider) {
+            entry.window->moveWindow(kMargin, y, width, kRowHeight);
+        } else if (dynamic_cast<ui::UIStatic*>(entry.window.get())) {
+            entry.window->moveWindow(kMargin, y, width, 8);
+            y += 10;
+            continue;
+        } else {
+            entry.window->moveWindow(kMargin + width - 70, y + 2, 70, kRowHeight + 2);
+            y += 4;
+        }
+        y += kRowHeight + 4;
+    }
+}
+
+bool SettingsPage::groupDefault(int code) const
+{
+    return !m_link || !m_link->groupDefault || m_link->groupDefault(code);
+}
+
+void SettingsPage::resetGroup(int code)
+{
+    if (m_link && m_link->resetGroup)
+        (void)m_link->resetGroup(code);
+}
+
+void SettingsPage::sliderGesture(std::uint32_t notification, const SliderSpec& spec, int value)
+{
+    if (!attached() || !m_link->propertyChanged)
+        return;
+    editor::PanelState& panel = state();
+    if (notification == ui::kScaleChangeStarts) {
+        panel.control.changeBegins = 1;
+        (void)m_link->propertyChanged(spec.code);
+        panel.control.changeBegins = 0;
+        return;
+    }
+    spec.field(panel) = value;
+    panel.control.changeBegins = 0;
+    (void)m_link->propertyChanged(spec.code);
+    updateResets();
+}
+
+void SettingsPage::oneShot(int code)
+{
+    if (!attached() || !m_link->propertyChanged)
+        return;
+    editor::PanelState& panel = state();
+    panel.control.changeBegins = 1;
+    (void)m_link->propertyChanged(code);
+    panel.control.changeBegins = 0;
+    (void)m_link->propertyChanged(code);
+    updateResets();
+}
+
+ui::UIResult SettingsPage::onCommand(const ui::UIMessage& m)
+{
+    const int id = ui::loWord(m.wParam);
+    const std::uint32_t notification = ui::hiWord(m.wParam);
+    Row* entry = row(id);
+    if (!entry)
+        return 0;
+    if (entry->slider) {
+        if (notification == ui::kScaleChangeStarts || notification == ui::kScaleValueChanged)
+            sliderGesture(notification, *entry->slider, std::int32_t(m.lParam));
+    } else if (entry->check) {
+        if (attached()) {
+            entry->check->field(state()) = m.lParam != 0 ? 1 : 0;
+            oneShot(entry->check->code);
+        }
+    } else {
+        resetClicked(id);
+    }
+    return 0;
+}
+
+void SettingsPage::paint(ui::UIPaintDC& dc)
+{
+    dc.painter()->fillRect(clientRect(), ui::theme().colour(ui::ThemeColour::DrawParentBack));
+}
+
+} // namespace shell::settings
