@@ -116,7 +116,7 @@ void SettingsPage::loadControls()
     if (!attached())
         return;
     for (Row& entry : m_rows) {
-        if (entry.slider)
+        if (entry.slider && entry.id != m_dragging)
             static_cast<ui::UIWindowScaleBarPlus&>(*entry.window)
                 .setValue(entry.slider->field(state()));
         else if (entry.check)
@@ -203,27 +203,33 @@ void SettingsPage::sliderGesture(std::uint32_t notification, const SliderSpec& s
     if (!attached() || !m_link->propertyChanged)
         return;
     editor::PanelState& panel = state();
+    // The bar has already moved when it reports the start; keep it there through the reload.
+    m_dragging = spec.id;
     if (notification == ui::kScaleChangeStarts) {
         panel.control.changeBegins = 1;
         (void)m_link->propertyChanged(spec.code);
         panel.control.changeBegins = 0;
-        return;
+    } else {
+        spec.field(panel) = value;
+        panel.control.changeBegins = 0;
+        (void)m_link->propertyChanged(spec.code);
+        updateResets();
     }
-    spec.field(panel) = value;
-    panel.control.changeBegins = 0;
-    (void)m_link->propertyChanged(spec.code);
-    updateResets();
+    m_dragging = 0;
 }
 
-void SettingsPage::oneShot(int code)
+void SettingsPage::oneShot(int code, const std::function<void(editor::PanelState&)>& store)
 {
     if (!attached() || !m_link->propertyChanged)
         return;
     editor::PanelState& panel = state();
+    store(panel);
     panel.control.changeBegins = 1;
     (void)m_link->propertyChanged(code);
+    store(panel);
     panel.control.changeBegins = 0;
     (void)m_link->propertyChanged(code);
+    loadControls();
     updateResets();
 }
 
@@ -238,10 +244,9 @@ ui::UIResult SettingsPage::onCommand(const ui::UIMessage& m)
         if (notification == ui::kScaleChangeStarts || notification == ui::kScaleValueChanged)
             sliderGesture(notification, *entry->slider, std::int32_t(m.lParam));
     } else if (entry->check) {
-        if (attached()) {
-            entry->check->field(state()) = m.lParam != 0 ? 1 : 0;
-            oneShot(entry->check->code);
-        }
+        const CheckSpec& check = *entry->check;
+        const std::int32_t ticked = m.lParam != 0 ? 1 : 0;
+        oneShot(check.code, [&check, ticked](editor::PanelState& s) { check.field(s) = ticked; });
     } else {
         resetClicked(id);
     }

@@ -73,8 +73,10 @@ protected:
 
     // A slider's begin (notification 3: one undo step) or value change (store and apply).
     void sliderGesture(std::uint32_t notification, const SliderSpec& spec, int value);
-    // Check box, menu choice, colour, file or button: store first, then begin and apply.
-    void oneShot(int code);
+    // Check box, menu choice, colour, file or button: store, then begin and apply. The begin
+    // phase publishes the selection, which reloads the panel state from the object, so the value
+    // is stored again before the apply phase.
+    void oneShot(int code, const std::function<void(editor::PanelState&)>& store);
     // Reset buttons follow the canvas's default-state answers after every gesture.
     virtual void updateResets() {}
     virtual void resetClicked(int id) { (void)id; }
@@ -104,6 +106,8 @@ protected:
 private:
     const SettingsLink* m_link = nullptr;
     std::vector<Row> m_rows;
+    // The slider whose drag is running: a reload must not move its thumb back under the hand.
+    int m_dragging = 0;
 };
 
 } // namespace shell::settings

@@ -62,9 +62,9 @@ ui::UIResult WPSettings::onCreate(const ui::UIMessage&)
                                             strings.text(kOtherPages[i].second), &m_pending[i]);
     if (!added)
         return -1;
-    m_object.setActivationHook([this](int) { updateCaptions(); });
+    m_object.setActivationHook([this](int active) { updateCaptions(active != 0); });
     m_sideBar->activatePage(0);
-    updateCaptions();
+    updateCaptions(m_sideBar->activeIndex() == 0);
     return 0;
 }
 
@@ -90,14 +90,13 @@ void WPSettings::selectionChanged(int operation, int kind)
     m_object.refresh(kind);
     if (operation == kRefreshAndOpen && m_sideBar->exists())
         m_sideBar->activatePage(0);
-    updateCaptions();
+    updateCaptions(m_sideBar->activeIndex() == 0);
 }
 
-void WPSettings::updateCaptions()
+void WPSettings::updateCaptions(bool shown)
 {
     if (!m_sideBar->exists())
         return;
-    const bool shown = m_sideBar->activeIndex() == 0;
     (void)m_sideBar->setPageTitle(
         Object, StringTable::instance().text(shown ? objectCaption(m_kind) : kObjectTitle));
 }

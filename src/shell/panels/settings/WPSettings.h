@@ -60,7 +60,8 @@ protected:
     ui::UIResult onCommand(const ui::UIMessage& m) override;
 
 private:
-    void updateCaptions();
+    // The object page names the selection kind while it is the page shown.
+    void updateCaptions(bool shown);
 
     settings::SettingsLink m_link;
     std::unique_ptr<CanvasClient> m_client;

@@ -1,0 +1,187 @@
+#include "ScriptedPrompts.h"
+
+#include "shell/Application.h"
+#include "shell/MainWindow.h"
+#include "shell/panels/settings/WPSettings.h"
+
+#include "document/ImageObject.h"
+#include "document/VectorObject.h"
+#include "editor/CanvasMessages.h"
+#include "editor/EditCommands.h"
+#include "platform/StringTable.h"
+#include "support/TestFolders.h"
+#include "uikit/UIMessage.h"
+#include "uikit/UIWindowScaleBar.h"
+
+#include <QCoreApplication>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+using namespace shell;
+using settings::ObjectPage;
+
+namespace {
+
+// The designer with the settings panel attached to its canvas; objects are put on the canvas
+// directly and published as the canvas does after every change.
+class SettingsPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        StartOptions options;
+        options.splashMilliseconds = 0;
+        app = std::make_unique<Application>(std::move(options));
+        ASSERT_TRUE(app->start());
+        app->mainWindow().setQuitOnDestroy(false);
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override { app.reset(); }
+
+    editor::CanvasView& canvas() { return app->mainWindow().canvas(); }
+    WPSettings& panel() { return app->mainWindow().logoEditor().settingsPanel(); }
+    ObjectPage& page() { return panel().objectPage(); }
+
+    LogoObject& select(std::unique_ptr<LogoObject> object)
+    {
+        LogoObject& added = *object;
+        added.setSelected(true);
+        canvas().document().objects.append(std::move(object));
+        canvas().markDirty();
+        canvas().publish();
+        return added;
+    }
+    LogoObject& picture()
+    {
+        const QString path = testRoot() + QStringLiteral("/settings/picture.png");
+        writeTestFile(path, {});
+        QImage image(60, 40, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        EXPECT_TRUE(image.save(path, "PNG"));
+        auto object = std::make_unique<ImageObject>();
+        EXPECT_TRUE(object->loadPicture(path));
+        object->setCentre(200, 200);
+        return select(std::move(object));
+    }
+    LogoObject& circularText()
+    {
+        auto text = std::make_unique<VectorObject>();
+        EXPECT_TRUE(text->setText(QStringLiteral("Logo")));
+        text->setTextMode(TextMode::Circular);
+        WarpParams warp{};
+        warp.setP(0, 150.0f);
+        warp.setP(1, 60.0f);
+        text->setWarp(warp);
+        text->setCentre(200, 150);
+        return select(std::move(text));
+    }
+    // A scale bar's drag as its parent sees it: the bar moves, reports the start with the value
+    // before, then reports each value it moves to.
+    void drag(int slider, std::initializer_list<int> values)
+    {
+        ui::UIWindowScaleBar& bar = page().slider(slider)->bar();
+        const int before = bar.value();
+        bool first = true;
+        for (const int value : values) {
+            bar.setValue(value);
+            if (first)
+                notify(slider, ui::kScaleChangeStarts, before);
+            first = false;
+            notify(slider, ui::kScaleValueChanged, bar.value());
+        }
+    }
+    void notify(int control, std::uint32_t code, int value)
+    {
+        page().send(ui::WM_COMMAND, code << 16 | std::uint32_t(control), value);
+    }
+    [[nodiscard]] bool shown(int control) { return !page().button(control)->isHidden(); }
+    [[nodiscard]] bool enabled(int control) { return page().button(control)->isWindowEnabled(); }
+
+    ScriptedPrompts prompts;
+    ScopedPrompts scoped{prompts};
+    std::unique_ptr<Application> app;
+};
+
+} // namespace
+
+TEST_F(SettingsPanelTest, NothingSelectedNamesTheCanvasAndDisablesEveryControl)
+{
+    canvas().publish();
+    const StringTable& strings = StringTable::instance();
+    EXPECT_EQ(panel().kind(), 8);
+    EXPECT_EQ(panel().sideBar().pageTitle(0), strings.text(1607));
+    for (const int slider : {ObjectPage::Rotation, ObjectPage::Transparency})
+        EXPECT_FALSE(page().slider(slider)->isEnabled()) << slider;
+    for (const int button :
+         {ObjectPage::FlipHorizontal, ObjectPage::FlipVertical, ObjectPage::ResetOther}) {
+        EXPECT_FALSE(enabled(button)) << button;
+    }
+    EXPECT_TRUE(shown(ObjectPage::ResetOther));
+    EXPECT_FALSE(shown(ObjectPage::ResetCircular));
+}
+
+TEST_F(SettingsPanelTest, ATransparencyDragIsOneUndoStep)
+{
+    LogoObject& object = picture();
+    EXPECT_EQ(page().slider(ObjectPage::Transparency)->value(), 255);
+    EXPECT_EQ(panel().sideBar().pageTitle(0), StringTable::instance().text(1600));
+    const int records = canvas().history().size();
+    drag(ObjectPage::Transparency, {200, 90, 10});
+    EXPECT_EQ(canvas().history().size(), records + 1);
+    EXPECT_EQ(object.properties().colour.tint >> 24, 10u);
+    EXPECT_EQ(page().slider(ObjectPage::Transparency)->value(), 10);
+    EXPECT_TRUE(enabled(ObjectPage::ResetOther));
+    ASSERT_TRUE(canvas().editCommand(editor::command::kUndo));
+    EXPECT_EQ(canvas().document().objects.at(0)->properties().colour.tint >> 24, 255u);
+    EXPECT_EQ(page().slider(ObjectPage::Transparency)->value(), 255);
+}
+
+TEST_F(SettingsPanelTest, AFlipIsOneShotWithOneUndoStep)
+{
+    LogoObject& object = picture();
+    const int records = canvas().history().size();
+    notify(ObjectPage::FlipHorizontal, 0, 1);
+    EXPECT_EQ(canvas().history().size(), records + 1);
+    EXPECT_NE(object.properties().flipHorizontal, 0);
+    EXPECT_TRUE(page().button(ObjectPage::FlipHorizontal)->checked());
+}
+
+TEST_F(SettingsPanelTest, ACircularTextShowsTheRadiusAndItsResetOnlyOffDefault)
+{
+    circularText();
+    EXPECT_TRUE(shown(ObjectPage::ResetCircular));
+    EXPECT_FALSE(shown(ObjectPage::ResetOther));
+    EXPECT_FALSE(page().slider(ObjectPage::Radius)->isHidden());
+    EXPECT_TRUE(page().slider(ObjectPage::Concavity)->isHidden());
+    EXPECT_TRUE(page().slider(ObjectPage::Frequency)->isHidden());
+    EXPECT_FALSE(enabled(ObjectPage::ResetCircular));
+    // The radius follows the canvas size when made, so it is no part of the defaults.
+    drag(ObjectPage::Radius, {900});
+    EXPECT_FALSE(enabled(ObjectPage::ResetCircular));
+    drag(ObjectPage::Rotation, {20, 45});
+    EXPECT_TRUE(enabled(ObjectPage::ResetCircular));
+    notify(ObjectPage::ResetCircular, 0, 0);
+    EXPECT_FALSE(enabled(ObjectPage::ResetCircular));
+    EXPECT_EQ(page().slider(ObjectPage::Rotation)->value(), 0);
+    EXPECT_EQ(page().slider(ObjectPage::Radius)->value(), 900);
+}
+
+TEST_F(SettingsPanelTest, SelectionMessagesStoreTheKindAndOpenTheObjectPage)
+{
+    const StringTable& strings = StringTable::instance();
+    panel().sideBar().activatePage(2);
+    EXPECT_EQ(panel().sideBar().pageTitle(0), strings.text(1700));
+    struct Case {
+        int operation;
+        int kind;
+        int expectedKind;
+        int expectedPage;
+    };
+    for (const Case& c :
+         {Case{15, 3, 3, 2}, Case{15, 10, 3, 2}, Case{15, -1, 3, 2}, Case{16, 5, 5, 0}}) {
+        panel().send(ui::WM_COMMAND, editor::canvasOperation(c.operation), c.kind);
+        EXPECT_EQ(panel().kind(), c.expectedKind) << c.operation << " " << c.kind;
+        EXPECT_EQ(panel().sideBar().activeIndex(), c.expectedPage) << c.operation << " " << c.kind;
+    }
+    EXPECT_EQ(panel().sideBar().pageTitle(0), strings.text(1605));
+}
