@@ -1,9 +1,9 @@
 #pragma once
 
 #include "SettingsPage.h"
-#include "pages/ObjectPage.h"
 
 #include "shell/panels/PanelWindow.h"
+#include "shell/panels/settings/pages/ObjectPage.h"
 
 #include <array>
 #include <memory>
