@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 using namespace shell;
+using settings::ColourPage;
 using settings::ObjectPage;
 
 namespace {
@@ -48,7 +49,7 @@ protected:
         added.setSelected(true);
         canvas().document().objects.append(std::move(object));
         canvas().markDirty();
-        canvas().publish();
+        canvas().publish(true); // as a new object
         return added;
     }
     LogoObject& picture()
@@ -62,6 +63,13 @@ protected:
         EXPECT_TRUE(object->loadPicture(path));
         object->setCentre(200, 200);
         return select(std::move(object));
+    }
+    LogoObject& simpleText()
+    {
+        auto text = std::make_unique<VectorObject>();
+        EXPECT_TRUE(text->setText(QStringLiteral("Logo")));
+        text->setCentre(200, 150);
+        return select(std::move(text));
     }
     LogoObject& circularText()
     {
@@ -93,6 +101,10 @@ protected:
     void notify(int control, std::uint32_t code, int value)
     {
         page().send(ui::WM_COMMAND, code << 16 | std::uint32_t(control), value);
+    }
+    void notifyColourPage(int control, std::uint32_t code, int value)
+    {
+        panel().colourPage().send(ui::WM_COMMAND, code << 16 | std::uint32_t(control), value);
     }
     [[nodiscard]] bool shown(int control) { return !page().button(control)->isHidden(); }
     [[nodiscard]] bool enabled(int control) { return page().button(control)->isWindowEnabled(); }
@@ -184,4 +196,36 @@ TEST_F(SettingsPanelTest, SelectionMessagesStoreTheKindAndOpenTheObjectPage)
         EXPECT_EQ(panel().sideBar().activeIndex(), c.expectedPage) << c.operation << " " << c.kind;
     }
     EXPECT_EQ(panel().sideBar().pageTitle(0), strings.text(1605));
+}
+
+TEST_F(SettingsPanelTest, ANewSolidColourPutsTheHueBackToZero)
+{
+    simpleText();
+    ColourPage& colours = panel().colourPage();
+    EXPECT_EQ(colours.section(), ColourPage::SolidColour);
+    ui::UIWindowScaleBar& hue = colours.slider(ColourPage::Hue)->bar();
+    hue.setValue(90);
+    notifyColourPage(ColourPage::Hue, ui::kScaleChangeStarts, 0);
+    notifyColourPage(ColourPage::Hue, ui::kScaleValueChanged, 90);
+    ASSERT_EQ(app->shared().panel.adjust.hue, 90);
+    const int records = canvas().history().size();
+    notifyColourPage(ColourPage::SolidColourButton, 0, int(ui::rgb(0, 128, 255)));
+    EXPECT_EQ(canvas().history().size(), records + 1);
+    EXPECT_EQ(app->shared().panel.adjust.hue, 0);
+    EXPECT_EQ(app->shared().panel.solid.colour & 0xFFFFFFu, ui::rgb(0, 128, 255));
+    EXPECT_EQ(colours.slider(ColourPage::Hue)->value(), 0);
+}
+
+TEST_F(SettingsPanelTest, AGradientResetOpensTheGradientSection)
+{
+    simpleText();
+    ColourPage& colours = panel().colourPage();
+    notifyColourPage(ColourPage::GradientStart, 0, int(ui::rgb(255, 0, 0)));
+    colours.chooseSection(ColourPage::Adjustments);
+    ASSERT_TRUE(colours.button(ColourPage::ResetGradient)->isWindowEnabled());
+    notifyColourPage(ColourPage::ResetGradient, 0, 0);
+    EXPECT_EQ(colours.section(), ColourPage::Gradient);
+    EXPECT_FALSE(colours.button(ColourPage::ResetGradient)->isHidden());
+    EXPECT_TRUE(colours.slider(ColourPage::Contrast)->isHidden());
+    EXPECT_FALSE(colours.button(ColourPage::ResetGradient)->isWindowEnabled());
 }

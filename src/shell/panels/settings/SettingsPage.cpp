@@ -1,9 +1,11 @@
 #include "SettingsPage.h"
 
+#include "uikit/UIColorButton.h"
 #include "uikit/UIPaintDC.h"
 #include "uikit/UIStatic.h"
 #include "uikit/UITheme.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 
 namespace shell::settings {
@@ -69,6 +71,7 @@ bool SettingsPage::addSlider(const SliderSpec& spec)
     entry.window = std::make_unique<ui::UIWindowScaleBarPlus>(spec.id, spec.minimum, spec.maximum);
     if (!entry.label->create(this, QString()) || !entry.window->create(this, QString()))
         return false;
+    entry.section = m_building;
     m_rows.push_back(std::move(entry));
     return true;
 }
@@ -83,6 +86,7 @@ bool SettingsPage::addCheck(const CheckSpec& spec)
         themeColour(ui::ThemeColour::ButtonTextDisable), kSmallFont);
     if (!entry.window->create(this, QString()))
         return false;
+    entry.section = m_building;
     m_rows.push_back(std::move(entry));
     return true;
 }
@@ -95,6 +99,7 @@ bool SettingsPage::addResetButton(int id)
                                                         QString(), kSmallFont);
     if (!entry.window->create(this, QString()))
         return false;
+    entry.section = m_building;
     m_rows.push_back(std::move(entry));
     return true;
 }
@@ -107,8 +112,34 @@ bool SettingsPage::addSeparator(int id)
                                                   themeColour(ui::ThemeColour::DrawParentBack));
     if (!entry.window->create(this, QString()))
         return false;
+    entry.section = m_building;
     m_rows.push_back(std::move(entry));
     return true;
+}
+
+bool SettingsPage::addColour(const ColourSpec& spec)
+{
+    Row entry;
+    entry.id = spec.id;
+    entry.colour = &spec;
+    entry.label = std::make_unique<ui::UIStatic>(
+        0, QString(), themeColour(ui::ThemeColour::ButtonText),
+        themeColour(ui::ThemeColour::ButtonTextDisable), kSmallFont,
+        ui::DT_LEFT | ui::DT_VCENTER | ui::DT_SINGLELINE | ui::DT_END_ELLIPSIS, spec.caption);
+    entry.window = std::make_unique<ui::UIColorButton>(spec.id);
+    if (!entry.label->create(this, QString()) || !entry.window->create(this, QString()))
+        return false;
+    entry.section = m_building;
+    m_rows.push_back(std::move(entry));
+    return true;
+}
+
+void SettingsPage::showSection(int section)
+{
+    for (const Row& entry : m_rows)
+        if (entry.section != 0)
+            showRow(entry.id, entry.section == section);
+    layoutRows();
 }
 
 void SettingsPage::loadControls()
@@ -121,7 +152,12 @@ void SettingsPage::loadControls()
                 .setValue(entry.slider->field(state()));
         else if (entry.check)
             static_cast<ui::UIWindowButton&>(*entry.window)
-                .setChecked(entry.check->field(state()) != 0);
+                .setChecked(entry.check->choice < 0
+                                ? entry.check->field(state()) != 0
+                                : entry.check->field(state()) == entry.check->choice);
+        else if (entry.colour)
+            static_cast<ui::UIColorButton&>(*entry.window)
+                .setColour(entry.colour->field(state()) & 0x00FFFFFFu);
     }
 }
 
@@ -169,7 +205,12 @@ void SettingsPage::layoutRows()
     for (Row& entry : m_rows) {
         if (!entry.shown)
             continue;
-        if (entry.label) {
+        if (entry.label && entry.colour) {
+            entry.label->moveWindow(kMargin, y, kLabelWidth, kRowHeight);
+            entry.window->moveWindow(kMargin + kLabelWidth, y, std::max(0, width - kLabelWidth),
+                                     kRowHeight + 4);
+            y += 4;
+        } else if (entry.label) {
             entry.label->moveWindow(kMargin, y, kLabelWidth, kRowHeight);
             entry.window->moveWindow(kMargin + kLabelWidth, y, std::max(0, width - kLabelWidth),
                                      kRowHeight);
@@ -245,8 +286,28 @@ ui::UIResult SettingsPage::onCommand(const ui::UIMessage& m)
             sliderGesture(notification, *entry->slider, std::int32_t(m.lParam));
     } else if (entry->check) {
         const CheckSpec& check = *entry->check;
-        const std::int32_t ticked = m.lParam != 0 ? 1 : 0;
-        oneShot(check.code, [&check, ticked](editor::PanelState& s) { check.field(s) = ticked; });
+        std::int32_t value = m.lParam != 0 ? 1 : 0;
+        if (check.choice >= 0) {
+            value = check.choice;
+            if (attached() && check.field(state()) == value) {
+                loadControls(); // an exclusive box cannot be unticked
+                return 0;
+            }
+        }
+        oneShot(check.code, [&check, value](editor::PanelState& s) { check.field(s) = value; });
+    } else if (entry->colour) {
+        // Codes 1 and 2 tell the pop-up opened and closed; 0 brings the chosen colour.
+        if (notification != 0)
+            return 0;
+        const ColourSpec& colour = *entry->colour;
+        const std::uint32_t chosen = std::uint32_t(m.lParam) & 0x00FFFFFFu;
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        oneShot(colour.code, [&colour, chosen](editor::PanelState& s) {
+            colour.field(s) = chosen;
+            if (colour.chosen)
+                colour.chosen(s);
+        });
+        QGuiApplication::restoreOverrideCursor();
     } else {
         resetClicked(id);
     }

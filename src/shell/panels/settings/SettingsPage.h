@@ -35,12 +35,24 @@ struct SliderSpec {
     int code;
 };
 
-// A check box bound to a 0/1 field.
+// A check box bound to a 0/1 field, or, with a choice of 0 or more, one of a set of exclusive
+// boxes: ticked while the field holds the choice, sending only when the field changes.
 struct CheckSpec {
     int id;
     int caption;
     Field field;
     int code;
+    int choice = -1;
+};
+
+// A colour button: the chosen colour is stored, then `chosen` (when set) adjusts the state.
+using ColourField = std::uint32_t& (*)(editor::PanelState&);
+struct ColourSpec {
+    int id;
+    int caption;
+    ColourField field;
+    int code;
+    void (*chosen)(editor::PanelState&) = nullptr;
 };
 
 // The common part of the settings pages: the bound controls and the two edit gestures. A page
@@ -70,6 +82,10 @@ protected:
     bool addCheck(const CheckSpec& spec);
     bool addResetButton(int id);
     bool addSeparator(int id);
+    bool addColour(const ColourSpec& spec);
+    // Rows added after this belong to the section; only one section's rows show at a time.
+    void beginSection(int section) { m_building = section; }
+    void showSection(int section);
 
     // A slider's begin (notification 3: one undo step) or value change (store and apply).
     void sliderGesture(std::uint32_t notification, const SliderSpec& spec, int value);
@@ -97,6 +113,8 @@ protected:
         std::unique_ptr<ui::UIWindow> label;
         const SliderSpec* slider = nullptr;
         const CheckSpec* check = nullptr;
+        const ColourSpec* colour = nullptr;
+        int section = 0;
         bool shown = true;
     };
     [[nodiscard]] Row* row(int id);
@@ -108,6 +126,7 @@ private:
     std::vector<Row> m_rows;
     // The slider whose drag is running: a reload must not move its thumb back under the hand.
     int m_dragging = 0;
+    int m_building = 0;
 };
 
 } // namespace shell::settings

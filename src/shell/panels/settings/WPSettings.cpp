@@ -14,8 +14,7 @@ namespace {
 
 constexpr int kObjectTitle = 1700;
 // The other pages in side-bar order, with their captions.
-constexpr std::array<std::pair<int, int>, 6> kOtherPages{{{WPSettings::Colour, 1701},
-                                                          {WPSettings::Effects, 1702},
+constexpr std::array<std::pair<int, int>, 5> kOtherPages{{{WPSettings::Effects, 1702},
                                                           {WPSettings::ThreeD, 1752},
                                                           {WPSettings::AutoEffects, 1775},
                                                           {WPSettings::Plugins, 1703},
@@ -49,6 +48,7 @@ void WPSettings::attach(editor::SharedBuffers& shared, editor::CanvasView& canva
         m_link.resetGroup = [operations](int code) { return operations->resetEffectGroup(code); };
     }
     m_object.attach(&m_link);
+    m_colour.attach(&m_link);
 }
 
 ui::UIResult WPSettings::onCreate(const ui::UIMessage&)
@@ -56,7 +56,8 @@ ui::UIResult WPSettings::onCreate(const ui::UIMessage&)
     if (!m_sideBar->create(this, QString()))
         return -1;
     const StringTable& strings = StringTable::instance();
-    bool added = m_sideBar->addPage(Object, strings.text(kObjectTitle), &m_object);
+    bool added = m_sideBar->addPage(Object, strings.text(kObjectTitle), &m_object) &&
+                 m_sideBar->addPage(Colour, strings.text(1701), &m_colour);
     for (size_t i = 0; i < kOtherPages.size(); ++i)
         added = added && m_sideBar->addPage(kOtherPages[i].first,
                                             strings.text(kOtherPages[i].second), &m_pending[i]);
@@ -88,6 +89,7 @@ void WPSettings::selectionChanged(int operation, int kind)
         return;
     m_kind = kind;
     m_object.refresh(kind);
+    m_colour.refresh(kind);
     if (operation == kRefreshAndOpen && m_sideBar->exists())
         m_sideBar->activatePage(0);
     updateCaptions(m_sideBar->activeIndex() == 0);

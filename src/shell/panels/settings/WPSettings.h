@@ -3,6 +3,7 @@
 #include "SettingsPage.h"
 
 #include "shell/panels/PanelWindow.h"
+#include "shell/panels/settings/pages/ColourPage.h"
 #include "shell/panels/settings/pages/ObjectPage.h"
 
 #include <array>
@@ -51,6 +52,7 @@ public:
     [[nodiscard]] int kind() const { return m_kind; }
     [[nodiscard]] ui::UIWindowSideBar& sideBar() { return *m_sideBar; }
     [[nodiscard]] settings::ObjectPage& objectPage() { return m_object; }
+    [[nodiscard]] settings::ColourPage& colourPage() { return m_colour; }
     // The object page's caption while it is the one shown: by the selection kind.
     [[nodiscard]] static int objectCaption(int kind);
 
@@ -69,8 +71,9 @@ private:
     // The side bar is declared first: its pages go before it, as it requires.
     std::unique_ptr<ui::UIWindowSideBar> m_sideBar;
     settings::ObjectPage m_object;
+    settings::ColourPage m_colour;
     // Pages still to be filled with their controls.
-    std::array<ui::UIWindowSideBarClient, 6> m_pending;
+    std::array<ui::UIWindowSideBarClient, 5> m_pending;
 };
 
 } // namespace shell
