@@ -20,6 +20,7 @@
 
 using namespace shell;
 using settings::ColourPage;
+using settings::EffectsPage;
 using settings::ObjectPage;
 
 namespace {
@@ -228,4 +229,30 @@ TEST_F(SettingsPanelTest, AGradientResetOpensTheGradientSection)
     EXPECT_FALSE(colours.button(ColourPage::ResetGradient)->isHidden());
     EXPECT_TRUE(colours.slider(ColourPage::Contrast)->isHidden());
     EXPECT_FALSE(colours.button(ColourPage::ResetGradient)->isWindowEnabled());
+}
+
+TEST_F(SettingsPanelTest, APictureHasNoOutlineAndABlurDragIsOneStep)
+{
+    picture();
+    EffectsPage& effects = panel().effectsPage();
+    effects.chooseSection(EffectsPage::Outline);
+    EXPECT_FALSE(effects.slider(EffectsPage::OutlineWidth)->isEnabled());
+    EXPECT_FALSE(effects.button(EffectsPage::ResetOutline)->isWindowEnabled());
+    effects.chooseSection(EffectsPage::Blur);
+    EXPECT_FALSE(effects.button(EffectsPage::ResetBlur)->isWindowEnabled());
+    const int records = canvas().history().size();
+    ui::UIWindowScaleBar& bar = effects.slider(EffectsPage::BlurAmount)->bar();
+    const auto send = [&effects](std::uint32_t code, int value) {
+        effects.send(ui::WM_COMMAND, code << 16 | std::uint32_t(EffectsPage::BlurAmount), value);
+    };
+    for (const int value : {8, 20}) {
+        const int before = bar.value();
+        bar.setValue(value);
+        if (value == 8)
+            send(ui::kScaleChangeStarts, before);
+        send(ui::kScaleValueChanged, value);
+    }
+    EXPECT_EQ(canvas().history().size(), records + 1);
+    EXPECT_EQ(app->shared().panel.blur.amount, 20);
+    EXPECT_TRUE(effects.button(EffectsPage::ResetBlur)->isWindowEnabled());
 }

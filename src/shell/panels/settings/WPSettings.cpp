@@ -14,8 +14,7 @@ namespace {
 
 constexpr int kObjectTitle = 1700;
 // The other pages in side-bar order, with their captions.
-constexpr std::array<std::pair<int, int>, 5> kOtherPages{{{WPSettings::Effects, 1702},
-                                                          {WPSettings::ThreeD, 1752},
+constexpr std::array<std::pair<int, int>, 4> kOtherPages{{{WPSettings::ThreeD, 1752},
                                                           {WPSettings::AutoEffects, 1775},
                                                           {WPSettings::Plugins, 1703},
                                                           {WPSettings::Layers, 1704}}};
@@ -49,6 +48,7 @@ void WPSettings::attach(editor::SharedBuffers& shared, editor::CanvasView& canva
     }
     m_object.attach(&m_link);
     m_colour.attach(&m_link);
+    m_effects.attach(&m_link);
 }
 
 ui::UIResult WPSettings::onCreate(const ui::UIMessage&)
@@ -57,7 +57,8 @@ ui::UIResult WPSettings::onCreate(const ui::UIMessage&)
         return -1;
     const StringTable& strings = StringTable::instance();
     bool added = m_sideBar->addPage(Object, strings.text(kObjectTitle), &m_object) &&
-                 m_sideBar->addPage(Colour, strings.text(1701), &m_colour);
+                 m_sideBar->addPage(Colour, strings.text(1701), &m_colour) &&
+                 m_sideBar->addPage(Effects, strings.text(1702), &m_effects);
     for (size_t i = 0; i < kOtherPages.size(); ++i)
         added = added && m_sideBar->addPage(kOtherPages[i].first,
                                             strings.text(kOtherPages[i].second), &m_pending[i]);
@@ -90,6 +91,7 @@ void WPSettings::selectionChanged(int operation, int kind)
     m_kind = kind;
     m_object.refresh(kind);
     m_colour.refresh(kind);
+    m_effects.refresh(kind);
     if (operation == kRefreshAndOpen && m_sideBar->exists())
         m_sideBar->activatePage(0);
     updateCaptions(m_sideBar->activeIndex() == 0);

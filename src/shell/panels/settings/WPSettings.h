@@ -4,6 +4,7 @@
 
 #include "shell/panels/PanelWindow.h"
 #include "shell/panels/settings/pages/ColourPage.h"
+#include "shell/panels/settings/pages/EffectsPage.h"
 #include "shell/panels/settings/pages/ObjectPage.h"
 
 #include <array>
@@ -53,6 +54,7 @@ public:
     [[nodiscard]] ui::UIWindowSideBar& sideBar() { return *m_sideBar; }
     [[nodiscard]] settings::ObjectPage& objectPage() { return m_object; }
     [[nodiscard]] settings::ColourPage& colourPage() { return m_colour; }
+    [[nodiscard]] settings::EffectsPage& effectsPage() { return m_effects; }
     // The object page's caption while it is the one shown: by the selection kind.
     [[nodiscard]] static int objectCaption(int kind);
 
@@ -72,8 +74,9 @@ private:
     std::unique_ptr<ui::UIWindowSideBar> m_sideBar;
     settings::ObjectPage m_object;
     settings::ColourPage m_colour;
+    settings::EffectsPage m_effects;
     // Pages still to be filled with their controls.
-    std::array<ui::UIWindowSideBarClient, 5> m_pending;
+    std::array<ui::UIWindowSideBarClient, 4> m_pending;
 };
 
 } // namespace shell
