@@ -256,3 +256,20 @@ TEST_F(SettingsPanelTest, APictureHasNoOutlineAndABlurDragIsOneStep)
     EXPECT_EQ(app->shared().panel.blur.amount, 20);
     EXPECT_TRUE(effects.button(EffectsPage::ResetBlur)->isWindowEnabled());
 }
+
+TEST_F(SettingsPanelTest, ApplyGivesTheTextOneUndoStepAndAnEmptyFieldOnlyBeeps)
+{
+    simpleText();
+    EXPECT_EQ(page().textField().text(), QStringLiteral("Logo"));
+    const int records = canvas().history().size();
+    page().textField().setText(QString());
+    notify(ObjectPage::ApplyText, 0, 0);
+    EXPECT_EQ(prompts.beeps, 1);
+    EXPECT_EQ(canvas().history().size(), records);
+    page().textField().setText(QStringLiteral("Brand"));
+    notify(ObjectPage::ApplyText, 0, 0);
+    EXPECT_EQ(canvas().history().size(), records + 1);
+    EXPECT_EQ(app->shared().panel.object.text.text(), QStringLiteral("Brand"));
+    canvas().publish();
+    EXPECT_EQ(page().textField().text(), QStringLiteral("Brand"));
+}

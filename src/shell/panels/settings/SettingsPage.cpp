@@ -134,6 +134,24 @@ bool SettingsPage::addColour(const ColourSpec& spec)
     return true;
 }
 
+bool SettingsPage::addControl(int id, int caption, std::unique_ptr<ui::UIWindow> window)
+{
+    Row entry;
+    entry.id = id;
+    if (caption != 0)
+        entry.label = std::make_unique<ui::UIStatic>(
+            0, QString(), themeColour(ui::ThemeColour::ButtonText),
+            themeColour(ui::ThemeColour::ButtonTextDisable), kSmallFont,
+            ui::DT_LEFT | ui::DT_VCENTER | ui::DT_SINGLELINE | ui::DT_END_ELLIPSIS, caption);
+    entry.window = std::move(window);
+    if ((entry.label && !entry.label->create(this, QString())) ||
+        !entry.window->create(this, QString()))
+        return false;
+    entry.section = m_building;
+    m_rows.push_back(std::move(entry));
+    return true;
+}
+
 void SettingsPage::showSection(int section)
 {
     for (const Row& entry : m_rows)
@@ -309,7 +327,7 @@ ui::UIResult SettingsPage::onCommand(const ui::UIMessage& m)
         });
         QGuiApplication::restoreOverrideCursor();
     } else {
-        resetClicked(id);
+        buttonClicked(id);
     }
     return 0;
 }

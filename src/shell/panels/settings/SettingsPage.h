@@ -83,6 +83,9 @@ protected:
     bool addResetButton(int id);
     bool addSeparator(int id);
     bool addColour(const ColourSpec& spec);
+    // Any other control, with a label of the caption string when it is not 0; a push button's
+    // clicks go to buttonClicked.
+    bool addControl(int id, int caption, std::unique_ptr<ui::UIWindow> window);
     // Rows added after this belong to the section; only one section's rows show at a time.
     void beginSection(int section) { m_building = section; }
     void showSection(int section);
@@ -95,7 +98,8 @@ protected:
     void oneShot(int code, const std::function<void(editor::PanelState&)>& store);
     // Reset buttons follow the canvas's default-state answers after every gesture.
     virtual void updateResets() {}
-    virtual void resetClicked(int id) { (void)id; }
+    // A reset or other push button was clicked.
+    virtual void buttonClicked(int id) { (void)id; }
 
     [[nodiscard]] editor::PanelState& state() const { return *m_link->state; }
     [[nodiscard]] bool attached() const { return m_link && m_link->state; }

@@ -218,7 +218,7 @@ void ColourPage::updateResets()
         enableRow(row.reset, mayReset && !groupDefault(row.code));
 }
 
-void ColourPage::resetClicked(int id)
+void ColourPage::buttonClicked(int id)
 {
     for (const SectionRow& row : kSectionRows)
         if (row.reset == id)

@@ -182,7 +182,7 @@ void EffectsPage::updateResets()
     }
 }
 
-void EffectsPage::resetClicked(int id)
+void EffectsPage::buttonClicked(int id)
 {
     for (const SectionRow& row : kSectionRows)
         if (row.reset == id)

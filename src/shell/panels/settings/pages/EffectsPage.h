@@ -43,7 +43,7 @@ protected:
     ui::UIResult onSize(const ui::UIMessage& m) override;
     ui::UIResult onCommand(const ui::UIMessage& m) override;
     void updateResets() override;
-    void resetClicked(int id) override;
+    void buttonClicked(int id) override;
 
 private:
     std::unique_ptr<ui::UIWindowListBox> m_list;

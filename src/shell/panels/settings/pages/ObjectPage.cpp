@@ -3,6 +3,7 @@
 #include "editor/EffectGroups.h"
 #include "editor/PropertyChanges.h"
 #include "editor/Publish.h"
+#include "shell/ShellHelpers.h"
 
 namespace shell::settings {
 
@@ -75,6 +76,8 @@ constexpr CheckSpec kVerticalWave{
 constexpr int kResets[] = {ObjectPage::ResetOther, ObjectPage::ResetText, ObjectPage::ResetCircular,
                            ObjectPage::ResetConcave, ObjectPage::ResetWavy};
 
+constexpr int kTextLength = 255;
+
 bool isText(int kind)
 {
     return kind >= int(Kind::SimpleText) && kind <= int(Kind::WavyText);
@@ -84,12 +87,19 @@ bool isText(int kind)
 
 ui::UIResult ObjectPage::onCreate(const ui::UIMessage&)
 {
+    auto field = std::make_unique<ui::UIEdit>(TextField, 0, kTextLength);
+    m_text = field.get();
     bool made = addSlider(kRotation) && addSlider(kTransparency) && addCheck(kFlipHorizontal) &&
-                addCheck(kFlipVertical) && addSeparator(1861) && addSlider(kSpacing) &&
-                addSlider(kCharRotation) && addSeparator(1871) && addSlider(kRadius) &&
-                addSlider(kConcavity) && addSeparator(1878) && addSlider(kFrequency) &&
-                addSlider(kPhase) && addSlider(kAmplitude) && addCheck(kVerticalWave) &&
-                addSeparator(1886);
+                addCheck(kFlipVertical) && addSeparator(1861) &&
+                addControl(TextField, 1509, std::move(field)) &&
+                addControl(ApplyText, 0,
+                           std::make_unique<ui::UIWindowButton>(
+                               ApplyText, ui::ButtonText{{}, 1510}, QString(),
+                               ui::FontSpec{QStringLiteral("Small Fonts"), -9, 400})) &&
+                addSlider(kSpacing) && addSlider(kCharRotation) && addSeparator(1871) &&
+                addSlider(kRadius) && addSlider(kConcavity) && addSeparator(1878) &&
+                addSlider(kFrequency) && addSlider(kPhase) && addSlider(kAmplitude) &&
+                addCheck(kVerticalWave) && addSeparator(1886);
     for (const int id : kResets)
         made = made && addResetButton(id);
     if (!made)
@@ -128,7 +138,9 @@ void ObjectPage::refresh(int kind)
     const bool nothing = kind == int(Kind::Nothing);
     enableAll(!nothing);
     const bool text = isText(kind);
-    for (const int id : {int(Spacing), int(CharRotation), 1861})
+    if (attached())
+        m_text->setText(state().object.text.text());
+    for (const int id : {int(TextField), int(ApplyText), int(Spacing), int(CharRotation), 1861})
         showRow(id, text);
     showRow(1871, kind == int(Kind::CircularText) || kind == int(Kind::ConcaveText));
     showRow(Radius, kind == int(Kind::CircularText));
@@ -151,9 +163,22 @@ void ObjectPage::updateResets()
     enableRow(reset, enabled);
 }
 
-void ObjectPage::resetClicked(int id)
+void ObjectPage::applyText()
 {
-    if (id == resetButtonFor(m_kind))
+    const QString text = m_text->text().left(kTextLength - 1);
+    if (text.isEmpty()) {
+        prompts().beep();
+        return;
+    }
+    oneShot(editor::property::kText,
+            [&text](PanelState& s) { s.object.text.setTextTruncated(text); });
+}
+
+void ObjectPage::buttonClicked(int id)
+{
+    if (id == ApplyText)
+        applyText();
+    else if (id == resetButtonFor(m_kind))
         resetGroup(editor::effect::kGeometry);
 }
 

@@ -2,6 +2,8 @@
 
 #include "shell/panels/settings/SettingsPage.h"
 
+#include "uikit/UIEdit.h"
+
 namespace shell::settings {
 
 // Page 1000: rotation, transparency and flips of any object, and the text and warp values of
@@ -13,6 +15,8 @@ public:
         Transparency = 1857,
         FlipHorizontal = 1859,
         FlipVertical = 1860,
+        TextField = 1865,
+        ApplyText = 1866,
         Spacing = 1869,
         CharRotation = 1870,
         Radius = 1875,
@@ -29,15 +33,20 @@ public:
     };
 
     void refresh(int kind) override;
+    [[nodiscard]] ui::UIEdit& textField() { return *m_text; }
 
 protected:
     ui::UIResult onCreate(const ui::UIMessage& m) override;
     ui::UIResult onSize(const ui::UIMessage& m) override;
     void updateResets() override;
-    void resetClicked(int id) override;
+    void buttonClicked(int id) override;
 
 private:
     [[nodiscard]] int resetButtonFor(int kind) const;
+    // The apply button's gesture: the field's text becomes the state's; an empty one beeps.
+    void applyText();
+
+    ui::UIEdit* m_text = nullptr;
     int m_kind = 0;
 };
 
