@@ -273,3 +273,25 @@ TEST_F(SettingsPanelTest, ApplyGivesTheTextOneUndoStepAndAnEmptyFieldOnlyBeeps)
     canvas().publish();
     EXPECT_EQ(page().textField().text(), QStringLiteral("Brand"));
 }
+
+TEST_F(SettingsPanelTest, TheEdgePopUpSendsOnlyAChangedMode)
+{
+    auto text = std::make_unique<VectorObject>();
+    ASSERT_TRUE(text->setText(QStringLiteral("Logo")));
+    text->setTextMode(TextMode::Concave);
+    WarpParams warp{};
+    warp.setP(0, 300.0f);
+    warp.setP(1, 100.0f);
+    warp.setP(2, -0.5f);
+    text->setWarp(warp);
+    text->setCentre(200, 150);
+    select(std::move(text));
+    EXPECT_FALSE(page().button(ObjectPage::EdgeMode)->isHidden());
+    ASSERT_EQ(app->shared().panel.text.edgeMode, editor::kEdgeBoth);
+    const int records = canvas().history().size();
+    notify(ObjectPage::EdgeMode, 0, 2); // top and bottom: the current mode
+    EXPECT_EQ(canvas().history().size(), records);
+    notify(ObjectPage::EdgeMode, 0, 0); // top
+    EXPECT_EQ(canvas().history().size(), records + 1);
+    EXPECT_EQ(app->shared().panel.text.edgeMode, editor::kEdgeTop);
+}

@@ -1,6 +1,8 @@
 #include "SettingsPage.h"
 
+#include "platform/StringTable.h"
 #include "uikit/UIColorButton.h"
+#include "uikit/UIComboBox.h"
 #include "uikit/UIPaintDC.h"
 #include "uikit/UIStatic.h"
 #include "uikit/UITheme.h"
@@ -152,6 +154,18 @@ bool SettingsPage::addControl(int id, int caption, std::unique_ptr<ui::UIWindow>
     return true;
 }
 
+bool SettingsPage::addChoice(const ChoiceSpec& spec)
+{
+    auto combo = std::make_unique<ui::UIComboBox>(spec.id, spec.count * 18 + 4);
+    ui::UIComboBox& box = *combo;
+    if (!addControl(spec.id, spec.caption, std::move(combo)))
+        return false;
+    for (int i = 0; i < spec.count; ++i)
+        box.items().addString(StringTable::instance().text(spec.items[size_t(i)].first));
+    m_rows.back().choice = &spec;
+    return true;
+}
+
 void SettingsPage::showSection(int section)
 {
     for (const Row& entry : m_rows)
@@ -173,7 +187,12 @@ void SettingsPage::loadControls()
                 .setChecked(entry.check->choice < 0
                                 ? entry.check->field(state()) != 0
                                 : entry.check->field(state()) == entry.check->choice);
-        else if (entry.colour)
+        else if (entry.choice) {
+            auto& box = static_cast<ui::UIComboBox&>(*entry.window);
+            for (int i = 0; i < entry.choice->count; ++i)
+                if (entry.choice->items[size_t(i)].second == entry.choice->field(state()))
+                    box.setCurrent(i);
+        } else if (entry.colour)
             static_cast<ui::UIColorButton&>(*entry.window)
                 .setColour(entry.colour->field(state()) & 0x00FFFFFFu);
     }
@@ -313,6 +332,15 @@ ui::UIResult SettingsPage::onCommand(const ui::UIMessage& m)
             }
         }
         oneShot(check.code, [&check, value](editor::PanelState& s) { check.field(s) = value; });
+    } else if (entry->choice) {
+        const ChoiceSpec& choice = *entry->choice;
+        const int index = std::int32_t(m.lParam);
+        if (index < 0 || index >= choice.count || !attached())
+            return 0;
+        const int value = choice.items[size_t(index)].second;
+        if (choice.field(state()) != value)
+            oneShot(choice.code,
+                    [&choice, value](editor::PanelState& s) { choice.field(s) = value; });
     } else if (entry->colour) {
         // Codes 1 and 2 tell the pop-up opened and closed; 0 brings the chosen colour.
         if (notification != 0)

@@ -6,6 +6,7 @@
 #include "uikit/UIWindowScaleBar.h"
 #include "uikit/UIWindowSideBar.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,6 +44,17 @@ struct CheckSpec {
     Field field;
     int code;
     int choice = -1;
+};
+
+// A pop-up of up to three choices, each a string and the field's value; sent only when the
+// chosen value differs from the current one.
+struct ChoiceSpec {
+    int id;
+    int caption;
+    Field field;
+    int code;
+    int count;
+    std::array<std::pair<int, int>, 3> items; // string, value
 };
 
 // A colour button: the chosen colour is stored, then `chosen` (when set) adjusts the state.
@@ -83,6 +95,7 @@ protected:
     bool addResetButton(int id);
     bool addSeparator(int id);
     bool addColour(const ColourSpec& spec);
+    bool addChoice(const ChoiceSpec& spec);
     // Any other control, with a label of the caption string when it is not 0; a push button's
     // clicks go to buttonClicked.
     bool addControl(int id, int caption, std::unique_ptr<ui::UIWindow> window);
@@ -118,6 +131,7 @@ protected:
         const SliderSpec* slider = nullptr;
         const CheckSpec* check = nullptr;
         const ColourSpec* colour = nullptr;
+        const ChoiceSpec* choice = nullptr;
         int section = 0;
         bool shown = true;
     };

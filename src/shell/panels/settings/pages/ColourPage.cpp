@@ -107,6 +107,21 @@ constexpr SliderSpec kFillContrast{
     ColourPage::FillContrast, 1551, -100, 100, [](PanelState& s) -> I { return s.adjust.contrast; },
     property::kContrast};
 
+// The colourise / adjust pop-ups of the gradient, solid and picture sections.
+constexpr ChoiceSpec modeChoice(int id, Field field, int code)
+{
+    return {id,   1544, field,
+            code, 2,    {{{1545, editor::kModeColourise}, {1546, editor::kModeAdjust}, {0, 0}}}};
+}
+constexpr ChoiceSpec kGradientMode = modeChoice(
+    ColourPage::GradientMode, [](PanelState& s) -> I { return s.gradient.mode; },
+    property::kGradientMode);
+constexpr ChoiceSpec kSolidMode = modeChoice(
+    ColourPage::SolidMode, [](PanelState& s) -> I { return s.solid.mode; }, property::kSolidMode);
+constexpr ChoiceSpec kPictureMode = modeChoice(
+    ColourPage::PictureMode, [](PanelState& s) -> I { return s.pictureFill.mode; },
+    property::kPictureMode);
+
 // The list's rows and their sections, with each section's reset button and code.
 struct SectionRow {
     int caption;
@@ -152,12 +167,14 @@ ui::UIResult ColourPage::onCreate(const ui::UIMessage&)
     beginSection(Gradient);
     made = made && addColour(kStart) && addSlider(kStartAlpha) && addColour(kEnd) &&
            addSlider(kEndAlpha) && addSlider(kAngle) && addSlider(kCycles) && addCheck(kRadial) &&
-           addCheck(kLinear) && addCheck(kGamma) && addResetButton(ResetGradient);
+           addCheck(kLinear) && addCheck(kGamma) && addChoice(kGradientMode) &&
+           addResetButton(ResetGradient);
     beginSection(SolidColour);
-    made = made && addColour(kSolid) && addSlider(kSolidAlpha) && addResetButton(ResetSolid);
+    made = made && addColour(kSolid) && addSlider(kSolidAlpha) && addChoice(kSolidMode) &&
+           addResetButton(ResetSolid);
     beginSection(PictureFill);
     made = made && addCheck(kTile) && addSlider(kFillSaturation) && addSlider(kFillBrightness) &&
-           addSlider(kFillContrast) && addResetButton(ResetFill);
+           addSlider(kFillContrast) && addChoice(kPictureMode) && addResetButton(ResetFill);
     beginSection(0);
     if (!made)
         return -1;

@@ -54,6 +54,13 @@ constexpr SliderSpec kConcavity{ObjectPage::Concavity,
                                 200,
                                 [](PanelState& s) -> std::int32_t& { return s.text.concavity; },
                                 property::kConcavity};
+constexpr ChoiceSpec kEdge{
+    ObjectPage::EdgeMode,
+    1540,
+    [](PanelState& s) -> std::int32_t& { return s.text.edgeMode; },
+    property::kEdgeMode,
+    3,
+    {{{1541, editor::kEdgeTop}, {1542, editor::kEdgeBottom}, {1543, editor::kEdgeBoth}}}};
 constexpr SliderSpec kFrequency{ObjectPage::Frequency,
                                 1516,
                                 0,
@@ -97,9 +104,9 @@ ui::UIResult ObjectPage::onCreate(const ui::UIMessage&)
                                ApplyText, ui::ButtonText{{}, 1510}, QString(),
                                ui::FontSpec{QStringLiteral("Small Fonts"), -9, 400})) &&
                 addSlider(kSpacing) && addSlider(kCharRotation) && addSeparator(1871) &&
-                addSlider(kRadius) && addSlider(kConcavity) && addSeparator(1878) &&
-                addSlider(kFrequency) && addSlider(kPhase) && addSlider(kAmplitude) &&
-                addCheck(kVerticalWave) && addSeparator(1886);
+                addSlider(kRadius) && addSlider(kConcavity) && addChoice(kEdge) &&
+                addSeparator(1878) && addSlider(kFrequency) && addSlider(kPhase) &&
+                addSlider(kAmplitude) && addCheck(kVerticalWave) && addSeparator(1886);
     for (const int id : kResets)
         made = made && addResetButton(id);
     if (!made)
@@ -145,6 +152,7 @@ void ObjectPage::refresh(int kind)
     showRow(1871, kind == int(Kind::CircularText) || kind == int(Kind::ConcaveText));
     showRow(Radius, kind == int(Kind::CircularText));
     showRow(Concavity, kind == int(Kind::ConcaveText));
+    showRow(EdgeMode, kind == int(Kind::ConcaveText));
     for (const int id : {int(Frequency), int(Phase), int(Amplitude), int(VerticalWave), 1878})
         showRow(id, kind == int(Kind::WavyText));
     const int reset = resetButtonFor(kind);

@@ -21,6 +21,7 @@ public:
         CharRotation = 1870,
         Radius = 1875,
         Concavity = 1876,
+        EdgeMode = 1890,
         Frequency = 1882,
         Phase = 1883,
         Amplitude = 1884,
