@@ -3,6 +3,7 @@
 #include "Autosave.h"
 #include "MainWindow.h"
 #include "ProgramInfo.h"
+#include "shell/plugins/PluginApply.h"
 
 #include "platform/Folders.h"
 #include "platform/QuietMessages.h"
@@ -64,9 +65,12 @@ bool Application::start()
                                 m_options.splashMilliseconds,
                                 recovered ? QString() : commandLinePath(),
                                 [this](editor::CanvasView& view) { return attachCanvas(view); }};
+    // The plug-ins page lists the table from its creation; the libraries stay for the run.
+    m_engine.plugins().load(platform::pluginFolder());
     m_mainWindow = std::make_unique<MainWindow>(std::move(services));
     if (!m_mainWindow->build())
         return false;
+    m_engine.plugins().setOwner(QZ_Window(m_mainWindow->winId()));
     m_autosave = std::make_unique<Autosave>(
         m_mainWindow->canvas(), [this] { return m_mainWindow->projectPath(); },
         Autosave::minutesSetting());
@@ -78,6 +82,7 @@ bool Application::start()
 editor::CanvasOperations* Application::attachCanvas(editor::CanvasView& view)
 {
     m_operations = std::make_unique<editor::CanvasOperations>(view, m_shared);
+    view.setPluginHook(canvasPluginHook(m_engine.plugins(), view));
     return m_operations.get();
 }
 

@@ -227,6 +227,7 @@ void MainWindow::createChildren()
     m_logoEditor->libraryPanel().attach(m_services.shared, view);
     WPSettings& settings = m_logoEditor->settingsPanel();
     settings.attach(m_services.shared, view, operations);
+    settings.setPlugins(m_services.engine.plugins());
     m_templates.client().setHooks(
         {[this](const QString& path) { return openTemplate(path); },
          [this](bool back, bool forward) {

@@ -296,6 +296,11 @@ void SettingsPage::sliderGesture(std::uint32_t notification, const SliderSpec& s
     m_dragging = 0;
 }
 
+bool SettingsPage::sendProperty(int code)
+{
+    return attached() && m_link->propertyChanged && m_link->propertyChanged(code);
+}
+
 void SettingsPage::oneShot(int code, const std::function<void(editor::PanelState&)>& store)
 {
     if (!attached() || !m_link->propertyChanged)

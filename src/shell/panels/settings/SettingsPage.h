@@ -109,6 +109,8 @@ protected:
     // phase publishes the selection, which reloads the panel state from the object, so the value
     // is stored again before the apply phase.
     void oneShot(int code, const std::function<void(editor::PanelState&)>& store);
+    // Sends the code with the panel state as it stands, for a code without a begin phase.
+    bool sendProperty(int code);
     // Reset buttons follow the canvas's default-state answers after every gesture.
     virtual void updateResets() {}
     // A reset or other push button was clicked.

@@ -49,6 +49,7 @@ void WPSettings::attach(editor::SharedBuffers& shared, editor::CanvasView& canva
     m_object.attach(&m_link);
     m_colour.attach(&m_link);
     m_effects.attach(&m_link);
+    m_plugins.attach(&m_link);
 }
 
 ui::UIResult WPSettings::onCreate(const ui::UIMessage&)
@@ -59,9 +60,13 @@ ui::UIResult WPSettings::onCreate(const ui::UIMessage&)
     bool added = m_sideBar->addPage(Object, strings.text(kObjectTitle), &m_object) &&
                  m_sideBar->addPage(Colour, strings.text(1701), &m_colour) &&
                  m_sideBar->addPage(Effects, strings.text(1702), &m_effects);
-    for (size_t i = 0; i < kOtherPages.size(); ++i)
-        added = added && m_sideBar->addPage(kOtherPages[i].first,
-                                            strings.text(kOtherPages[i].second), &m_pending[i]);
+    size_t pending = 0;
+    for (const auto& [page, caption] : kOtherPages) {
+        ui::UIWindowSideBarClient* client =
+            page == Plugins ? static_cast<ui::UIWindowSideBarClient*>(&m_plugins)
+                            : &m_pending[pending++];
+        added = added && m_sideBar->addPage(page, strings.text(caption), client);
+    }
     if (!added)
         return -1;
     m_object.setActivationHook([this](int active) { updateCaptions(active != 0); });
@@ -92,6 +97,7 @@ void WPSettings::selectionChanged(int operation, int kind)
     m_object.refresh(kind);
     m_colour.refresh(kind);
     m_effects.refresh(kind);
+    m_plugins.refresh(kind);
     if (operation == kRefreshAndOpen && m_sideBar->exists())
         m_sideBar->activatePage(0);
     updateCaptions(m_sideBar->activeIndex() == 0);

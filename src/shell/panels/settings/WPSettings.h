@@ -6,6 +6,7 @@
 #include "shell/panels/settings/pages/ColourPage.h"
 #include "shell/panels/settings/pages/EffectsPage.h"
 #include "shell/panels/settings/pages/ObjectPage.h"
+#include "shell/panels/settings/pages/PluginsPage.h"
 
 #include <array>
 #include <memory>
@@ -46,6 +47,8 @@ public:
     // look at the panel.
     void attach(editor::SharedBuffers& shared, editor::CanvasView& canvas,
                 editor::CanvasOperations* operations);
+    // The plug-ins page lists this table.
+    void setPlugins(const PluginHost& plugins) { m_plugins.setPlugins(&plugins); }
     // The canvas's selection message: 15 refreshes every page, 16 also opens the object page.
     // Kinds outside 0-9 are ignored.
     void selectionChanged(int operation, int kind);
@@ -55,6 +58,7 @@ public:
     [[nodiscard]] settings::ObjectPage& objectPage() { return m_object; }
     [[nodiscard]] settings::ColourPage& colourPage() { return m_colour; }
     [[nodiscard]] settings::EffectsPage& effectsPage() { return m_effects; }
+    [[nodiscard]] settings::PluginsPage& pluginsPage() { return m_plugins; }
     // The object page's caption while it is the one shown: by the selection kind.
     [[nodiscard]] static int objectCaption(int kind);
 
@@ -75,8 +79,9 @@ private:
     settings::ObjectPage m_object;
     settings::ColourPage m_colour;
     settings::EffectsPage m_effects;
+    settings::PluginsPage m_plugins;
     // Pages still to be filled with their controls.
-    std::array<ui::UIWindowSideBarClient, 4> m_pending;
+    std::array<ui::UIWindowSideBarClient, 3> m_pending;
 };
 
 } // namespace shell
