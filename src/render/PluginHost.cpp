@@ -28,6 +28,7 @@ PluginHost::~PluginHost()
 void PluginHost::load(const QString& folder)
 {
     unload();
+    m_pendingFolder.clear();
     const QDir dir(folder);
     const QStringList names =
         dir.entryList({QStringLiteral("*.so")}, QDir::Files | QDir::Readable, QDir::Name);
@@ -84,6 +85,8 @@ const PluginHost::Entry* PluginHost::find(const QString& name) const
 
 void PluginHost::run(QImage& bitmap, const FilterItem& record)
 {
+    if (!m_pendingFolder.isEmpty())
+        load(std::exchange(m_pendingFolder, {}));
     const QString name = record.pluginName();
     const Entry* entry = find(name);
     if (!entry) {

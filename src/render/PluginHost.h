@@ -36,6 +36,9 @@ public:
     // names. A library that cannot be loaded, lacks an entry or has a name a record cannot hold
     // is left out; skipped() tells why.
     void load(const QString& folder);
+    // load() of that folder when a record first needs the table, for a program that may well
+    // draw nothing with plug-ins.
+    void loadWhenNeeded(const QString& folder) { m_pendingFolder = folder; }
     // Forgets the entries, then frees the libraries.
     void unload();
     // An entry whose functions are not in a library of the folder (tests, embedders).
@@ -77,4 +80,5 @@ private:
     QStringList m_problems;
     QHash<QString, int> m_failures;
     QZ_Window m_owner = 0;
+    QString m_pendingFolder;
 };
