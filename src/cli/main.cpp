@@ -52,7 +52,9 @@ constexpr const char* kUsage =
     "                                          format follows OUT's extension when not given\n"
     "  emblemist-cli --help                    this text\n"
     "  --compression smallest writes the smallest PNG, more slowly; fast (the default) a file a\n"
-    "  little larger\n";
+    "  little larger\n"
+    "  Plug-in effects are drawn by the plug-ins in the program folder's UI/Plugins/; one that\n"
+    "  is missing or fails is left out and named on standard error\n";
 
 int usageError(const char* problem)
 {

@@ -95,7 +95,9 @@ void PluginHost::run(QImage& bitmap, const FilterItem& record)
     }
     if (bitmap.isNull())
         return;
-    Q_ASSERT(bitmap.format() == QImage::Format_ARGB32);
+    // The picture handed over is four bytes a pixel in that order whatever reaches us.
+    if (bitmap.format() != QImage::Format_ARGB32)
+        bitmap.convertTo(QImage::Format_ARGB32);
     // Shares the pixels until bits() below detaches the bitmap: the way back costs nothing.
     const QImage before = bitmap;
     const QZ_Picture picture{bitmap.width(), bitmap.height(), int32_t(bitmap.bytesPerLine()),
