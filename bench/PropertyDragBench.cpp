@@ -179,6 +179,18 @@ void BM_BlurDragStep(benchmark::State& state)
 }
 BENCHMARK(BM_BlurDragStep)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
+// The part of every step that is not the object's own render: the cached canvas composed
+// again from the 50 up-to-date objects and shown at fit.
+void BM_CanvasRecompose(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        f.view.markDirty();
+        f.paint();
+    }
+}
+BENCHMARK(BM_CanvasRecompose)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
 } // namespace
 
 int main(int argc, char** argv)
