@@ -161,8 +161,10 @@ double processSeconds()
 
 Fixture& fixture()
 {
-    static Fixture f;
-    return f;
+    // Left to the end of the process: its windows must not outlive the application object,
+    // which main() destroys before static objects go.
+    static Fixture* f = new Fixture;
+    return *f;
 }
 
 void BM_TransparencyDragStep(benchmark::State& state)
