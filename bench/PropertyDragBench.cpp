@@ -97,11 +97,14 @@ struct Fixture {
         warp.setP(1, 400.0f); // the height
         text->setWarp(warp);
         (void)engine.pipeline().prepare(*text);
-        // Stretched to fill 1200 x 1200.
-        const QSize natural = text->cache().display.size();
-        const ObjectProperties& p = text->properties();
-        text->setScale(p.scaleX * 1200.0f / float(std::max(1, natural.width())),
-                       p.scaleY * 1200.0f / float(std::max(1, natural.height())));
+        // Stretched to fill 1200 x 1200; the bitmap's margins do not scale, so twice.
+        for (int pass = 0; pass < 2; ++pass) {
+            const QSize natural = text->cache().display.size();
+            const ObjectProperties& p = text->properties();
+            text->setScale(p.scaleX * 1200.0f / float(std::max(1, natural.width())),
+                           p.scaleY * 1200.0f / float(std::max(1, natural.height())));
+            (void)engine.pipeline().prepare(*text);
+        }
         FillSettings fill = text->properties().fill;
         fill.type = std::int32_t(FillType::Linear);
         fill.colour1 = makeArgb(255, 20, 60, 200);
@@ -129,6 +132,14 @@ struct Fixture {
     // One drag of the panel: the begin phase, then a value per step, each applied and painted.
     void drag(benchmark::State& state, int code, std::int32_t& field, int low, int high)
     {
+        // Each drag starts from the text as made: opaque, unblurred.
+        for (const auto& [reset, value] :
+             {std::pair{property::kOpacity, 255}, std::pair{property::kBlur, 0}}) {
+            (reset == property::kOpacity ? shared.panel.object.opacity : shared.panel.blur.amount) =
+                value;
+            (void)operations.run(kPropertyChangeOperation, reset);
+        }
+        paint();
         shared.panel.control.changeBegins = 1;
         (void)operations.run(kPropertyChangeOperation, code);
         shared.panel.control.changeBegins = 0;
