@@ -103,6 +103,17 @@ TEST(PluginHost, RunsARecordOrPassesThePictureOnWithTheReason)
     EXPECT_EQ(host.failures("a-Invert.so"), 0);
 }
 
+TEST(PluginHost, LibrariesAreLoadedByAbsolutePathOnly)
+{
+    // A bare name would be looked up on the loader's search path.
+    const Result<SharedLibrary> relative = SharedLibrary::load(QStringLiteral("Invert.so"));
+    EXPECT_FALSE(relative.ok());
+    const Result<SharedLibrary> absolute = SharedLibrary::load(QStringLiteral(TEST_PLUGIN_INVERT));
+    ASSERT_TRUE(absolute.ok()) << absolute.reason().toStdString();
+    EXPECT_NE(absolute->symbol(QZ_RENDER_SYMBOL), nullptr);
+    EXPECT_EQ(absolute->symbol("NoSuchSymbol"), nullptr);
+}
+
 TEST(PluginHost, LoadsAFolderLeftForLaterOnlyWhenARecordRuns)
 {
     PluginHost host;
