@@ -3,7 +3,6 @@
 #include "Autosave.h"
 #include "MainWindow.h"
 #include "ProgramInfo.h"
-#include "shell/plugins/PluginApply.h"
 
 #include "platform/Folders.h"
 #include "platform/QuietMessages.h"
@@ -82,7 +81,6 @@ bool Application::start()
 editor::CanvasOperations* Application::attachCanvas(editor::CanvasView& view)
 {
     m_operations = std::make_unique<editor::CanvasOperations>(view, m_shared);
-    view.setPluginHook(canvasPluginHook(m_engine.plugins(), view));
     return m_operations.get();
 }
 

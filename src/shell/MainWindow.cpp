@@ -11,6 +11,7 @@
 #include "shell/dialogs/CanvasDialog.h"
 #include "shell/dialogs/ExportDialog.h"
 #include "shell/dialogs/NoteDialogs.h"
+#include "shell/plugins/PluginApply.h"
 
 #include "document/ObjectList.h"
 #include "document/VectorObject.h"
@@ -228,6 +229,18 @@ void MainWindow::createChildren()
     WPSettings& settings = m_logoEditor->settingsPanel();
     settings.attach(m_services.shared, view, operations);
     settings.setPlugins(m_services.engine.plugins());
+    // In full-screen editing the panel floats over the canvas: it rests while a plug-in runs.
+    view.setPluginHook(canvasPluginHook(m_services.engine.plugins(), view,
+                                        [this, resting = false](bool busy) mutable {
+                                            WPSettings& panel = m_logoEditor->settingsPanel();
+                                            if (busy && m_fullScreen && panel.isWindowEnabled()) {
+                                                panel.disableWindow();
+                                                resting = true;
+                                            } else if (!busy && resting) {
+                                                panel.enableWindow();
+                                                resting = false;
+                                            }
+                                        }));
     m_templates.client().setHooks(
         {[this](const QString& path) { return openTemplate(path); },
          [this](bool back, bool forward) {

@@ -2,11 +2,13 @@
 
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
+#include "shell/commands/CommandIds.h"
 #include "shell/panels/settings/WPSettings.h"
 #include "shell/plugins/PluginApply.h"
 
 #include "document/ImageObject.h"
 #include "editor/undo/UndoHistory.h"
+#include "platform/Settings.h"
 #include "render/EngineContext.h"
 #include "support/TestFolders.h"
 
@@ -16,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <optional>
 
 using namespace shell;
 
@@ -28,6 +32,7 @@ struct Script {
     QByteArray edit;                  // written over an existing record's settings
     bool handOutNothing = false;      // a new record without settings
     int32_t renderResult = 0;
+    std::function<void()> during; // run inside the dialog
     // Seen by the dialog.
     int dialogs = 0;
     QByteArray given;
@@ -38,6 +43,8 @@ Script g_script;
 int32_t scriptedDialog(QZ_Window, const QZ_Picture* picture, void** settings, int32_t* length)
 {
     ++g_script.dialogs;
+    if (g_script.during)
+        g_script.during();
     g_script.shown = picture->pixels ? QImage(picture->pixels, picture->width, picture->height,
                                               picture->stride, QImage::Format_ARGB32)
                                            .copy()
@@ -300,6 +307,20 @@ TEST_F(PluginsPageTest, AFailingPluginIsNamedToTheUser)
     EXPECT_TRUE(prompts.asked[0].text.contains(QLatin1String(kName)));
     EXPECT_EQ(records(*canvas().document().objects.at(0)), QStringList());
     EXPECT_EQ(canvas().history().size(), 0);
+}
+
+TEST_F(PluginsPageTest, InFullScreenThePanelRestsWhileThePluginRuns)
+{
+    platform::writeSettingInt(platform::kSettingsSection, QStringLiteral("FullScreen"), 1);
+    app->mainWindow().keyCommand(cmd::kFullScreen);
+    ASSERT_TRUE(app->mainWindow().fullScreen());
+    select();
+    std::optional<bool> enabledDuring;
+    g_script.during = [&] { enabledDuring = panel().isWindowEnabled(); };
+    click(settings::PluginsPage::List);
+    EXPECT_EQ(enabledDuring, std::optional(false));
+    EXPECT_TRUE(panel().isWindowEnabled());
+    app->mainWindow().keyCommand(cmd::kLeaveFullScreen);
 }
 
 TEST_F(PluginsPageTest, NothingSelectedDisablesTheListAndTheReset)

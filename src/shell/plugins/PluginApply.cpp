@@ -89,12 +89,18 @@ PluginApplyResult applyPlugin(const PluginHost& host, const QString& name, Objec
     }
 }
 
-editor::CanvasView::PluginHook canvasPluginHook(const PluginHost& host, editor::CanvasView& view)
+editor::CanvasView::PluginHook canvasPluginHook(const PluginHost& host, editor::CanvasView& view,
+                                                std::function<void(bool)> busy)
 {
-    return [&host, &view](ObjectList& objects, int index, const editor::PanelState& state) {
+    return [&host, &view, busy = std::move(busy)](ObjectList& objects, int index,
+                                                  const editor::PanelState& state) {
         const auto owner = QZ_Window(view.window()->winId());
+        if (busy)
+            busy(true);
         const PluginApplyResult result = applyPlugin(host, state.pluginName.text(), objects, index,
                                                      view.history(), view.pipeline(), owner);
+        if (busy)
+            busy(false);
         if (!result.problem.isEmpty())
             view.tellUser(result.problem);
         view.publish();

@@ -34,8 +34,10 @@ struct PluginApplyResult {
                                             QZ_Window owner);
 
 // The canvas's part of code 152 in the designer: the dialog belongs to the canvas's window, a
-// problem goes to the user, and the selection is published again whatever the answer.
+// problem goes to the user, and the selection is published again whatever the answer. `busy`,
+// when set, is told true before the plug-in runs and false after.
 [[nodiscard]] editor::CanvasView::PluginHook canvasPluginHook(const PluginHost& host,
-                                                              editor::CanvasView& view);
+                                                              editor::CanvasView& view,
+                                                              std::function<void(bool)> busy = {});
 
 } // namespace shell
