@@ -12,6 +12,8 @@ namespace editor {
 namespace {
 
 const QColor kGridColour(0xD2, 0xD2, 0xD2);
+// A drag's two layers on a canvas of 3000 x 3000 take 72 MB, beside a bitmap budget of 640 MB.
+constexpr qint64 kMaxLayeredPixels = qint64(3000) * 3000;
 
 } // namespace
 
@@ -69,7 +71,9 @@ Outcome CanvasPicture::render(RenderPipeline& pipeline, Document& document)
     m_bitmap = QImage();
     if (settings.width <= 0 || settings.height <= 0)
         return fail(QStringLiteral("Cannot create graphics"));
-    const int changed = m_changed >= 0 && m_changed < count ? m_changed : -1;
+    // The two layers cost two more canvas bitmaps; the largest canvases draw everything.
+    const bool layerable = qint64(settings.width) * settings.height <= kMaxLayeredPixels;
+    const int changed = layerable && m_changed >= 0 && m_changed < count ? m_changed : -1;
     if (changed < 0 || changed != m_layered || m_layeredCount != count || m_below.size() != size ||
         m_above.size() != size) {
         dropLayers();
