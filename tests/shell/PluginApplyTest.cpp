@@ -142,17 +142,19 @@ protected:
 
 TEST_F(PluginApplyTest, ANewRecordGoesAtTheEndWithOneUndoStep)
 {
+    // A record of a plug-in that is not installed stays as it is and draws nothing.
+    ASSERT_TRUE(object().changeFilters().setPlugin(QStringLiteral("Gone.so"), "kept"));
     object().changeFilters().findOrAdd(FilterType::Invert);
     const PluginApplyResult result = apply("SCRIPTED.SO");
     EXPECT_TRUE(result.changed);
     EXPECT_TRUE(result.problem.isEmpty());
     EXPECT_TRUE(g_script.given.isEmpty());
-    EXPECT_EQ(records(object()), QStringList({"14", "Scripted.so:first"}));
+    EXPECT_EQ(records(object()), QStringList({"Gone.so:kept", "14", "Scripted.so:first"}));
     // Inverted twice: the built-in then the plug-in.
     EXPECT_EQ(object().cache().display.pixelColor(0, 0), QColor(Qt::red));
     EXPECT_EQ(history.size(), 1);
     ASSERT_TRUE(undo());
-    EXPECT_EQ(records(object()), QStringList({"14"}));
+    EXPECT_EQ(records(object()), QStringList({"Gone.so:kept", "14"}));
 }
 
 TEST_F(PluginApplyTest, ReapplyingEditsTheSettingsAndMovesTheRecordToTheEnd)
