@@ -191,3 +191,26 @@ TEST(SamplePlugins, DialogsApplyChangeRemoveAndCancel)
                         }),
               QZ_REMOVE);
 }
+
+// The designer unloads its table at exit while the application object still runs: libraries
+// whose dialogs made widgets must go without leaving Qt anything of theirs to call.
+TEST(SamplePlugins, UnloadAfterTheirDialogsRan)
+{
+    auto host = std::make_unique<PluginHost>();
+    host->load(QStringLiteral(SAMPLE_PLUGIN_FOLDER));
+    ASSERT_EQ(host->count(), 3);
+    QImage image(40, 30, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    const QZ_Picture picture{40, 30, int32_t(image.bytesPerLine()), image.bits()};
+    for (int i = 0; i < host->count(); ++i) {
+        QTimer::singleShot(0,
+                           [] { click(*QApplication::activeModalWidget(), QDialogButtonBox::Ok); });
+        void* block = nullptr;
+        int32_t length = 0;
+        EXPECT_EQ(host->at(i).dialog(0, &picture, &block, &length), QZ_APPLY);
+    }
+    host.reset();
+    QWidget window;
+    window.show();
+    QCoreApplication::processEvents();
+}
