@@ -5,9 +5,10 @@
  * effects are drawn, in the designer and in emblemist-cli alike.
  *
  * A plug-in is a shared library (`Name.so`) in the `UI/Plugins/` folder of the program folder.
- * The program loads every library there when it starts, by its full path, and lists those that
- * export both QZ_Dialog and QZ_Render with C linkage, by file name without the extension. A
- * library that lacks either function, or that cannot be loaded, is left out.
+ * The designer loads every library there when it starts (emblemist-cli when a logo first needs
+ * one), by its full path, and lists those that export both QZ_Dialog and QZ_Render with C
+ * linkage, by file name without the extension. A library that lacks either function, or that
+ * cannot be loaded, is left out. The libraries stay loaded until the program ends.
  *
  * Settings. The program stores each plug-in's settings inside the object it was applied to, as
  * an opaque block of bytes that only the plug-in reads or writes. The block travels with the
@@ -48,10 +49,10 @@ typedef struct QZ_Picture {
     uint8_t* pixels;
 } QZ_Picture;
 
-/* The window a plug-in's dialog belongs to: the native window id of the program's window (an
- * X11 window id), so that the dialog can be modal to it and centred on it; 0 when there is no
- * such window (emblemist-cli, or a platform without native ids). A Qt plug-in in the designer's
- * process gets the widget back with QWidget::find(owner). */
+/* The window a plug-in's dialog belongs to: the native id of the program's window (the window
+ * system's own handle, an X11 window id under X11), so that the dialog can be modal to it and
+ * centred on it; 0 when there is no window (emblemist-cli). A Qt plug-in gets the widget back
+ * with QWidget::find(owner); others hand the id to their toolkit's foreign-window call. */
 typedef uintptr_t QZ_Window;
 
 /* What QZ_Dialog answers. */
