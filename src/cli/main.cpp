@@ -2,6 +2,7 @@
 
 #include "DocumentJson.h"
 #include "platform/Allocator.h"
+#include "platform/Folders.h"
 #include "platform/QuietMessages.h"
 #include "platform/TempFiles.h"
 
@@ -54,7 +55,9 @@ constexpr const char* kUsage =
     "                                          format follows OUT's extension when not given\n"
     "  emblemist-cli --help                    this text\n"
     "  --compression smallest writes the smallest PNG, more slowly; fast (the default) a file a\n"
-    "  little larger\n";
+    "  little larger\n"
+    "  Plug-in effects are drawn by the plug-ins in the program folder's UI/Plugins/; one that\n"
+    "  is missing or fails is left out and named on standard error\n";
 
 int usageError(const char* problem)
 {
@@ -123,6 +126,13 @@ void reportDrawFailures(const QString& file, const std::vector<DrawFailure>& fai
                      qPrintable(file), f.index, qPrintable(f.name), qPrintable(f.reason));
 }
 
+// Plug-in records that drew nothing; the picture is made without their effects.
+void reportPluginProblems(const QString& file, PluginHost& plugins)
+{
+    for (const QString& problem : plugins.takeProblems())
+        std::fprintf(stderr, "emblemist-cli: %s: %s\n", qPrintable(file), qPrintable(problem));
+}
+
 int info(RenderPipeline& pipeline, const QStringList& args)
 {
     if (args.size() != 2 || args[1] != QLatin1String("--json"))
@@ -184,7 +194,7 @@ std::optional<gfx::PngCompression> pngCompression(const QMap<QString, QString>& 
     return std::nullopt;
 }
 
-int render(RenderPipeline& pipeline, const QStringList& args)
+int render(RenderPipeline& pipeline, PluginHost& plugins, const QStringList& args)
 {
     QMap<QString, QString> options;
     if (args.size() < 2 || !parseOptions(args, 2, options) ||
@@ -215,6 +225,7 @@ int render(RenderPipeline& pipeline, const QStringList& args)
         return failure(args[0], QStringLiteral("cannot render: ") + made.reason());
     if (Outcome written = gfx::writePng(made->picture, args[1], *compression); !written)
         return failure(args[1], QStringLiteral("cannot write the picture: ") + written.reason());
+    reportPluginProblems(args[0], plugins);
     reportDrawFailures(args[0], made->failures);
     return made->failures.empty() ? 0 : 1;
 }
@@ -352,7 +363,7 @@ std::optional<ExportFormat> exportFormat(const QString& name)
     return found == formats.end() ? std::nullopt : std::optional(*found);
 }
 
-int exportLogo(RenderPipeline& pipeline, const QStringList& args)
+int exportLogo(RenderPipeline& pipeline, PluginHost& plugins, const QStringList& args)
 {
     QMap<QString, QString> options;
     const QStringList known{QStringLiteral("--format"), QStringLiteral("--quality"),
@@ -402,22 +413,24 @@ int exportLogo(RenderPipeline& pipeline, const QStringList& args)
     const ExportResult result = exporting::exportDocument(pipeline, document, request);
     if (!result)
         return failure(args[1], QStringLiteral("cannot export: ") + result.outcome.reason());
+    reportPluginProblems(args[0], plugins);
     reportDrawFailures(args[0], result.failures);
     return result.failures.empty() ? 0 : 1;
 }
 
-int runCommand(RenderPipeline& pipeline, const QString& command, const QStringList& args)
+int runCommand(EngineContext& engine, const QString& command, const QStringList& args)
 {
+    RenderPipeline& pipeline = engine.pipeline();
     if (command == QLatin1String("info"))
         return info(pipeline, args);
     if (command == QLatin1String("resave"))
         return resave(pipeline, args);
     if (command == QLatin1String("render"))
-        return render(pipeline, args);
+        return render(pipeline, engine.plugins(), args);
     if (command == QLatin1String("apply-effect"))
         return applyEffect(pipeline, args);
     if (command == QLatin1String("export"))
-        return exportLogo(pipeline, args);
+        return exportLogo(pipeline, engine.plugins(), args);
     if (command == QLatin1String("thumbnail"))
         return thumbnail(pipeline, args);
     if (command == QLatin1String("shape-info"))
@@ -439,7 +452,9 @@ int run(const QGuiApplication& app)
     PrivateFonts fonts;
     fonts.addProgramFontsOnDemand();
     EngineContext engine;
-    RenderPipeline& pipeline = engine.pipeline();
+    // Plug-in records draw as in the designer, through the render entries of the program's
+    // own plug-ins; no dialog is ever shown.
+    engine.plugins().loadWhenNeeded(platform::pluginFolder());
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty())
         return usageError("no command given");
@@ -447,7 +462,7 @@ int run(const QGuiApplication& app)
     // The engine turns the allocations it plans into failures of the objects that need them;
     // anything else that runs out of memory ends the command with a reason, not an abort.
     try {
-        return runCommand(pipeline, command, args);
+        return runCommand(engine, command, args);
     } catch (const std::bad_alloc&) {
         return failure(command, QStringLiteral("not enough memory"));
     }

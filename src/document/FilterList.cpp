@@ -107,7 +107,7 @@ const FilterItem* FilterList::findPlugin(const QString& name) const
 bool FilterList::setPlugin(const QString& name, const QByteArray& data)
 {
     const QByteArray encodedName = platform::toWindows1252(name);
-    if (name.isEmpty() || encodedName.size() >= kPluginNameSize)
+    if (name.isEmpty() || encodedName.size() >= kPluginNameSize || data.size() > kMaxPluginDataSize)
         return false;
     FilterItem record(kPluginFilterType, kPluginHeaderSize + int(data.size()));
     std::memcpy(record.parameters(), encodedName.constData(), std::size_t(encodedName.size()));
@@ -121,6 +121,19 @@ bool FilterList::setPlugin(const QString& name, const QByteArray& data)
     }
     m_items.push_back(std::move(record));
     return true;
+}
+
+std::optional<FilterItem> FilterList::takePlugin(const QString& name)
+{
+    for (auto it = m_items.begin(); it != m_items.end(); ++it) {
+        if (it->type() == kPluginFilterType &&
+            it->pluginName().compare(name, Qt::CaseInsensitive) == 0) {
+            FilterItem item = std::move(*it);
+            m_items.erase(it);
+            return item;
+        }
+    }
+    return std::nullopt;
 }
 
 void FilterList::removePlugins()

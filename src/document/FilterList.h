@@ -13,6 +13,9 @@ constexpr std::int32_t kPluginFilterType = std::int32_t(FilterType::Plugin);
 constexpr int kFilterHeaderSize = 8;
 constexpr int kPluginNameSize = 260;
 constexpr int kPluginHeaderSize = kFilterHeaderSize + kPluginNameSize;
+// No record is larger: plug-ins keep a few settings, not pictures.
+constexpr int kMaxFilterRecordSize = 64 * 1024 * 1024;
+constexpr int kMaxPluginDataSize = kMaxFilterRecordSize - kPluginHeaderSize;
 
 // The record size of each built-in filter type; nothing for the plug-in type and unknown types.
 std::optional<int> builtinFilterSize(std::int32_t type);
@@ -66,8 +69,11 @@ public:
 
     // Plug-in records are found by a case-insensitive comparison of their names.
     const FilterItem* findPlugin(const QString& name) const;
-    // Replaces the record of that plug-in or appends one. Fails for a name that does not fit.
+    // Replaces the record of that plug-in or appends one. Fails for a name that does not fit
+    // and for data beyond kMaxPluginDataSize.
     [[nodiscard]] bool setPlugin(const QString& name, const QByteArray& data);
+    // Takes the record of that plug-in out of the list; nothing when there is none.
+    std::optional<FilterItem> takePlugin(const QString& name);
     void removePlugins();
     bool hasPlugins() const;
 

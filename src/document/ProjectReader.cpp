@@ -40,7 +40,6 @@ void loadPictures(const ObjectList& objects, qint64& room)
 // Files a project may refer to or embed are pictures and shapes; one over this is not ours.
 constexpr qint64 kMaxProjectFileSize = qint64(1) << 30;
 constexpr qint64 kMaxShapeFileBytes = 64 * 1024 * 1024;
-constexpr int kMaxFilterRecordSize = 64 * 1024 * 1024;
 // Real logos nest groups a few levels deep; this bounds the recursion of a hostile file.
 constexpr int kMaxGroupDepth = 64;
 // Real logos have tens of objects and a handful of pictures. Every object is drawn after the

@@ -111,7 +111,11 @@ std::int32_t CanvasOperations::propertyChange(int code)
     context.plugin = m_view.pluginHook();
     if (applyProperty(code, m_shared.panel, objects, context)) {
         selection.setGroupAngle(context.groupAngle);
-        m_view.markDirty();
+        // A drag on one object redraws only that object between the others.
+        if (const std::vector<LogoObject*> selected = objects.selected(); selected.size() == 1)
+            m_view.markObjectDirty(objects.indexOf(selected.front()));
+        else
+            m_view.markDirty();
     }
     m_view.rebuildHandles();
     m_view.update();

@@ -371,11 +371,14 @@ LogoObject* CanvasView::hitTest(QPoint point) const
 
 void CanvasView::bringUpToDate()
 {
-    for (const auto& object : m_document.objects) {
-        if (!object->needsUpdate())
+    ObjectList& objects = m_document.objects;
+    for (int i = 0; i < objects.count(); ++i) {
+        LogoObject& object = *objects.at(i);
+        if (!object.needsUpdate())
             continue;
-        m_picture.markDirty();
-        if (!m_pipeline.prepare(*object))
+        // One object brought up to date is drawn again between the others (see CanvasPicture).
+        m_picture.markObjectDirty(i);
+        if (!m_pipeline.prepare(object))
             break;
     }
 }

@@ -117,6 +117,8 @@ public:
 
     // The canvas changed in a way that needs the objects rendered again.
     void markDirty() { m_picture.markDirty(); }
+    // Only that object changed: the canvas draws it again between the others as they were.
+    void markObjectDirty(int index) { m_picture.markObjectDirty(index); }
     void setLoading(bool loading);
     [[nodiscard]] bool loading() const { return m_loading; }
     void setPaintingSuspended(bool suspended) { m_paintingSuspended = suspended; }

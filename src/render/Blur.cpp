@@ -7,6 +7,8 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #ifdef __SSE2__
@@ -169,20 +171,21 @@ constexpr int kPlaneStrip = 128;
 
 // Built twice, for processors with and without AVX2, and chosen at run time: the wider vectors
 // change how many columns run at once, never the arithmetic of one column.
+// `plane` addresses the first of `w` columns of rows `stride` bytes apart; `forward` holds
+// h x kPlaneStrip floats.
 __attribute__((target_clones("avx2", "default"))) void
-blurPlaneColumns(std::uint8_t* plane, int w, int h, const Coefficients& k)
+blurPlaneBand(std::uint8_t* plane, int w, int stride, int h, const Coefficients& k, float* forward)
 {
-    std::vector<float> forward(std::size_t(h) * kPlaneStrip);
     float p[kPlaneStrip];
     for (int x0 = 0; x0 < w; x0 += kPlaneStrip) {
         const int n = std::min(kPlaneStrip, w - x0);
-        auto row = [&](int y) { return plane + qsizetype(y) * w + x0; };
+        auto row = [&](int y) { return plane + qsizetype(y) * stride + x0; };
         const std::uint8_t* first = row(0);
         for (int j = 0; j < n; ++j)
             p[j] = float(first[j]) * k.e;
         for (int y = 0; y < h; ++y) {
             const std::uint8_t* in = row(y);
-            float* f = forward.data() + std::size_t(y) * kPlaneStrip;
+            float* f = forward + std::size_t(y) * kPlaneStrip;
             for (int j = 0; j < n; ++j) {
                 p[j] = p[j] * k.c + float(in[j]);
                 f[j] = p[j];
@@ -193,7 +196,7 @@ blurPlaneColumns(std::uint8_t* plane, int w, int h, const Coefficients& k)
             p[j] = float(last[j]) * k.e;
         for (int y = h - 1; y >= 0; --y) {
             std::uint8_t* io = row(y);
-            const float* f = forward.data() + std::size_t(y) * kPlaneStrip;
+            const float* f = forward + std::size_t(y) * kPlaneStrip;
             for (int j = 0; j < n; ++j) {
                 p[j] = p[j] * k.c;
                 const float original = float(io[j]);
@@ -205,6 +208,45 @@ blurPlaneColumns(std::uint8_t* plane, int w, int h, const Coefficients& k)
 }
 
 // out (h x w) = in (w x h) transposed, in cache-sized tiles.
+// Planes from this size on are blurred by several threads: a drag of the blur or shadow
+// slider redraws a large object many times a second. Each thread takes a band of whole strips;
+// the strips never touch each other, so the result is the same however many threads run.
+constexpr qint64 kParallelPlaneBytes = qint64(1) << 20;
+constexpr int kMaxBlurThreads = 8;
+
+void blurPlaneColumns(std::uint8_t* plane, int w, int h, const Coefficients& k)
+{
+    const int strips = (w + kPlaneStrip - 1) / kPlaneStrip;
+    const int threads = qint64(w) * h < kParallelPlaneBytes
+                            ? 1
+                            : std::clamp(int(std::thread::hardware_concurrency()), 1,
+                                         std::min(strips, kMaxBlurThreads));
+    // Every band's memory is had before any thread starts, so running out of it fails here
+    // as the single-threaded blur would.
+    const std::size_t scratch = std::size_t(h) * kPlaneStrip;
+    std::vector<float> forward(scratch * std::size_t(threads));
+    std::vector<std::thread> helpers;
+    int done = 0;
+    for (int t = 0; t < threads; ++t) {
+        const int first = done;
+        done = int(qint64(strips) * (t + 1) / threads);
+        const int x0 = first * kPlaneStrip, x1 = std::min(w, done * kPlaneStrip);
+        float* own = forward.data() + scratch * std::size_t(t);
+        const auto band = [=, &k] { blurPlaneBand(plane + x0, x1 - x0, w, h, k, own); };
+        if (t == threads - 1) {
+            band();
+            break;
+        }
+        try {
+            helpers.emplace_back(band);
+        } catch (const std::system_error&) {
+            band(); // no thread to be had: this one does the band itself
+        }
+    }
+    for (std::thread& helper : helpers)
+        helper.join();
+}
+
 template <typename T> void transpose(const T* in, T* out, int w, int h)
 {
     constexpr int kTile = 64;

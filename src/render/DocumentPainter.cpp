@@ -5,6 +5,8 @@
 
 #include "gfx/Draw.h"
 
+#include <algorithm>
+
 Outcome drawObject(RenderPipeline& pipeline, QPainter& painter, LogoObject& object)
 {
     // The placement is read below whether the object needs an update or not.
@@ -18,12 +20,13 @@ Outcome drawObject(RenderPipeline& pipeline, QPainter& painter, LogoObject& obje
 
 std::vector<DrawFailure> renderObjects(RenderPipeline& pipeline, QPainter& painter,
                                        ObjectList& objects, gfx::Interpolation mode,
-                                       AfterDraw after)
+                                       AfterDraw after, int from, int to)
 {
     std::vector<DrawFailure> failures;
     gfx::setInterpolation(painter, mode);
     const gfx::BitmapBudget& budget = pipeline.bitmapBudget();
-    for (int i = 0; i < objects.count(); ++i) {
+    const int end = to < 0 ? objects.count() : std::min(to, objects.count());
+    for (int i = std::max(0, from); i < end; ++i) {
         LogoObject& object = *objects.at(i);
         if (Outcome drawn = drawObject(pipeline, painter, object); !drawn)
             failures.push_back({i, object.name(), drawn.reason()});

@@ -25,8 +25,9 @@ struct DrawFailure {
 // by a render that draws each object once.
 enum class AfterDraw { KeepCaches, ReleaseCaches };
 
-// Draws every object in list order with the given interpolation; the objects that could not be
-// drawn are reported and skipped.
+// Draws every object in list order with the given interpolation, or those of [from, to); the
+// objects that could not be drawn are reported and skipped.
 std::vector<DrawFailure> renderObjects(RenderPipeline& pipeline, QPainter& painter,
                                        ObjectList& objects, gfx::Interpolation mode,
-                                       AfterDraw after = AfterDraw::KeepCaches);
+                                       AfterDraw after = AfterDraw::KeepCaches, int from = 0,
+                                       int to = -1);

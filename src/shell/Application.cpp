@@ -64,10 +64,13 @@ bool Application::start()
                                 m_options.splashMilliseconds,
                                 recovered ? QString() : commandLinePath(),
                                 m_options.grabFile.isEmpty(),
-                                [this](editor::CanvasView& view) { attachCanvas(view); }};
+                                [this](editor::CanvasView& view) { return attachCanvas(view); }};
+    // The plug-ins page lists the table from its creation; the libraries stay for the run.
+    m_engine.plugins().load(platform::pluginFolder());
     m_mainWindow = std::make_unique<MainWindow>(std::move(services));
     if (!m_mainWindow->build())
         return false;
+    m_engine.plugins().setOwner(QZ_Window(m_mainWindow->winId()));
     m_autosave = std::make_unique<Autosave>(
         m_mainWindow->canvas(), [this] { return m_mainWindow->projectPath(); },
         Autosave::minutesSetting());
@@ -76,9 +79,10 @@ bool Application::start()
     return true;
 }
 
-void Application::attachCanvas(editor::CanvasView& view)
+editor::CanvasOperations* Application::attachCanvas(editor::CanvasView& view)
 {
     m_operations = std::make_unique<editor::CanvasOperations>(view, m_shared);
+    return m_operations.get();
 }
 
 void Application::openRecovered(const RecoveryEntry& entry)

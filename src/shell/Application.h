@@ -45,7 +45,7 @@ public:
     // The command line as the process received it, quotes removed: one project path or nothing.
     [[nodiscard]] QString commandLinePath() const;
     // Connects the canvas to the shared buffers once it exists.
-    void attachCanvas(editor::CanvasView& view);
+    editor::CanvasOperations* attachCanvas(editor::CanvasView& view);
     // The recovery copy of the open logo; none before start().
     [[nodiscard]] Autosave* autosave() { return m_autosave.get(); }
 

@@ -11,6 +11,7 @@
 #include "shell/dialogs/CanvasDialog.h"
 #include "shell/dialogs/ExportDialog.h"
 #include "shell/dialogs/NoteDialogs.h"
+#include "shell/plugins/PluginApply.h"
 
 #include "document/ObjectList.h"
 #include "document/VectorObject.h"
@@ -222,10 +223,25 @@ void MainWindow::createChildren()
     (void)m_online.create(this, QString());
 
     editor::CanvasView& view = canvas();
-    if (m_services.attachCanvas)
-        m_services.attachCanvas(view);
+    editor::CanvasOperations* operations =
+        m_services.attachCanvas ? m_services.attachCanvas(view) : nullptr;
     m_client = std::make_unique<CanvasClient>(view);
     m_logoEditor->libraryPanel().attach(m_services.shared, view);
+    WPSettings& settings = m_logoEditor->settingsPanel();
+    settings.attach(m_services.shared, view, operations);
+    settings.setPlugins(m_services.engine.plugins());
+    // In full-screen editing the panel floats over the canvas: it rests while a plug-in runs.
+    view.setPluginHook(canvasPluginHook(m_services.engine.plugins(), view,
+                                        [this, resting = false](bool busy) mutable {
+                                            WPSettings& panel = m_logoEditor->settingsPanel();
+                                            if (busy && m_fullScreen && panel.isWindowEnabled()) {
+                                                panel.disableWindow();
+                                                resting = true;
+                                            } else if (!busy && resting) {
+                                                panel.enableWindow();
+                                                resting = false;
+                                            }
+                                        }));
     m_templates.client().setHooks(
         {[this](const QString& path) { return openTemplate(path); },
          [this](bool back, bool forward) {
@@ -244,6 +260,10 @@ void MainWindow::createChildren()
         m_infoBar.update();
     };
     hooks.message = [this](const QString& text) { information(this, text); };
+    hooks.selectionPublished = [&settings](int kind, bool created) {
+        settings.selectionChanged(created ? WPSettings::kRefreshAndOpen : WPSettings::kRefresh,
+                                  kind);
+    };
     view.setHooks(std::move(hooks));
     m_infoBar.setSource([&view] { return view.describePosition(); });
 

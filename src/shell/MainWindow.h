@@ -21,8 +21,9 @@ class EngineContext;
 class PrivateFonts;
 
 namespace editor {
+class CanvasOperations;
 struct SharedBuffers;
-}
+} // namespace editor
 
 namespace shell {
 
@@ -37,7 +38,7 @@ struct MainWindowServices {
     // for a run that only takes a picture of the window.
     bool scheduledUpdateCheck = true;
     // Connects the canvas to the shared buffers once the canvas exists.
-    std::function<void(editor::CanvasView&)> attachCanvas;
+    std::function<editor::CanvasOperations*(editor::CanvasView&)> attachCanvas;
 };
 
 // The program's one top-level window: the skinned frame with the menu bar, one tool bar per

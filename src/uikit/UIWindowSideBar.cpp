@@ -12,6 +12,8 @@ UIWindowSideBarClient::UIWindowSideBarClient(int controlId, const char* classNam
 void UIWindowSideBarClient::activate(int active)
 {
     m_active = active;
+    if (m_hook)
+        m_hook(active);
 }
 
 UIWindowSideBar::UIWindowSideBar(int controlId)
@@ -34,6 +36,17 @@ bool UIWindowSideBar::addPage(int key, const QString& title, UIWindowSideBarClie
         ++m_active; // the active page stays the same page
     page->activate(int(m_pages.size()) == 1 ? 1 : 0);
     layout();
+    return true;
+}
+
+bool UIWindowSideBar::setPageTitle(int key, const QString& title)
+{
+    auto at =
+        std::find_if(m_pages.begin(), m_pages.end(), [&](const Page& p) { return p.key == key; });
+    if (at == m_pages.end())
+        return false;
+    at->title = title.left(254);
+    invalidate();
     return true;
 }
 

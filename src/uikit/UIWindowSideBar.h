@@ -2,6 +2,7 @@
 
 #include "UIControl.h"
 
+#include <functional>
 #include <vector>
 
 namespace ui {
@@ -12,10 +13,13 @@ public:
     explicit UIWindowSideBarClient(int controlId = 0,
                                    const char* className = "UIWindowSideBarClient");
     virtual void activate(int active);
+    // Told after the page became active or stopped being so.
+    void setActivationHook(std::function<void(int active)> hook) { m_hook = std::move(hook); }
     [[nodiscard]] int activeState() const { return m_active; }
 
 private:
     int m_active = 0;
+    std::function<void(int)> m_hook;
 };
 
 // An accordion: the headers up to the active page stack from the top, the others from the
@@ -31,6 +35,9 @@ public:
     // an existing page the new one goes before it. False when full or the page cannot be made.
     bool addPage(int key, const QString& title, UIWindowSideBarClient* page, int beforeKey = -1);
     bool removePage(int key);
+    // False when no page has the key.
+    bool setPageTitle(int key, const QString& title);
+    [[nodiscard]] QString pageTitle(int index) const { return m_pages[size_t(index)].title; }
     void activatePage(int index);
     [[nodiscard]] int activeIndex() const { return m_active; }
     [[nodiscard]] int pageCount() const { return int(m_pages.size()); }

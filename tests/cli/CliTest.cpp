@@ -373,6 +373,62 @@ TEST(Cli, ResaveKeepsTheFontRecordOfAnUnchangedText)
     EXPECT_EQ(readTestFile(again), first);
 }
 
+TEST(Cli, PluginRecordsDrawThroughTheProgramsPluginsOrPassThePictureOn)
+{
+    const QString plugins = testProgramFolder() + QStringLiteral("UI/Plugins/");
+    QDir().mkpath(plugins);
+    QFile::remove(plugins + QStringLiteral("Invert.so"));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(TEST_PLUGIN_INVERT), plugins + QStringLiteral("Invert.so")));
+    // The red 20 x 10 picture of a 60 x 40 canvas with one plug-in record.
+    const auto logo = [](const char* plugin, const QByteArray& settings) {
+        QByteArray canvas = canvasRecord(60, 40);
+        putInt(canvas, 14, std::int32_t(0x00FFFFFF));
+        const QByteArray picture = pngBytes(20, 10, Qt::red);
+        QByteArray imageData(1044, '\0');
+        putInt(imageData, 520, int(picture.size()));
+        QByteArray image = propertiesRecord(2, "Image 1");
+        putFloat(image, 188, 30.0f);
+        putFloat(image, 192, 20.0f);
+        QByteArray record = int32(4096) + int32(268 + int(settings.size())) + QByteArray(260, '\0');
+        putAnsi(record, 8, plugin);
+        return int32(2) + canvas + int32(1) + image + int32(1) + record + settings + imageData +
+               picture;
+    };
+    struct Case {
+        const char* plugin;
+        QByteArray settings;
+        QRgb centre;
+        const char* reported; // empty: nothing
+    };
+    const Case cases[] = {
+        {"invert.so", "ok", 0xFF00FFFFu, ""},
+        {"Missing.so", "ok", 0xFFFF0000u, "plug-in \"Missing.so\" is not installed"},
+        {"../../Invert.so", "ok", 0xFFFF0000u, "plug-in \"../../Invert.so\" is not installed"},
+        {"Invert.so", "F", 0xFFFF0000u, "plug-in \"Invert.so\" failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.plugin);
+        const QString in = fixture("plugin.qzl", logo(c.plugin, c.settings));
+        for (const char* command : {"render", "export"}) {
+            SCOPED_TRACE(command);
+            const QString out = testRoot() + QStringLiteral("/cli/plugin.png");
+            QFile::remove(out);
+            const CliRun run = runCli({QLatin1String(command), in, out});
+            EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+            // Within the resampling of the placement.
+            const QRgb centre = QImage(out).pixel(30, 20);
+            for (const int shift : {0, 8, 16})
+                EXPECT_NEAR(int(centre >> shift & 0xFF), int(c.centre >> shift & 0xFF), 4)
+                    << std::hex << centre;
+            if (*c.reported)
+                EXPECT_TRUE(run.err.contains(c.reported)) << run.err.toStdString();
+            else
+                EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+        }
+    }
+}
+
 TEST(Cli, ExportTakesTheFormatFromTheNameOrTheOption)
 {
     QByteArray canvas = canvasRecord(60, 40);

@@ -158,6 +158,14 @@ TEST(ObjectModel, FilterListFindOrAddAndRemove)
     EXPECT_EQ(plugin->size(), 268 + 2);
     EXPECT_EQ(plugin->pluginData(), QByteArray("xy"));
     EXPECT_FALSE(list.setPlugin(QString(260, u'n'), {}));
+    // Taken out whole, with what follows it moving up; nothing for a name not there.
+    const std::optional<FilterItem> taken = list.takePlugin(QStringLiteral("rIpPlE"));
+    ASSERT_TRUE(taken.has_value());
+    EXPECT_EQ(taken->pluginData(), QByteArray("xy"));
+    EXPECT_EQ(list.count(), 3);
+    EXPECT_FALSE(list.takePlugin(QStringLiteral("Ripple")).has_value());
+    ASSERT_TRUE(list.setPlugin(QStringLiteral("Ripple"), QByteArray("abc")));
+    EXPECT_EQ(list.at(3).pluginName(), QStringLiteral("Ripple")); // back at the end
     list.removePlugins();
     EXPECT_FALSE(list.hasPlugins());
 }

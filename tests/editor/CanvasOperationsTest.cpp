@@ -66,6 +66,54 @@ TEST_F(CanvasOperationsTest, ADragStepRendersOnlyTheChangedObject)
     EXPECT_NE(painted.pixel(edge), sharp);
 }
 
+TEST_F(CanvasOperationsTest, ADragRedrawsOneObjectBetweenTheOthersAsAWholeRedrawWould)
+{
+    // Three overlapping objects; the middle one is dragged, the top one is half transparent.
+    add(pictureObject(Look::Solid, {180, 180}));
+    LogoObject& middle = add(pictureObject(Look::Disc, {220, 200}));
+    add(pictureObject(Look::Hole, {250, 230})).setColourAdjust([] {
+        ColourAdjust half = ColourAdjust{};
+        half.tint = 0x80FFFFFFu;
+        half.contrast = 1;
+        half.saturation = 1;
+        return half;
+    }());
+    middle.setSelected(true);
+    refresh();
+    const auto wholeRedraw = [this] {
+        CanvasPicture fresh;
+        EXPECT_TRUE(fresh.render(view.pipeline(), view.document()).ok());
+        return fresh.bitmap();
+    };
+    // Layers blend in another order than one object after the other: a unit of rounding.
+    const auto expectClose = [](const QImage& actual, const QImage& expected) {
+        ASSERT_EQ(actual.size(), expected.size());
+        int worst = 0;
+        for (int y = 0; y < actual.height(); ++y)
+            for (int x = 0; x < actual.width(); ++x) {
+                const QRgb a = actual.pixel(x, y), e = expected.pixel(x, y);
+                for (const int shift : {0, 8, 16, 24})
+                    worst =
+                        std::max(worst, std::abs(int(a >> shift & 0xFF) - int(e >> shift & 0xFF)));
+            }
+        EXPECT_LE(worst, 1);
+    };
+    for (const int opacity : {200, 90, 255}) {
+        SCOPED_TRACE(opacity);
+        gesture(property::kOpacity, {[opacity](PanelState& p) { p.object.opacity = opacity; }});
+        refresh();
+        expectClose(view.picture().bitmap(), wholeRedraw());
+    }
+    // Anything else draws everything again: the bottom object moves under the layers.
+    view.document().objects.at(0)->setCentre(150, 260);
+    view.markDirty();
+    refresh();
+    expectClose(view.picture().bitmap(), wholeRedraw());
+    gesture(property::kOpacity, {[](PanelState& p) { p.object.opacity = 30; }});
+    refresh();
+    expectClose(view.picture().bitmap(), wholeRedraw());
+}
+
 TEST_F(CanvasOperationsTest, RotationFromThePanelTurnsTheArrangementOnce)
 {
     LogoObject& a = add(pictureObject(Look::Solid, {100, 200}));

@@ -184,13 +184,16 @@ TEST(Filters, DisplacementWarpsSampleBilinearly)
 TEST(Filters, BlurMatchesTheReferenceExactly)
 {
     for (float radius : {0.6f, 2.0f, 20.0f}) {
-        QImage fast = noise(37, 23, 11), reference = fast.copy();
-        blur(fast, radius, false);
-        referenceBlur(reference, radius, 4);
-        EXPECT_EQ(allPixels(fast), allPixels(reference)) << radius;
+        // The larger sizes are shared out among threads.
+        for (const QSize size : {QSize(37, 23), QSize(701, 380)}) {
+            QImage fast = noise(size.width(), size.height(), 11), reference = fast.copy();
+            blur(fast, radius, false);
+            referenceBlur(reference, radius, 4);
+            EXPECT_EQ(allPixels(fast), allPixels(reference)) << radius;
+        }
 
         // Sizes below, at and past the 16 x 16 blocks the alpha plane is turned in.
-        for (const QSize size : {QSize(23, 37), QSize(16, 16), QSize(45, 34)}) {
+        for (const QSize size : {QSize(23, 37), QSize(16, 16), QSize(45, 34), QSize(1283, 1001)}) {
             QImage alpha = noise(size.width(), size.height(), 5), alphaReference = alpha.copy();
             blurAlpha(alpha, radius);
             referenceBlur(alphaReference, radius, 1);

@@ -12,6 +12,8 @@ namespace editor {
 namespace {
 
 const QColor kGridColour(0xD2, 0xD2, 0xD2);
+// A drag's two layers on a canvas of 3000 x 3000 take 72 MB, beside a bitmap budget of 640 MB.
+constexpr qint64 kMaxLayeredPixels = qint64(3000) * 3000;
 
 } // namespace
 
@@ -24,28 +26,83 @@ QRect CanvasPicture::canvasRect(const ViewTransform& view, const CanvasSettings&
     return {origin, QSize(int(bottomRight.x() - topLeft.x()), int(bottomRight.y() - topLeft.y()))};
 }
 
+void CanvasPicture::markObjectDirty(int index)
+{
+    // Only a clean picture shows every other object as it is now.
+    if (m_dirty && m_changed != index) {
+        markDirty();
+        return;
+    }
+    m_dirty = true;
+    m_changed = index;
+}
+
+void CanvasPicture::dropLayers()
+{
+    m_below = QImage();
+    m_above = QImage();
+    m_layered = -1;
+}
+
+QImage CanvasPicture::layer(RenderPipeline& pipeline, Document& document, int from, int to)
+{
+    const CanvasSettings& settings = document.canvas.settings;
+    QImage bitmap(settings.width, settings.height, QImage::Format_ARGB32_Premultiplied);
+    if (bitmap.isNull())
+        return bitmap;
+    bitmap.fill(Qt::transparent);
+    QPainter painter(&bitmap);
+    if (!painter.isActive())
+        return {};
+    // Objects that cannot be drawn are skipped here; the property panels and exports report
+    // them.
+    (void)renderObjects(pipeline, painter, document.objects, gfx::Interpolation::Bilinear,
+                        AfterDraw::KeepCaches, from, to);
+    return bitmap;
+}
+
 Outcome CanvasPicture::render(RenderPipeline& pipeline, Document& document)
 {
     if (!m_dirty)
         return Outcome::success();
     const CanvasSettings& settings = document.canvas.settings;
+    const int count = document.objects.count();
+    const QSize size(settings.width, settings.height);
     m_bitmap = QImage();
     if (settings.width <= 0 || settings.height <= 0)
         return fail(QStringLiteral("Cannot create graphics"));
-    QImage bitmap(settings.width, settings.height, QImage::Format_ARGB32_Premultiplied);
+    // The two layers cost two more canvas bitmaps; the largest canvases draw everything.
+    const bool layerable = qint64(settings.width) * settings.height <= kMaxLayeredPixels;
+    const int changed = layerable && m_changed >= 0 && m_changed < count ? m_changed : -1;
+    if (changed < 0 || changed != m_layered || m_layeredCount != count || m_below.size() != size ||
+        m_above.size() != size) {
+        dropLayers();
+        if (changed >= 0) {
+            // The first step of a drag pays for the layers once.
+            m_below = layer(pipeline, document, 0, changed);
+            m_above = layer(pipeline, document, changed + 1, count);
+            if (m_below.isNull() || m_above.isNull())
+                dropLayers();
+            else {
+                m_layered = changed;
+                m_layeredCount = count;
+            }
+        }
+    }
+    QImage bitmap = m_layered >= 0 ? m_below.copy() : layer(pipeline, document, 0, count);
     if (bitmap.isNull())
         return fail(QStringLiteral("Cannot create graphics"));
-    bitmap.fill(Qt::transparent);
-    {
+    if (m_layered >= 0) {
         QPainter painter(&bitmap);
         if (!painter.isActive())
             return fail(QStringLiteral("Cannot create graphics"));
-        // Objects that cannot be drawn are skipped here; the property panels and exports
-        // report them.
-        (void)renderObjects(pipeline, painter, document.objects, gfx::Interpolation::Bilinear);
+        (void)renderObjects(pipeline, painter, document.objects, gfx::Interpolation::Bilinear,
+                            AfterDraw::KeepCaches, m_layered, m_layered + 1);
+        painter.drawImage(0, 0, m_above);
     }
     m_bitmap = std::move(bitmap);
     m_dirty = false;
+    m_changed = -1;
     return Outcome::success();
 }
 

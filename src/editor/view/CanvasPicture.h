@@ -18,7 +18,17 @@ namespace editor {
 // background and the grid. Zooming, scrolling and selection changes only blend it again.
 class CanvasPicture {
 public:
-    void markDirty() { m_dirty = true; }
+    // Everything is drawn again at the next render.
+    void markDirty()
+    {
+        m_dirty = true;
+        m_changed = -1;
+        dropLayers();
+    }
+    // Only the object at that index changed since the last render, as in each step of a
+    // property drag: the objects below and above it are kept as two layers, so that the render
+    // draws that one object between them instead of every object. Anything more is markDirty.
+    void markObjectDirty(int index);
     [[nodiscard]] bool dirty() const { return m_dirty; }
     [[nodiscard]] const QImage& bitmap() const { return m_bitmap; }
 
@@ -36,11 +46,21 @@ public:
                                RenderPipeline& pipeline, Document& document);
 
 private:
+    void dropLayers();
+    // Draws objects [from, to) of the list into a transparent canvas-sized bitmap.
+    [[nodiscard]] QImage layer(RenderPipeline& pipeline, Document& document, int from, int to);
     void drawGrid(QPainter& painter, QRect rect, float zoom, const CanvasSettings& canvas) const;
     [[nodiscard]] const QImage& background(Canvas& canvas);
 
     QImage m_bitmap; // premultiplied, for blending
     bool m_dirty = true;
+    int m_changed = -1; // the only object changed since the last render; -1 for any
+    // The objects below and above m_layered as they were last drawn, premultiplied; null while
+    // there are none. Valid for a list of m_layeredCount objects.
+    QImage m_below;
+    QImage m_above;
+    int m_layered = -1;
+    int m_layeredCount = 0;
     qint64 m_backgroundKey = 0;
     QImage m_background; // the composed background, premultiplied
 };

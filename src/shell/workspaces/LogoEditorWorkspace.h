@@ -2,8 +2,8 @@
 
 #include "CanvasArea.h"
 
-#include "shell/panels/PanelWindow.h"
 #include "shell/panels/library/WPLibrary.h"
+#include "shell/panels/settings/WPSettings.h"
 
 #include <QWidget>
 
@@ -25,7 +25,7 @@ public:
     ~LogoEditorWorkspace() override;
 
     [[nodiscard]] CanvasArea& canvasArea() { return m_canvas; }
-    [[nodiscard]] PanelWindow& settingsPanel() { return m_settings; }
+    [[nodiscard]] WPSettings& settingsPanel() { return m_settings; }
     [[nodiscard]] WPLibrary& libraryPanel() { return m_library; }
     [[nodiscard]] int settingsWidth() const { return m_settingsWidth; }
     [[nodiscard]] int libraryWidth() const { return m_libraryWidth; }
@@ -50,7 +50,7 @@ private:
     [[nodiscard]] Splitter splitterAt(QPoint point) const;
     void showGhost(int x);
 
-    PanelWindow m_settings;
+    WPSettings m_settings;
     CanvasArea m_canvas;
     WPLibrary m_library;
     int m_settingsWidth = kSettingsMinimum;

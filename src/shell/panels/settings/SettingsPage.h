@@ -1,0 +1,152 @@
+#pragma once
+
+#include "editor/PanelState.h"
+
+#include "uikit/UIWindowButton.h"
+#include "uikit/UIWindowScaleBar.h"
+#include "uikit/UIWindowSideBar.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace shell::settings {
+
+// What the settings pages use of the canvas: the panel state they write edits into and read
+// the selection from, the property-change operation and the effect-group entries.
+struct SettingsLink {
+    editor::PanelState* state = nullptr;
+    std::function<bool(int code)> propertyChanged; // canvas operation 18
+    std::function<bool(int code)> groupDefault;    // the selection's group is at its defaults
+    std::function<bool(int code)> resetGroup;
+};
+
+// A panel-state field a control edits.
+using Field = std::int32_t& (*)(editor::PanelState&);
+
+// A slider row: the label's string, the range, the field and the property code.
+struct SliderSpec {
+    int id;
+    int caption;
+    int minimum;
+    int maximum;
+    Field field;
+    int code;
+};
+
+// A check box bound to a 0/1 field, or, with a choice of 0 or more, one of a set of exclusive
+// boxes: ticked while the field holds the choice, sending only when the field changes.
+struct CheckSpec {
+    int id;
+    int caption;
+    Field field;
+    int code;
+    int choice = -1;
+};
+
+// A pop-up of up to three choices, each a string and the field's value; sent only when the
+// chosen value differs from the current one.
+struct ChoiceSpec {
+    int id;
+    int caption;
+    Field field;
+    int code;
+    int count;
+    std::array<std::pair<int, int>, 3> items; // string, value
+};
+
+// A colour button: the chosen colour is stored, then `chosen` (when set) adjusts the state.
+using ColourField = std::uint32_t& (*)(editor::PanelState&);
+struct ColourSpec {
+    int id;
+    int caption;
+    ColourField field;
+    int code;
+    void (*chosen)(editor::PanelState&) = nullptr;
+};
+
+// The common part of the settings pages: the bound controls and the two edit gestures. A page
+// builds its rows in onCreate, reloads them in refresh and routes control notifications here.
+class SettingsPage : public ui::UIWindowSideBarClient {
+public:
+    static constexpr int kRowHeight = 18;
+
+    SettingsPage();
+    ~SettingsPage() override;
+
+    void attach(const SettingsLink* link) { m_link = link; }
+    // The selection changed: reload every control from the panel state in the tables' order,
+    // then enable and show by the kind, then repaint.
+    virtual void refresh(int kind) = 0;
+
+    [[nodiscard]] ui::UIWindowScaleBarPlus* slider(int id) const;
+    [[nodiscard]] ui::UIWindowButton* button(int id) const;
+    [[nodiscard]] ui::UIWindow* label(int id) const;
+
+protected:
+    ui::UIResult onCommand(const ui::UIMessage& m) override;
+    void paint(ui::UIPaintDC& dc) override;
+
+    // Makes the controls; false when one cannot be made.
+    bool addSlider(const SliderSpec& spec);
+    bool addCheck(const CheckSpec& spec);
+    bool addResetButton(int id);
+    bool addSeparator(int id);
+    bool addColour(const ColourSpec& spec);
+    bool addChoice(const ChoiceSpec& spec);
+    // Any other control, with a label of the caption string when it is not 0; a push button's
+    // clicks go to buttonClicked.
+    bool addControl(int id, int caption, std::unique_ptr<ui::UIWindow> window);
+    // Rows added after this belong to the section; only one section's rows show at a time.
+    void beginSection(int section) { m_building = section; }
+    void showSection(int section);
+
+    // A slider's begin (notification 3: one undo step) or value change (store and apply).
+    void sliderGesture(std::uint32_t notification, const SliderSpec& spec, int value);
+    // Check box, menu choice, colour, file or button: store, then begin and apply. The begin
+    // phase publishes the selection, which reloads the panel state from the object, so the value
+    // is stored again before the apply phase.
+    void oneShot(int code, const std::function<void(editor::PanelState&)>& store);
+    // Sends the code with the panel state as it stands, for a code without a begin phase.
+    bool sendProperty(int code);
+    // Reset buttons follow the canvas's default-state answers after every gesture.
+    virtual void updateResets() {}
+    // A reset or other push button was clicked.
+    virtual void buttonClicked(int id) { (void)id; }
+
+    [[nodiscard]] editor::PanelState& state() const { return *m_link->state; }
+    [[nodiscard]] bool attached() const { return m_link && m_link->state; }
+    [[nodiscard]] bool groupDefault(int code) const;
+    void resetGroup(int code);
+    void loadControls();
+    // Enables every control of the page, or disables every one.
+    void enableAll(bool enabled);
+    // Stacks the shown rows from the top in creation order.
+    void layoutRows();
+
+    struct Row {
+        int id = 0;
+        std::unique_ptr<ui::UIWindow> window;
+        std::unique_ptr<ui::UIWindow> label;
+        const SliderSpec* slider = nullptr;
+        const CheckSpec* check = nullptr;
+        const ColourSpec* colour = nullptr;
+        const ChoiceSpec* choice = nullptr;
+        int section = 0;
+        bool shown = true;
+    };
+    [[nodiscard]] Row* row(int id);
+    void showRow(int id, bool shown);
+    void enableRow(int id, bool enabled);
+
+private:
+    const SettingsLink* m_link = nullptr;
+    std::vector<Row> m_rows;
+    // The slider whose drag is running: a reload must not move its thumb back under the hand.
+    int m_dragging = 0;
+    int m_building = 0;
+};
+
+} // namespace shell::settings

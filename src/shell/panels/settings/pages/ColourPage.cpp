@@ -1,0 +1,245 @@
+#include "ColourPage.h"
+
+#include "editor/EffectGroups.h"
+#include "editor/PropertyChanges.h"
+#include "editor/Publish.h"
+#include "platform/StringTable.h"
+
+#include <array>
+
+namespace shell::settings {
+
+namespace {
+
+using editor::PanelState;
+using Kind = editor::SelectionKind;
+namespace property = editor::property;
+namespace effect = editor::effect;
+
+using I = std::int32_t&;
+using C = std::uint32_t&;
+
+// Adjustments.
+constexpr SliderSpec kContrast{
+    ColourPage::Contrast, 1520, -100, 100, [](PanelState& s) -> I { return s.adjust.contrast; },
+    property::kContrast};
+constexpr SliderSpec kBrightness{
+    ColourPage::Brightness, 1521, -100, 100, [](PanelState& s) -> I { return s.adjust.brightness; },
+    property::kBrightness};
+constexpr SliderSpec kSaturation{
+    ColourPage::Saturation, 1522, -100, 100, [](PanelState& s) -> I { return s.adjust.saturation; },
+    property::kSaturation};
+constexpr SliderSpec kHue{
+    ColourPage::Hue, 1523, -180, 180, [](PanelState& s) -> I { return s.adjust.hue; },
+    property::kHue};
+constexpr SliderSpec kTintRed{
+    ColourPage::TintRed, 1526, 0, 255, [](PanelState& s) -> I { return s.adjust.tintRed; },
+    property::kTintRed};
+constexpr SliderSpec kTintGreen{
+    ColourPage::TintGreen, 1527, 0, 255, [](PanelState& s) -> I { return s.adjust.tintGreen; },
+    property::kTintGreen};
+constexpr SliderSpec kTintBlue{
+    ColourPage::TintBlue, 1528, 0, 255, [](PanelState& s) -> I { return s.adjust.tintBlue; },
+    property::kTintBlue};
+
+// A new gradient or solid colour starts from the colour itself: colourise, hue 0.
+void gradientChosen(PanelState& s)
+{
+    s.gradient.mode = editor::kModeColourise;
+    s.adjust.hue = 0;
+}
+void solidChosen(PanelState& s)
+{
+    s.solid.mode = editor::kModeColourise;
+    s.adjust.hue = 0;
+}
+
+// Gradient.
+constexpr ColourSpec kStart{ColourPage::GradientStart, 1529,
+                            [](PanelState& s) -> C { return s.gradient.colour1; }, 123,
+                            gradientChosen};
+constexpr SliderSpec kStartAlpha{ColourPage::StartAlpha,
+                                 1530,
+                                 0,
+                                 255,
+                                 [](PanelState& s) -> I { return s.gradient.alpha1; },
+                                 124};
+constexpr ColourSpec kEnd{ColourPage::GradientEnd, 1531,
+                          [](PanelState& s) -> C { return s.gradient.colour2; }, 125,
+                          gradientChosen};
+constexpr SliderSpec kEndAlpha{
+    ColourPage::EndAlpha, 1532, 0, 255, [](PanelState& s) -> I { return s.gradient.alpha2; }, 126};
+constexpr SliderSpec kAngle{
+    ColourPage::Angle, 1533, 0, 359, [](PanelState& s) -> I { return s.gradient.angle; }, 127};
+constexpr SliderSpec kCycles{
+    ColourPage::Cycles, 1534, 1, 400, [](PanelState& s) -> I { return s.gradient.cycles; }, 128};
+constexpr CheckSpec kRadial{ColourPage::Radial, 1535,
+                            [](PanelState& s) -> I { return s.gradient.radial; }, 130, 1};
+constexpr CheckSpec kLinear{ColourPage::Linear, 1536,
+                            [](PanelState& s) -> I { return s.gradient.radial; }, 130, 0};
+constexpr CheckSpec kGamma{ColourPage::GammaCorrection, 1537,
+                           [](PanelState& s) -> I { return s.gradient.gammaCorrection; }, 131};
+
+// Solid colour.
+constexpr ColourSpec kSolid{ColourPage::SolidColourButton, 1538,
+                            [](PanelState& s) -> C { return s.solid.colour; },
+                            property::kSolidColour, solidChosen};
+constexpr SliderSpec kSolidAlpha{
+    ColourPage::SolidAlpha, 1539, 0, 255, [](PanelState& s) -> I { return s.solid.alpha; }, 133};
+
+// Picture fill: its three sliders edit the adjustment block's fields.
+constexpr CheckSpec kTile{ColourPage::Tile, 1712,
+                          [](PanelState& s) -> I { return s.pictureFill.tile; },
+                          property::kPictureTile};
+constexpr SliderSpec kFillSaturation{ColourPage::FillSaturation,
+                                     1549,
+                                     -100,
+                                     100,
+                                     [](PanelState& s) -> I { return s.adjust.saturation; },
+                                     property::kSaturation};
+constexpr SliderSpec kFillBrightness{ColourPage::FillBrightness,
+                                     1550,
+                                     -100,
+                                     100,
+                                     [](PanelState& s) -> I { return s.adjust.brightness; },
+                                     property::kBrightness};
+constexpr SliderSpec kFillContrast{
+    ColourPage::FillContrast, 1551, -100, 100, [](PanelState& s) -> I { return s.adjust.contrast; },
+    property::kContrast};
+
+// The colourise / adjust pop-ups of the gradient, solid and picture sections.
+constexpr ChoiceSpec modeChoice(int id, Field field, int code)
+{
+    return {id,   1544, field,
+            code, 2,    {{{1545, editor::kModeColourise}, {1546, editor::kModeAdjust}, {0, 0}}}};
+}
+constexpr ChoiceSpec kGradientMode = modeChoice(
+    ColourPage::GradientMode, [](PanelState& s) -> I { return s.gradient.mode; },
+    property::kGradientMode);
+constexpr ChoiceSpec kSolidMode = modeChoice(
+    ColourPage::SolidMode, [](PanelState& s) -> I { return s.solid.mode; }, property::kSolidMode);
+constexpr ChoiceSpec kPictureMode = modeChoice(
+    ColourPage::PictureMode, [](PanelState& s) -> I { return s.pictureFill.mode; },
+    property::kPictureMode);
+
+// The list's rows and their sections, with each section's reset button and code.
+struct SectionRow {
+    int caption;
+    int section;
+    int reset;
+    int code;
+};
+constexpr std::array<SectionRow, 4> kSectionRows{{
+    {1706, ColourPage::Adjustments, ColourPage::ResetAdjustments, effect::kColour},
+    {1708, ColourPage::SolidColour, ColourPage::ResetSolid, effect::kSolidColour},
+    {1707, ColourPage::Gradient, ColourPage::ResetGradient, effect::kGradient},
+    {1709, ColourPage::PictureFill, ColourPage::ResetFill, effect::kFill},
+}};
+
+constexpr int kListHeight = 4 * 18 + 4;
+
+} // namespace
+
+ColourPage::ColourPage()
+{
+    auto rows = std::make_unique<ui::UIWindowListBoxStringClient>();
+    m_rows = rows.get();
+    m_list = std::make_unique<ui::UIWindowListBox>(kSections, std::move(rows));
+}
+
+ColourPage::~ColourPage() = default;
+
+ui::UIResult ColourPage::onCreate(const ui::UIMessage&)
+{
+    if (!m_list->create(this, QString()))
+        return -1;
+    QFont bold(QStringLiteral("Small Fonts"));
+    bold.setPixelSize(9);
+    bold.setBold(true);
+    m_rows->setRowFont(bold);
+    m_rows->setRowHeight(18);
+    for (const SectionRow& row : kSectionRows)
+        m_rows->addString(StringTable::instance().text(row.caption));
+    beginSection(Adjustments);
+    bool made = addSlider(kContrast) && addSlider(kBrightness) && addSlider(kSaturation) &&
+                addSlider(kHue) && addSlider(kTintRed) && addSlider(kTintGreen) &&
+                addSlider(kTintBlue) && addResetButton(ResetAdjustments);
+    beginSection(Gradient);
+    made = made && addColour(kStart) && addSlider(kStartAlpha) && addColour(kEnd) &&
+           addSlider(kEndAlpha) && addSlider(kAngle) && addSlider(kCycles) && addCheck(kRadial) &&
+           addCheck(kLinear) && addCheck(kGamma) && addChoice(kGradientMode) &&
+           addResetButton(ResetGradient);
+    beginSection(SolidColour);
+    made = made && addColour(kSolid) && addSlider(kSolidAlpha) && addChoice(kSolidMode) &&
+           addResetButton(ResetSolid);
+    beginSection(PictureFill);
+    made = made && addCheck(kTile) && addSlider(kFillSaturation) && addSlider(kFillBrightness) &&
+           addSlider(kFillContrast) && addChoice(kPictureMode) && addResetButton(ResetFill);
+    beginSection(0);
+    if (!made)
+        return -1;
+    refresh(m_kind);
+    return 0;
+}
+
+ui::UIResult ColourPage::onSize(const ui::UIMessage&)
+{
+    m_list->moveWindow(4, 4, std::max(0, clientRect().width() - 8), kListHeight);
+    layoutRows();
+    return 0;
+}
+
+ui::UIResult ColourPage::onCommand(const ui::UIMessage& m)
+{
+    if (ui::loWord(m.wParam) == kSections) {
+        const int row = std::int32_t(m.lParam);
+        if (row >= 0 && row < int(kSectionRows.size()))
+            chooseSection(kSectionRows[size_t(row)].section);
+        return 0;
+    }
+    return SettingsPage::onCommand(m);
+}
+
+void ColourPage::chooseSection(int section)
+{
+    m_section = section;
+    for (size_t i = 0; i < kSectionRows.size(); ++i)
+        if (kSectionRows[i].section == section && m_rows->selected() != int(i))
+            m_rows->setSelected(int(i));
+    showSection(section);
+}
+
+void ColourPage::refresh(int kind)
+{
+    m_kind = kind;
+    loadControls();
+    if (attached()) {
+        const std::int32_t selector = state().control.pageSelector;
+        if (selector >= Gradient && selector <= Adjustments)
+            m_section = selector;
+    }
+    enableAll(kind != int(Kind::Nothing));
+    if (kind == int(Kind::Nothing))
+        m_list->disableWindow();
+    else
+        m_list->enableWindow();
+    chooseSection(m_section);
+    updateResets();
+    invalidate();
+}
+
+void ColourPage::updateResets()
+{
+    const bool mayReset = m_kind <= int(Kind::Shape);
+    for (const SectionRow& row : kSectionRows)
+        enableRow(row.reset, mayReset && !groupDefault(row.code));
+}
+
+void ColourPage::buttonClicked(int id)
+{
+    for (const SectionRow& row : kSectionRows)
+        if (row.reset == id)
+            resetGroup(row.code);
+}
+
+} // namespace shell::settings

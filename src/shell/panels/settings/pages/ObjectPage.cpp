@@ -1,0 +1,193 @@
+#include "ObjectPage.h"
+
+#include "editor/EffectGroups.h"
+#include "editor/PropertyChanges.h"
+#include "editor/Publish.h"
+#include "shell/ShellHelpers.h"
+
+namespace shell::settings {
+
+namespace {
+
+using editor::PanelState;
+using Kind = editor::SelectionKind;
+namespace property = editor::property;
+
+constexpr SliderSpec kRotation{ObjectPage::Rotation,
+                               1503,
+                               0,
+                               359,
+                               [](PanelState& s) -> std::int32_t& { return s.object.rotation; },
+                               property::kRotation};
+constexpr SliderSpec kTransparency{ObjectPage::Transparency,
+                                   1504,
+                                   1,
+                                   255,
+                                   [](PanelState& s) -> std::int32_t& { return s.object.opacity; },
+                                   property::kOpacity};
+constexpr CheckSpec kFlipHorizontal{
+    ObjectPage::FlipHorizontal, 1506,
+    [](PanelState& s) -> std::int32_t& { return s.object.flipHorizontal; },
+    property::kFlipHorizontal};
+constexpr CheckSpec kFlipVertical{
+    ObjectPage::FlipVertical, 1507,
+    [](PanelState& s) -> std::int32_t& { return s.object.flipVertical; }, property::kFlipVertical};
+constexpr SliderSpec kSpacing{ObjectPage::Spacing,
+                              1511,
+                              0,
+                              800,
+                              [](PanelState& s) -> std::int32_t& { return s.text.charSpacing; },
+                              property::kCharSpacing};
+constexpr SliderSpec kCharRotation{
+    ObjectPage::CharRotation,
+    1512,
+    0,
+    359,
+    [](PanelState& s) -> std::int32_t& { return s.text.charRotation; },
+    property::kCharRotation};
+constexpr SliderSpec kRadius{
+    ObjectPage::Radius, 1513, 1, 1200, [](PanelState& s) -> std::int32_t& { return s.text.radius; },
+    property::kRadius};
+constexpr SliderSpec kConcavity{ObjectPage::Concavity,
+                                1514,
+                                -90,
+                                200,
+                                [](PanelState& s) -> std::int32_t& { return s.text.concavity; },
+                                property::kConcavity};
+constexpr ChoiceSpec kEdge{
+    ObjectPage::EdgeMode,
+    1540,
+    [](PanelState& s) -> std::int32_t& { return s.text.edgeMode; },
+    property::kEdgeMode,
+    3,
+    {{{1541, editor::kEdgeTop}, {1542, editor::kEdgeBottom}, {1543, editor::kEdgeBoth}}}};
+constexpr SliderSpec kFrequency{ObjectPage::Frequency,
+                                1516,
+                                0,
+                                200,
+                                [](PanelState& s) -> std::int32_t& { return s.text.frequency; },
+                                property::kFrequency};
+constexpr SliderSpec kPhase{
+    ObjectPage::Phase, 1517, 0, 359, [](PanelState& s) -> std::int32_t& { return s.text.phase; },
+    property::kPhase};
+constexpr SliderSpec kAmplitude{ObjectPage::Amplitude,
+                                1518,
+                                -100,
+                                100,
+                                [](PanelState& s) -> std::int32_t& { return s.text.amplitude; },
+                                property::kAmplitude};
+constexpr CheckSpec kVerticalWave{
+    ObjectPage::VerticalWave, 1519,
+    [](PanelState& s) -> std::int32_t& { return s.text.verticalWave; }, property::kVerticalWave};
+
+constexpr int kResets[] = {ObjectPage::ResetOther, ObjectPage::ResetText, ObjectPage::ResetCircular,
+                           ObjectPage::ResetConcave, ObjectPage::ResetWavy};
+
+constexpr int kTextLength = 255;
+
+bool isText(int kind)
+{
+    return kind >= int(Kind::SimpleText) && kind <= int(Kind::WavyText);
+}
+
+} // namespace
+
+ui::UIResult ObjectPage::onCreate(const ui::UIMessage&)
+{
+    auto field = std::make_unique<ui::UIEdit>(TextField, 0, kTextLength);
+    m_text = field.get();
+    bool made = addSlider(kRotation) && addSlider(kTransparency) && addCheck(kFlipHorizontal) &&
+                addCheck(kFlipVertical) && addSeparator(1861) &&
+                addControl(TextField, 1509, std::move(field)) &&
+                addControl(ApplyText, 0,
+                           std::make_unique<ui::UIWindowButton>(
+                               ApplyText, ui::ButtonText{{}, 1510}, QString(),
+                               ui::FontSpec{QStringLiteral("Small Fonts"), -9, 400})) &&
+                addSlider(kSpacing) && addSlider(kCharRotation) && addSeparator(1871) &&
+                addSlider(kRadius) && addSlider(kConcavity) && addChoice(kEdge) &&
+                addSeparator(1878) && addSlider(kFrequency) && addSlider(kPhase) &&
+                addSlider(kAmplitude) && addCheck(kVerticalWave) && addSeparator(1886);
+    for (const int id : kResets)
+        made = made && addResetButton(id);
+    if (!made)
+        return -1;
+    refresh(m_kind);
+    return 0;
+}
+
+ui::UIResult ObjectPage::onSize(const ui::UIMessage&)
+{
+    layoutRows();
+    return 0;
+}
+
+int ObjectPage::resetButtonFor(int kind) const
+{
+    switch (Kind(kind)) {
+    case Kind::SimpleText:
+    case Kind::ProjectiveText:
+        return ResetText;
+    case Kind::CircularText:
+        return ResetCircular;
+    case Kind::ConcaveText:
+        return ResetConcave;
+    case Kind::WavyText:
+        return ResetWavy;
+    default:
+        return ResetOther;
+    }
+}
+
+void ObjectPage::refresh(int kind)
+{
+    m_kind = kind;
+    loadControls();
+    const bool nothing = kind == int(Kind::Nothing);
+    enableAll(!nothing);
+    const bool text = isText(kind);
+    if (attached())
+        m_text->setText(state().object.text.text());
+    for (const int id : {int(TextField), int(ApplyText), int(Spacing), int(CharRotation), 1861})
+        showRow(id, text);
+    showRow(1871, kind == int(Kind::CircularText) || kind == int(Kind::ConcaveText));
+    showRow(Radius, kind == int(Kind::CircularText));
+    showRow(Concavity, kind == int(Kind::ConcaveText));
+    showRow(EdgeMode, kind == int(Kind::ConcaveText));
+    for (const int id : {int(Frequency), int(Phase), int(Amplitude), int(VerticalWave), 1878})
+        showRow(id, kind == int(Kind::WavyText));
+    const int reset = resetButtonFor(kind);
+    for (const int id : kResets)
+        showRow(id, id == reset);
+    updateResets();
+    layoutRows();
+    invalidate();
+}
+
+void ObjectPage::updateResets()
+{
+    const int reset = resetButtonFor(m_kind);
+    const bool enabled = m_kind != int(Kind::Group) && m_kind != int(Kind::Nothing) &&
+                         m_kind != int(Kind::Several) && !groupDefault(editor::effect::kGeometry);
+    enableRow(reset, enabled);
+}
+
+void ObjectPage::applyText()
+{
+    const QString text = m_text->text().left(kTextLength - 1);
+    if (text.isEmpty()) {
+        prompts().beep();
+        return;
+    }
+    oneShot(editor::property::kText,
+            [&text](PanelState& s) { s.object.text.setTextTruncated(text); });
+}
+
+void ObjectPage::buttonClicked(int id)
+{
+    if (id == ApplyText)
+        applyText();
+    else if (id == resetButtonFor(m_kind))
+        resetGroup(editor::effect::kGeometry);
+}
+
+} // namespace shell::settings
