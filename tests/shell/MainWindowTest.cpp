@@ -211,6 +211,17 @@ TEST(LogoEditorSplitters, SnapToTheMinimumAndStopAtAThirdOrAQuarter)
     EXPECT_EQ(LogoEditorWorkspace::libraryWidthFor(1300, 1200), 130);
 }
 
+TEST_F(DesignerTest, TheDesignerEndsCleanlyInFullScreen)
+{
+    // The panels and the tool bar are in the full-screen holders when the windows go.
+    platform::writeSettingInt(platform::kSettingsSection, "FullScreen", 1); // no note
+    start();
+    window().keyCommand(cmd::kFullScreen);
+    ASSERT_TRUE(window().fullScreen());
+    app.reset();
+    SUCCEED();
+}
+
 TEST_F(DesignerTest, FullScreenRefusesFileKeysAndEscapeComesBackFitted)
 {
     platform::writeSettingInt(platform::kSettingsSection, "FullScreen", 1); // no note

@@ -67,7 +67,16 @@ CanvasArea::CanvasArea(RenderPipeline& pipeline)
 {
 }
 
-CanvasArea::~CanvasArea() = default;
+CanvasArea::~CanvasArea()
+{
+    // Ended in full screen: the holders would take the tool bar and the panels with them,
+    // though each has its own owner.
+    if (m_fullScreen) {
+        m_toolBar->setParent(this);
+        m_fullScreen->parts.settings->setParent(nullptr);
+        m_fullScreen->parts.library->setParent(nullptr);
+    }
+}
 
 ui::UIResult CanvasArea::onCreate(const ui::UIMessage&)
 {
