@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QPainter>
 
+#include <cmath>
+
 namespace shell::settings {
 
 namespace {
@@ -22,6 +24,20 @@ constexpr int kLabelWidth = 70;
 ui::ColourRef themeColour(ui::ThemeColour which)
 {
     return ui::fromQColor(ui::theme().colour(which));
+}
+
+// The 3D block holds floats; the controls show and store whole numbers.
+int readField(Field field, FloatField real, editor::PanelState& state)
+{
+    return real ? int(std::lround(real(state))) : field(state);
+}
+
+void storeField(Field field, FloatField real, editor::PanelState& state, int value)
+{
+    if (real)
+        real(state) = float(value);
+    else
+        field(state) = value;
 }
 
 } // namespace
@@ -154,6 +170,18 @@ bool SettingsPage::addControl(int id, int caption, std::unique_ptr<ui::UIWindow>
     return true;
 }
 
+bool SettingsPage::addNote(int id, int caption, int height)
+{
+    auto note =
+        std::make_unique<ui::UIStatic>(id, QString(), themeColour(ui::ThemeColour::ButtonText),
+                                       themeColour(ui::ThemeColour::ButtonTextDisable), kSmallFont,
+                                       ui::DT_LEFT | ui::DT_TOP | ui::DT_WORDBREAK, caption);
+    if (!addControl(id, 0, std::move(note)))
+        return false;
+    m_rows.back().noteHeight = height;
+    return true;
+}
+
 bool SettingsPage::addChoice(const ChoiceSpec& spec)
 {
     auto combo = std::make_unique<ui::UIComboBox>(spec.id, spec.count * 18 + 4);
@@ -181,17 +209,21 @@ void SettingsPage::loadControls()
     for (Row& entry : m_rows) {
         if (entry.slider && entry.id != m_dragging)
             static_cast<ui::UIWindowScaleBarPlus&>(*entry.window)
-                .setValue(entry.slider->field(state()));
+                .setValue(readField(entry.slider->field, entry.slider->real, state()));
         else if (entry.check)
             static_cast<ui::UIWindowButton&>(*entry.window)
                 .setChecked(entry.check->choice < 0
                                 ? entry.check->field(state()) != 0
                                 : entry.check->field(state()) == entry.check->choice);
         else if (entry.choice) {
-            auto& box = static_cast<ui::UIComboBox&>(*entry.window);
-            for (int i = 0; i < entry.choice->count; ++i)
-                if (entry.choice->items[size_t(i)].second == entry.choice->field(state()))
-                    box.setCurrent(i);
+            const ChoiceSpec& choice = *entry.choice;
+            const int value = readField(choice.field, choice.real, state());
+            int current = choice.fallback;
+            for (int i = 0; i < choice.count; ++i)
+                if (choice.items[size_t(i)].second == value)
+                    current = i;
+            if (current >= 0)
+                static_cast<ui::UIComboBox&>(*entry.window).setCurrent(current);
         } else if (entry.colour)
             static_cast<ui::UIColorButton&>(*entry.window)
                 .setColour(entry.colour->field(state()) & 0x00FFFFFFu);
@@ -242,6 +274,11 @@ void SettingsPage::layoutRows()
     for (Row& entry : m_rows) {
         if (!entry.shown)
             continue;
+        if (entry.noteHeight > 0) {
+            entry.window->moveWindow(kMargin, y, width, entry.noteHeight);
+            y += entry.noteHeight + 4;
+            continue;
+        }
         if (entry.label && entry.colour) {
             entry.label->moveWindow(kMargin, y, kLabelWidth, kRowHeight);
             entry.window->moveWindow(kMargin + kLabelWidth, y, std::max(0, width - kLabelWidth),
@@ -288,7 +325,7 @@ void SettingsPage::sliderGesture(std::uint32_t notification, const SliderSpec& s
         (void)m_link->propertyChanged(spec.code);
         panel.control.changeBegins = 0;
     } else {
-        spec.field(panel) = value;
+        storeField(spec.field, spec.real, panel, value);
         panel.control.changeBegins = 0;
         (void)m_link->propertyChanged(spec.code);
         updateResets();
@@ -338,9 +375,11 @@ ui::UIResult SettingsPage::onCommand(const ui::UIMessage& m)
         if (index < 0 || index >= choice.count || !attached())
             return 0;
         const int value = choice.items[size_t(index)].second;
-        if (choice.field(state()) != value)
-            oneShot(choice.code,
-                    [&choice, value](editor::PanelState& s) { choice.field(s) = value; });
+        if (choice.send == ChoiceSend::Always ||
+            readField(choice.field, choice.real, state()) != value)
+            oneShot(choice.code, [&choice, value](editor::PanelState& s) {
+                storeField(choice.field, choice.real, s, value);
+            });
     } else if (entry->colour) {
         // Codes 1 and 2 tell the pop-up opened and closed; 0 brings the chosen colour.
         if (notification != 0)

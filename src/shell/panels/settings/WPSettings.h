@@ -3,9 +3,12 @@
 #include "SettingsPage.h"
 
 #include "shell/panels/PanelWindow.h"
+#include "shell/panels/settings/pages/AutoEffectsPage.h"
 #include "shell/panels/settings/pages/ColourPage.h"
 #include "shell/panels/settings/pages/EffectsPage.h"
+#include "shell/panels/settings/pages/LayersPage.h"
 #include "shell/panels/settings/pages/ObjectPage.h"
+#include "shell/panels/settings/pages/ThreeDPage.h"
 
 #include <array>
 #include <memory>
@@ -55,6 +58,9 @@ public:
     [[nodiscard]] settings::ObjectPage& objectPage() { return m_object; }
     [[nodiscard]] settings::ColourPage& colourPage() { return m_colour; }
     [[nodiscard]] settings::EffectsPage& effectsPage() { return m_effects; }
+    [[nodiscard]] settings::ThreeDPage& threeDPage() { return m_threeD; }
+    [[nodiscard]] settings::AutoEffectsPage& autoEffectsPage() { return m_autoEffects; }
+    [[nodiscard]] settings::LayersPage& layersPage() { return m_layers; }
     // The object page's caption while it is the one shown: by the selection kind.
     [[nodiscard]] static int objectCaption(int kind);
 
@@ -66,6 +72,8 @@ protected:
 private:
     // The object page names the selection kind while it is the page shown.
     void updateCaptions(bool shown);
+    // The pages the panel refreshes, in side-bar order.
+    [[nodiscard]] std::array<settings::SettingsPage*, 6> pages();
 
     settings::SettingsLink m_link;
     std::unique_ptr<CanvasClient> m_client;
@@ -75,8 +83,11 @@ private:
     settings::ObjectPage m_object;
     settings::ColourPage m_colour;
     settings::EffectsPage m_effects;
-    // Pages still to be filled with their controls.
-    std::array<ui::UIWindowSideBarClient, 4> m_pending;
+    settings::ThreeDPage m_threeD;
+    settings::AutoEffectsPage m_autoEffects;
+    // The plug-ins page, still to be filled with its controls.
+    ui::UIWindowSideBarClient m_pending;
+    settings::LayersPage m_layers;
 };
 
 } // namespace shell
