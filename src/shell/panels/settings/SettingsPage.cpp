@@ -7,6 +7,7 @@
 #include "uikit/UIStatic.h"
 #include "uikit/UITheme.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
 
@@ -43,6 +44,19 @@ void storeField(Field field, FloatField real, editor::PanelState& state, int val
 } // namespace
 
 SettingsPage::SettingsPage() = default;
+
+std::unique_ptr<ui::UIWindow> SettingsPage::makeLabel(int caption, Row& entry)
+{
+    // A caption longer than the label column goes on its own line above its control.
+    QFont font(kSmallFont.face);
+    font.setPixelSize(-kSmallFont.height);
+    entry.labelAbove =
+        QFontMetrics(font).horizontalAdvance(StringTable::instance().text(caption)) > kLabelWidth;
+    return std::make_unique<ui::UIStatic>(
+        0, QString(), themeColour(ui::ThemeColour::ButtonText),
+        themeColour(ui::ThemeColour::ButtonTextDisable), kSmallFont,
+        ui::DT_LEFT | ui::DT_VCENTER | ui::DT_SINGLELINE | ui::DT_END_ELLIPSIS, caption);
+}
 SettingsPage::~SettingsPage() = default;
 
 SettingsPage::Row* SettingsPage::row(int id)
@@ -82,10 +96,7 @@ bool SettingsPage::addSlider(const SliderSpec& spec)
     Row entry;
     entry.id = spec.id;
     entry.slider = &spec;
-    entry.label = std::make_unique<ui::UIStatic>(
-        0, QString(), themeColour(ui::ThemeColour::ButtonText),
-        themeColour(ui::ThemeColour::ButtonTextDisable), kSmallFont,
-        ui::DT_LEFT | ui::DT_VCENTER | ui::DT_SINGLELINE | ui::DT_END_ELLIPSIS, spec.caption);
+    entry.label = makeLabel(spec.caption, entry);
     entry.window = std::make_unique<ui::UIWindowScaleBarPlus>(spec.id, spec.minimum, spec.maximum);
     if (!entry.label->create(this, QString()) || !entry.window->create(this, QString()))
         return false;
@@ -140,10 +151,7 @@ bool SettingsPage::addColour(const ColourSpec& spec)
     Row entry;
     entry.id = spec.id;
     entry.colour = &spec;
-    entry.label = std::make_unique<ui::UIStatic>(
-        0, QString(), themeColour(ui::ThemeColour::ButtonText),
-        themeColour(ui::ThemeColour::ButtonTextDisable), kSmallFont,
-        ui::DT_LEFT | ui::DT_VCENTER | ui::DT_SINGLELINE | ui::DT_END_ELLIPSIS, spec.caption);
+    entry.label = makeLabel(spec.caption, entry);
     entry.window = std::make_unique<ui::UIColorButton>(spec.id);
     if (!entry.label->create(this, QString()) || !entry.window->create(this, QString()))
         return false;
@@ -157,10 +165,7 @@ bool SettingsPage::addControl(int id, int caption, std::unique_ptr<ui::UIWindow>
     Row entry;
     entry.id = id;
     if (caption != 0)
-        entry.label = std::make_unique<ui::UIStatic>(
-            0, QString(), themeColour(ui::ThemeColour::ButtonText),
-            themeColour(ui::ThemeColour::ButtonTextDisable), kSmallFont,
-            ui::DT_LEFT | ui::DT_VCENTER | ui::DT_SINGLELINE | ui::DT_END_ELLIPSIS, caption);
+        entry.label = makeLabel(caption, entry);
     entry.window = std::move(window);
     if ((entry.label && !entry.label->create(this, QString())) ||
         !entry.window->create(this, QString()))
@@ -270,13 +275,20 @@ void SettingsPage::showRow(int id, bool shown)
 void SettingsPage::layoutRows()
 {
     const int width = clientRect().width() - 2 * kMargin;
-    int y = kMargin;
+    int y = m_top;
     for (Row& entry : m_rows) {
         if (!entry.shown)
             continue;
         if (entry.noteHeight > 0) {
             entry.window->moveWindow(kMargin, y, width, entry.noteHeight);
             y += entry.noteHeight + 4;
+            continue;
+        }
+        if (entry.label && entry.labelAbove) {
+            entry.label->moveWindow(kMargin, y, width, kRowHeight - 4);
+            y += kRowHeight - 4;
+            entry.window->moveWindow(kMargin, y, width, entry.colour ? kRowHeight + 4 : kRowHeight);
+            y += kRowHeight + (entry.colour ? 8 : 4);
             continue;
         }
         if (entry.label && entry.colour) {

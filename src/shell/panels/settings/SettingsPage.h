@@ -153,8 +153,9 @@ protected:
     void loadControls();
     // Enables every control of the page, or disables every one.
     void enableAll(bool enabled);
-    // Stacks the shown rows from the top in creation order.
+    // Stacks the shown rows from the top (or below what the page puts there) in creation order.
     void layoutRows();
+    void setLayoutTop(int top) { m_top = top; }
 
     struct Row {
         int id = 0;
@@ -165,6 +166,7 @@ protected:
         const ColourSpec* colour = nullptr;
         const ChoiceSpec* choice = nullptr;
         int noteHeight = 0;
+        bool labelAbove = false;
         int section = 0;
         bool shown = true;
     };
@@ -173,11 +175,14 @@ protected:
     void enableRow(int id, bool enabled);
 
 private:
+    static std::unique_ptr<ui::UIWindow> makeLabel(int caption, Row& entry);
+
     const SettingsLink* m_link = nullptr;
     std::vector<Row> m_rows;
     // The slider whose drag is running: a reload must not move its thumb back under the hand.
     int m_dragging = 0;
     int m_building = 0;
+    int m_top = 4;
 };
 
 } // namespace shell::settings

@@ -185,6 +185,7 @@ ui::UIResult ColourPage::onCreate(const ui::UIMessage&)
 ui::UIResult ColourPage::onSize(const ui::UIMessage&)
 {
     m_list->moveWindow(4, 4, std::max(0, clientRect().width() - 8), kListHeight);
+    setLayoutTop(4 + kListHeight + 6);
     layoutRows();
     return 0;
 }
