@@ -2,6 +2,7 @@
 
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
+#include "shell/panels/settings/FontRecord.h"
 #include "shell/panels/settings/WPSettings.h"
 
 #include "document/ImageObject.h"
@@ -15,6 +16,8 @@
 
 #include <QCoreApplication>
 #include <QImage>
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -449,4 +452,72 @@ TEST_F(SettingsPanelTest, AnEmptyDocumentDisablesAndClearsTheLayerBoxes)
         EXPECT_FALSE(layers.button(box)->checked()) << box;
     }
     EXPECT_FALSE(layers.button(LayersPage::Delete)->isWindowEnabled());
+}
+
+TEST(FontRecordTest, EveryFieldSurvivesTheWayThereAndBack)
+{
+    LogFont record{};
+    record.height = -27;
+    record.width = 3;
+    record.escapement = 450;
+    record.orientation = 900;
+    record.weight = 700;
+    record.italic = 1;
+    record.underline = 1;
+    record.strikeOut = 1;
+    record.charSet = 238;
+    record.outPrecision = 4;
+    record.clipPrecision = 2;
+    record.quality = 5;
+    record.pitchAndFamily = 34;
+    ASSERT_TRUE(record.faceName.setText(QStringLiteral("Liberation Sans Narrow")));
+    const ui::UIFontDescription description = settings::fontDescription(record);
+    EXPECT_EQ(description.height, -27);
+    EXPECT_EQ(description.weight, 700);
+    EXPECT_EQ(description.charSet, 238);
+    EXPECT_EQ(description.faceName, QStringLiteral("Liberation Sans Narrow"));
+    const std::optional<LogFont> back = settings::logFont(description);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(std::memcmp(&*back, &record, sizeof(LogFont)), 0);
+}
+
+TEST(FontRecordTest, AFaceNameTheRecordCannotHoldIsRefused)
+{
+    ui::UIFontDescription description;
+    description.faceName = QString(31, u'x');
+    EXPECT_TRUE(settings::logFont(description));
+    description.faceName = QString(32, u'x');
+    EXPECT_FALSE(settings::logFont(description));
+    description.faceName = QStringLiteral("Noto Sans CJK \u65e5\u672c");
+    EXPECT_FALSE(settings::logFont(description));
+}
+
+TEST_F(SettingsPanelTest, AChosenFontIsOneStepAndACancelledOneSendsNothing)
+{
+    auto& text = static_cast<VectorObject&>(simpleText());
+    ui::UIWindowButton& button = *page().button(ObjectPage::Font);
+    EXPECT_FALSE(button.isHidden());
+    EXPECT_EQ(button.text(), QStringLiteral("Arial"));
+    std::optional<ui::UIFontDescription> answer;
+    QString sample;
+    page().setFontChooser(
+        [&](const QRect& rect, const ui::UIFontDescription& current, const QString& text) {
+            EXPECT_GE(rect.width(), 500);
+            EXPECT_EQ(current.faceName, QStringLiteral("Arial"));
+            sample = text;
+            return answer;
+        });
+    const int records = canvas().history().size();
+    notify(ObjectPage::Font, 0, 0);
+    EXPECT_EQ(sample, QStringLiteral("Logo"));
+    EXPECT_EQ(canvas().history().size(), records);
+
+    answer = settings::fontDescription(app->shared().panel.object.font);
+    answer->faceName = QStringLiteral("Liberation Serif");
+    answer->weight = 700;
+    notify(ObjectPage::Font, 0, 0);
+    EXPECT_EQ(canvas().history().size(), records + 1);
+    EXPECT_EQ(text.data().font.faceName.text(), QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(text.data().font.weight, 700);
+    EXPECT_EQ(button.text(), QStringLiteral("Liberation Serif"));
 }

@@ -4,6 +4,10 @@
 #include "editor/PropertyChanges.h"
 #include "editor/Publish.h"
 #include "shell/ShellHelpers.h"
+#include "shell/panels/settings/FontRecord.h"
+
+#include "uikit/UIComboBox.h"
+#include "uikit/UIFontWindow.h"
 
 namespace shell::settings {
 
@@ -84,6 +88,17 @@ constexpr int kResets[] = {ObjectPage::ResetOther, ObjectPage::ResetText, Object
                            ObjectPage::ResetConcave, ObjectPage::ResetWavy};
 
 constexpr int kTextLength = 255;
+constexpr int kFontWindowWidth = 500;
+constexpr int kFontWindowHeight = 400;
+
+// A pop-up button showing the face name; what its click opens is the page's.
+class FontButton final : public ui::UIComboBox {
+public:
+    explicit FontButton(int controlId) : UIComboBox(controlId, 0) {}
+
+protected:
+    void clicked() override { notify(0, 0); }
+};
 
 bool isText(int kind)
 {
@@ -96,8 +111,11 @@ ui::UIResult ObjectPage::onCreate(const ui::UIMessage&)
 {
     auto field = std::make_unique<ui::UIEdit>(TextField, 0, kTextLength);
     m_text = field.get();
+    auto font = std::make_unique<FontButton>(Font);
+    m_font = font.get();
     bool made = addSlider(kRotation) && addSlider(kTransparency) && addCheck(kFlipHorizontal) &&
                 addCheck(kFlipVertical) && addSeparator(1861) &&
+                addControl(Font, 1508, std::move(font)) &&
                 addControl(TextField, 1509, std::move(field)) &&
                 addControl(ApplyText, 0,
                            std::make_unique<ui::UIWindowButton>(
@@ -145,9 +163,12 @@ void ObjectPage::refresh(int kind)
     const bool nothing = kind == int(Kind::Nothing);
     enableAll(!nothing);
     const bool text = isText(kind);
-    if (attached())
+    if (attached()) {
         m_text->setText(state().object.text.text());
-    for (const int id : {int(TextField), int(ApplyText), int(Spacing), int(CharRotation), 1861})
+        m_font->setText(state().object.font.faceName.text());
+    }
+    for (const int id :
+         {int(Font), int(TextField), int(ApplyText), int(Spacing), int(CharRotation), 1861})
         showRow(id, text);
     showRow(1871, kind == int(Kind::CircularText) || kind == int(Kind::ConcaveText));
     showRow(Radius, kind == int(Kind::CircularText));
@@ -182,9 +203,38 @@ void ObjectPage::applyText()
             [&text](PanelState& s) { s.object.text.setTextTruncated(text); });
 }
 
+void ObjectPage::chooseFont()
+{
+    if (!attached())
+        return;
+    const QRect below(m_font->mapToGlobal(QPoint(0, m_font->height())),
+                      QSize(std::max(kFontWindowWidth, m_font->width()), kFontWindowHeight));
+    const ui::UIFontDescription current = fontDescription(state().object.font);
+    const QString sample = state().object.text.text();
+    const std::optional<ui::UIFontDescription> chosen =
+        m_chooseFont ? m_chooseFont(below, current, sample)
+                     : ui::chooseFont(this, below, &current, &sample);
+    if (!chosen)
+        return;
+    const std::optional<LogFont> record = logFont(*chosen);
+    if (!record) {
+        prompts().beep();
+        return;
+    }
+    {
+        const WaitCursor wait;
+        oneShot(editor::property::kFont, [&record](PanelState& s) { s.object.font = *record; });
+    }
+    // The begin phase's reload showed the old face.
+    m_font->setText(chosen->faceName);
+    invalidate();
+}
+
 void ObjectPage::buttonClicked(int id)
 {
-    if (id == ApplyText)
+    if (id == Font)
+        chooseFont();
+    else if (id == ApplyText)
         applyText();
     else if (id == resetButtonFor(m_kind))
         resetGroup(editor::effect::kGeometry);
