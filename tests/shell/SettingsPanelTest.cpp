@@ -306,6 +306,30 @@ TEST_F(SettingsPanelTest, TheEdgePopUpSendsOnlyAChangedMode)
     EXPECT_EQ(canvas().history().size(), records + 1);
     EXPECT_EQ(app->shared().panel.text.edgeMode, editor::kEdgeTop);
 }
+TEST_F(SettingsPanelTest, BrowsingForAFillPictureIsOneStepAndACancelSendsNothing)
+{
+    LogoObject& text = simpleText();
+    ColourPage& colours = panel().colourPage();
+    colours.chooseSection(ColourPage::PictureFill);
+    EXPECT_FALSE(colours.button(ColourPage::Browse)->isHidden());
+    const int records = canvas().history().size();
+    command(colours, ColourPage::Browse, 0, 0);
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_TRUE(prompts.asked[0].text.contains(QStringLiteral("*.png")));
+    EXPECT_EQ(canvas().history().size(), records);
+
+    const QString path = testRoot() + QStringLiteral("/settings/fill.png");
+    writeTestFile(path, {});
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(path, "PNG"));
+    prompts.path = path;
+    command(colours, ColourPage::Browse, 0, 0);
+    EXPECT_EQ(canvas().history().size(), records + 1);
+    EXPECT_EQ(text.properties().fill.type, 4);
+    EXPECT_EQ(text.properties().fill.picturePath.text(), path);
+}
+
 TEST_F(SettingsPanelTest, ChoosingAViewAngleSwitches3DOnInOneStep)
 {
     auto& text = static_cast<VectorObject&>(simpleText());

@@ -157,10 +157,17 @@ void ThreeDPage::textureClicked()
         oneShot(property::kSideTexture, turnOff);
         return;
     }
+    // A path the field cannot hold exactly would name another file.
+    AnsiField<260> field{};
+    if (!field.setText(*path) || field.text() != *path) {
+        prompts().beep();
+        loadControls();
+        return;
+    }
     const WaitCursor wait;
-    oneShot(property::kSideTexture, [&path](PanelState& s) {
+    oneShot(property::kSideTexture, [&field](PanelState& s) {
         s.threeD.sideTextureOn = 1;
-        s.threeD.texturePath.setTextTruncated(*path);
+        s.threeD.texturePath = field;
     });
 }
 
