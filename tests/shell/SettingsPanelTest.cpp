@@ -2,6 +2,7 @@
 
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
+#include "shell/commands/CommandIds.h"
 #include "shell/panels/settings/FontRecord.h"
 #include "shell/panels/settings/WPSettings.h"
 
@@ -9,8 +10,10 @@
 #include "document/VectorObject.h"
 #include "editor/CanvasMessages.h"
 #include "editor/EditCommands.h"
+#include "platform/Settings.h"
 #include "platform/StringTable.h"
 #include "support/TestFolders.h"
+#include "uikit/UIColorButton.h"
 #include "uikit/UIMessage.h"
 #include "uikit/UIWindowScaleBar.h"
 
@@ -306,6 +309,25 @@ TEST_F(SettingsPanelTest, TheEdgePopUpSendsOnlyAChangedMode)
     EXPECT_EQ(canvas().history().size(), records + 1);
     EXPECT_EQ(app->shared().panel.text.edgeMode, editor::kEdgeTop);
 }
+TEST_F(SettingsPanelTest, InFullScreenAColourPopUpDisablesThePanelAndTheCanvas)
+{
+    simpleText();
+    ColourPage& colours = panel().colourPage();
+    command(colours, ColourPage::SolidColourButton, ui::kColourPopupOpening, 0);
+    EXPECT_TRUE(panel().isWindowEnabled()); // only in full screen
+    command(colours, ColourPage::SolidColourButton, ui::kColourPopupClosed, 0);
+    platform::writeSettingInt(platform::kSettingsSection, "FullScreen", 1); // no note
+    app->mainWindow().keyCommand(cmd::kFullScreen);
+    ASSERT_TRUE(app->mainWindow().fullScreen());
+    command(colours, ColourPage::SolidColourButton, ui::kColourPopupOpening, 0);
+    EXPECT_FALSE(panel().isWindowEnabled());
+    EXPECT_FALSE(canvas().isWindowEnabled());
+    command(colours, ColourPage::SolidColourButton, ui::kColourPopupClosed, 0);
+    EXPECT_TRUE(panel().isWindowEnabled());
+    EXPECT_TRUE(canvas().isWindowEnabled());
+    app->mainWindow().keyCommand(cmd::kLeaveFullScreen);
+}
+
 TEST_F(SettingsPanelTest, BrowsingForAFillPictureIsOneStepAndACancelSendsNothing)
 {
     LogoObject& text = simpleText();

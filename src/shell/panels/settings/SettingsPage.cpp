@@ -394,6 +394,11 @@ ui::UIResult SettingsPage::onCommand(const ui::UIMessage& m)
             });
     } else if (entry->colour) {
         // Codes 1 and 2 tell the pop-up opened and closed; 0 brings the chosen colour.
+        if (notification == ui::kColourPopupOpening || notification == ui::kColourPopupClosed) {
+            if (m_link && m_link->colourPopup)
+                m_link->colourPopup(notification == ui::kColourPopupOpening);
+            return 0;
+        }
         if (notification != 0)
             return 0;
         const ColourSpec& colour = *entry->colour;

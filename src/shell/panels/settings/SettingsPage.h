@@ -41,6 +41,8 @@ struct SettingsLink {
     std::function<bool(int command)> commandAvailable;
     // The picture picker; none when cancelled.
     std::function<std::optional<QString>()> choosePicture;
+    // A colour button's pop-up opened (true) or closed.
+    std::function<void(bool open)> colourPopup;
 };
 
 // A panel-state field a control edits: an integer, or a float for the 3D block.

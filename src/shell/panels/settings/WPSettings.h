@@ -11,6 +11,7 @@
 #include "shell/panels/settings/pages/ThreeDPage.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace editor {
@@ -49,6 +50,11 @@ public:
     // look at the panel.
     void attach(editor::SharedBuffers& shared, editor::CanvasView& canvas,
                 editor::CanvasOperations* operations);
+    // Told when a colour button's pop-up opens (true) and closes.
+    void setColourPopupHook(std::function<void(bool open)> hook)
+    {
+        m_link.colourPopup = std::move(hook);
+    }
     // The canvas's selection message: 15 refreshes every page, 16 also opens the object page.
     // Kinds outside 0-9 are ignored.
     void selectionChanged(int operation, int kind);
