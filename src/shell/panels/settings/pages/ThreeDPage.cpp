@@ -141,8 +141,12 @@ void ThreeDPage::updateResets()
 
 void ThreeDPage::textureClicked()
 {
-    if (!attached() || !editable())
+    if (!attached())
         return;
+    if (!editable()) {
+        loadControls(); // the box ticked itself
+        return;
+    }
     const auto turnOff = [](PanelState& s) {
         s.threeD.sideTextureOn = 0;
         s.threeD.texturePath.setTextTruncated(QString());
