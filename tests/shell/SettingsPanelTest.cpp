@@ -179,6 +179,8 @@ TEST_F(SettingsPanelTest, ACircularTextShowsTheRadiusAndItsResetOnlyOffDefault)
     EXPECT_TRUE(shown(ObjectPage::ResetCircular));
     EXPECT_FALSE(shown(ObjectPage::ResetOther));
     EXPECT_FALSE(page().slider(ObjectPage::Radius)->isHidden());
+    EXPECT_EQ(page().label(ObjectPage::Radius)->controlId(), 1872);
+    EXPECT_FALSE(page().label(ObjectPage::Radius)->isHidden());
     EXPECT_TRUE(page().slider(ObjectPage::Concavity)->isHidden());
     EXPECT_TRUE(page().slider(ObjectPage::Frequency)->isHidden());
     EXPECT_FALSE(enabled(ObjectPage::ResetCircular));

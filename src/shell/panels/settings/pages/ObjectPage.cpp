@@ -9,6 +9,8 @@
 #include "uikit/UIComboBox.h"
 #include "uikit/UIFontWindow.h"
 
+#include <utility>
+
 namespace shell::settings {
 
 namespace {
@@ -87,6 +89,16 @@ constexpr CheckSpec kVerticalWave{
 constexpr int kResets[] = {ObjectPage::ResetOther, ObjectPage::ResetText, ObjectPage::ResetCircular,
                            ObjectPage::ResetConcave, ObjectPage::ResetWavy};
 
+// The labels' own identifiers, by the control they name.
+constexpr std::pair<int, int> kLabels[] = {
+    {ObjectPage::Rotation, 1852}, {ObjectPage::Transparency, 1853},
+    {ObjectPage::Font, 1862},     {ObjectPage::TextField, 1863},
+    {ObjectPage::Spacing, 1867},  {ObjectPage::CharRotation, 1868},
+    {ObjectPage::Radius, 1872},   {ObjectPage::Concavity, 1873},
+    {ObjectPage::EdgeMode, 1894}, {ObjectPage::Frequency, 1879},
+    {ObjectPage::Phase, 1880},    {ObjectPage::Amplitude, 1881},
+};
+
 constexpr int kTextLength = 255;
 constexpr int kFontWindowWidth = 500;
 constexpr int kFontWindowHeight = 400;
@@ -129,6 +141,9 @@ ui::UIResult ObjectPage::onCreate(const ui::UIMessage&)
         made = made && addResetButton(id);
     if (!made)
         return -1;
+    for (const auto& [control, labelId] : kLabels)
+        if (ui::UIWindow* caption = label(control))
+            caption->setControlId(labelId);
     refresh(m_kind);
     return 0;
 }
