@@ -57,7 +57,7 @@ constexpr ColourSpec kLightColour{ThreeDPage::LightColour, 1773,
 constexpr SliderSpec kDepth = slider3D(
     ThreeDPage::Depth, 1766, 0, 100, [](PanelState& s) -> F { return s.threeD.depth; },
     property::kDepth);
-// Its clicks are the page's own (a picker first); the spec only loads it from the flag.
+// Its clicks are the page's own (a picker first); the entry only ticks it from the flag.
 constexpr CheckSpec kSideTexture{ThreeDPage::SideTexture, 1767,
                                  [](PanelState& s) -> I { return s.threeD.sideTextureOn; },
                                  property::kSideTexture};
