@@ -265,6 +265,19 @@ void MainWindow::createChildren()
                                   kind);
     };
     view.setHooks(std::move(hooks));
+    // In full screen the floating panel and the canvas must not take input while a colour
+    // pop-up is open over them.
+    settings.setColourPopupHook([this, &settings, &view](bool open) {
+        if (!m_fullScreen)
+            return;
+        for (ui::UIWindow* window :
+             {static_cast<ui::UIWindow*>(&settings), static_cast<ui::UIWindow*>(&view)}) {
+            if (open)
+                window->disableWindow();
+            else
+                window->enableWindow();
+        }
+    });
     m_infoBar.setSource([&view] { return view.describePosition(); });
 
     // The start-up document: the shared canvas setup, not counted as a change.

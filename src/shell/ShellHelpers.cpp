@@ -184,6 +184,15 @@ QString formatString(int stringId, const QString& argument)
     return text;
 }
 
+QString pictureFileFilter()
+{
+    return QStringLiteral(
+        "All graphics formats (*.*)|*.jpg;*.jp;*.jpeg;*.bmp;*.gif;*.png;*.tiff;*.tif|"
+        "JPEG images (*.jpg,*.jp,*.jpeg)|*.jpg;*.jp;*.jpeg|Windows bitmap (*.bmp)|*.bmp|"
+        "GIF images (*.gif)|*.gif|Portable networks graphics (*.png)|*.png|"
+        "TIFF images (*.tiff,*.tif)|*.tiff;*.tif||");
+}
+
 QString qtFileFilter(const QString& filter)
 {
     if (filter.isEmpty())

@@ -71,6 +71,8 @@ void information(QWidget* owner, int stringId);
 // pairs, separated by the text's own last character) as Qt's ("Emblemist file (*.qzl) (*.qzl)",
 // entries joined by ";;").
 [[nodiscard]] QString qtFileFilter(const QString& filter);
+// The picture pickers' filter: JPEG, Windows bitmap, GIF, PNG and TIFF.
+[[nodiscard]] QString pictureFileFilter();
 // Pickers over the program's filter text. The save picker appends the default extension to a
 // name typed without one.
 [[nodiscard]] std::optional<QString> openFilePicker(QWidget* owner, const QString& filter,

@@ -195,9 +195,15 @@ UIResult UIWindowScaleBarPlus::onCreate(const UIMessage&)
 UIResult UIWindowScaleBarPlus::onSize(const UIMessage&)
 {
     const QRect client = clientRect();
-    m_bar->moveWindow(0, 0, std::max(0, client.width() - 30), client.height());
-    const int boxHeight = QFontMetrics(m_box->editFont()).height() + 6;
-    m_box->moveWindow(client.width() - 25, (client.height() - boxHeight) / 2, 25, boxHeight);
+    const QFontMetrics metrics(m_box->editFont());
+    // Wide enough for the longest value of the range, minus sign included.
+    const int widest = std::max(metrics.horizontalAdvance(QString::number(m_bar->minimum())),
+                                metrics.horizontalAdvance(QString::number(m_bar->maximum())));
+    const int boxWidth = std::max(25, widest + 8);
+    m_bar->moveWindow(0, 0, std::max(0, client.width() - boxWidth - 5), client.height());
+    const int boxHeight = metrics.height() + 6;
+    m_box->moveWindow(client.width() - boxWidth, (client.height() - boxHeight) / 2, boxWidth,
+                      boxHeight);
     return 0;
 }
 

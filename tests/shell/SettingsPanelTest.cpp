@@ -2,26 +2,35 @@
 
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
+#include "shell/commands/CommandIds.h"
+#include "shell/panels/settings/FontRecord.h"
 #include "shell/panels/settings/WPSettings.h"
 
 #include "document/ImageObject.h"
 #include "document/VectorObject.h"
 #include "editor/CanvasMessages.h"
 #include "editor/EditCommands.h"
+#include "platform/Settings.h"
 #include "platform/StringTable.h"
 #include "support/TestFolders.h"
+#include "uikit/UIColorButton.h"
 #include "uikit/UIMessage.h"
 #include "uikit/UIWindowScaleBar.h"
 
 #include <QCoreApplication>
 #include <QImage>
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 using namespace shell;
+using settings::AutoEffectsPage;
 using settings::ColourPage;
 using settings::EffectsPage;
+using settings::LayersPage;
 using settings::ObjectPage;
+using settings::ThreeDPage;
 
 namespace {
 
@@ -107,6 +116,11 @@ protected:
     {
         panel().colourPage().send(ui::WM_COMMAND, code << 16 | std::uint32_t(control), value);
     }
+    // A control's notification as the page it sits on receives it.
+    static void command(ui::UIWindow& on, int control, std::uint32_t code, int value)
+    {
+        on.send(ui::WM_COMMAND, code << 16 | std::uint32_t(control), value);
+    }
     [[nodiscard]] bool shown(int control) { return !page().button(control)->isHidden(); }
     [[nodiscard]] bool enabled(int control) { return page().button(control)->isWindowEnabled(); }
 
@@ -165,6 +179,8 @@ TEST_F(SettingsPanelTest, ACircularTextShowsTheRadiusAndItsResetOnlyOffDefault)
     EXPECT_TRUE(shown(ObjectPage::ResetCircular));
     EXPECT_FALSE(shown(ObjectPage::ResetOther));
     EXPECT_FALSE(page().slider(ObjectPage::Radius)->isHidden());
+    EXPECT_EQ(page().label(ObjectPage::Radius)->controlId(), 1872);
+    EXPECT_FALSE(page().label(ObjectPage::Radius)->isHidden());
     EXPECT_TRUE(page().slider(ObjectPage::Concavity)->isHidden());
     EXPECT_TRUE(page().slider(ObjectPage::Frequency)->isHidden());
     EXPECT_FALSE(enabled(ObjectPage::ResetCircular));
@@ -294,4 +310,262 @@ TEST_F(SettingsPanelTest, TheEdgePopUpSendsOnlyAChangedMode)
     notify(ObjectPage::EdgeMode, 0, 0); // top
     EXPECT_EQ(canvas().history().size(), records + 1);
     EXPECT_EQ(app->shared().panel.text.edgeMode, editor::kEdgeTop);
+}
+TEST_F(SettingsPanelTest, InFullScreenAColourPopUpDisablesThePanelAndTheCanvas)
+{
+    simpleText();
+    ColourPage& colours = panel().colourPage();
+    command(colours, ColourPage::SolidColourButton, ui::kColourPopupOpening, 0);
+    EXPECT_TRUE(panel().isWindowEnabled()); // only in full screen
+    command(colours, ColourPage::SolidColourButton, ui::kColourPopupClosed, 0);
+    platform::writeSettingInt(platform::kSettingsSection, "FullScreen", 1); // no note
+    app->mainWindow().keyCommand(cmd::kFullScreen);
+    ASSERT_TRUE(app->mainWindow().fullScreen());
+    command(colours, ColourPage::SolidColourButton, ui::kColourPopupOpening, 0);
+    EXPECT_FALSE(panel().isWindowEnabled());
+    EXPECT_FALSE(canvas().isWindowEnabled());
+    command(colours, ColourPage::SolidColourButton, ui::kColourPopupClosed, 0);
+    EXPECT_TRUE(panel().isWindowEnabled());
+    EXPECT_TRUE(canvas().isWindowEnabled());
+    app->mainWindow().keyCommand(cmd::kLeaveFullScreen);
+}
+
+TEST_F(SettingsPanelTest, BrowsingForAFillPictureIsOneStepAndACancelSendsNothing)
+{
+    LogoObject& text = simpleText();
+    ColourPage& colours = panel().colourPage();
+    colours.chooseSection(ColourPage::PictureFill);
+    EXPECT_FALSE(colours.button(ColourPage::Browse)->isHidden());
+    const int records = canvas().history().size();
+    command(colours, ColourPage::Browse, 0, 0);
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_TRUE(prompts.asked[0].text.contains(QStringLiteral("*.png")));
+    EXPECT_EQ(canvas().history().size(), records);
+
+    const QString path = testRoot() + QStringLiteral("/settings/fill.png");
+    writeTestFile(path, {});
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(path, "PNG"));
+    prompts.path = path;
+    command(colours, ColourPage::Browse, 0, 0);
+    EXPECT_EQ(canvas().history().size(), records + 1);
+    EXPECT_EQ(text.properties().fill.type, 4);
+    EXPECT_EQ(text.properties().fill.picturePath.text(), path);
+}
+
+TEST_F(SettingsPanelTest, ChoosingAViewAngleSwitches3DOnInOneStep)
+{
+    auto& text = static_cast<VectorObject&>(simpleText());
+    ASSERT_EQ(text.settings3D().enabled, 0);
+    ThreeDPage& threeD = panel().threeDPage();
+    EXPECT_TRUE(threeD.button(ThreeDPage::ViewAngle)->isWindowEnabled());
+    EXPECT_FALSE(threeD.button(ThreeDPage::Reset)->isWindowEnabled());
+    const int records = canvas().history().size();
+    command(threeD, ThreeDPage::ViewAngle, 0, 1); // 90 degrees
+    EXPECT_EQ(canvas().history().size(), records + 1);
+    EXPECT_EQ(text.settings3D().enabled, 1);
+    EXPECT_EQ(text.settings3D().viewAngle, 90.0f);
+    EXPECT_TRUE(threeD.button(ThreeDPage::Reset)->isWindowEnabled());
+    ASSERT_TRUE(canvas().editCommand(editor::command::kUndo));
+    EXPECT_EQ(static_cast<VectorObject&>(*canvas().document().objects.at(0)).settings3D().enabled,
+              0);
+}
+
+TEST_F(SettingsPanelTest, A3DSliderStoresItsPositionAsAFloatInOneStep)
+{
+    auto& text = static_cast<VectorObject&>(simpleText());
+    ThreeDPage& threeD = panel().threeDPage();
+    ui::UIWindowScaleBar& bar = threeD.slider(ThreeDPage::Depth)->bar();
+    const int before = bar.value();
+    const int records = canvas().history().size();
+    bar.setValue(20);
+    command(threeD, ThreeDPage::Depth, ui::kScaleChangeStarts, before);
+    command(threeD, ThreeDPage::Depth, ui::kScaleValueChanged, 20);
+    bar.setValue(37);
+    command(threeD, ThreeDPage::Depth, ui::kScaleValueChanged, 37);
+    EXPECT_EQ(canvas().history().size(), records + 1);
+    EXPECT_EQ(app->shared().panel.threeD.depth, 37.0f);
+    EXPECT_EQ(text.settings3D().depth, 37.0f);
+    EXPECT_EQ(text.settings3D().enabled, 1);
+}
+
+TEST_F(SettingsPanelTest, TheTextureBoxAsksForAPictureAndACancelTurnsTheTextureOff)
+{
+    auto& text = static_cast<VectorObject&>(simpleText());
+    ThreeDPage& threeD = panel().threeDPage();
+    ui::UIWindowButton& box = *threeD.button(ThreeDPage::SideTexture);
+    const int records = canvas().history().size();
+    box.setChecked(true); // the box ticks itself before it reports the click
+    command(threeD, ThreeDPage::SideTexture, 0, 1);
+    EXPECT_EQ(prompts.asked.back().kind, QStringLiteral("open"));
+    EXPECT_FALSE(box.checked());
+    EXPECT_EQ(canvas().history().size(), records + 1);
+    EXPECT_EQ(text.settings3D().sideTextureOn, 0);
+    EXPECT_FALSE(threeD.button(ThreeDPage::TextureOrientation)->isWindowEnabled());
+
+    prompts.path = testRoot() + QStringLiteral("/settings/wood.png");
+    box.setChecked(true);
+    command(threeD, ThreeDPage::SideTexture, 0, 1);
+    EXPECT_TRUE(box.checked());
+    EXPECT_EQ(text.settings3D().sideTextureOn, 1);
+    EXPECT_EQ(text.settings3D().texturePath.text(), *prompts.path);
+    EXPECT_TRUE(threeD.button(ThreeDPage::TextureOrientation)->isWindowEnabled());
+    const size_t asked = prompts.asked.size();
+    box.setChecked(false);
+    command(threeD, ThreeDPage::SideTexture, 0, 0); // ticked: clearing asks nothing
+    EXPECT_EQ(prompts.asked.size(), asked);
+    EXPECT_EQ(text.settings3D().sideTextureOn, 0);
+    EXPECT_EQ(text.settings3D().texturePath.text(), QString());
+    EXPECT_EQ(canvas().history().size(), records + 3);
+}
+
+TEST_F(SettingsPanelTest, APictureDisablesThe3DPageAndTheEffectsFor3DShapes)
+{
+    picture();
+    ThreeDPage& threeD = panel().threeDPage();
+    for (const int control : {ThreeDPage::ViewAngle, ThreeDPage::SideTexture,
+                              ThreeDPage::LightColour, ThreeDPage::Reset})
+        EXPECT_FALSE(threeD.button(control)->isWindowEnabled()) << control;
+    EXPECT_FALSE(threeD.slider(ThreeDPage::Depth)->isEnabled());
+    AutoEffectsPage& effects = panel().autoEffectsPage();
+    for (int type = 0; type < AutoEffectsPage::kCount; ++type)
+        EXPECT_EQ(effects.button(AutoEffectsPage::kFirstButton + type)->isWindowEnabled(),
+                  type <= 3)
+            << type;
+}
+
+TEST_F(SettingsPanelTest, AnAutoEffectIsOneUndoStepAndLeavesNothingSelected)
+{
+    simpleText();
+    AutoEffectsPage& effects = panel().autoEffectsPage();
+    const int records = canvas().history().size();
+    command(effects, AutoEffectsPage::kFirstButton + 6, 0, 0); // glow
+    EXPECT_EQ(canvas().history().size(), records + 1);
+    EXPECT_EQ(panel().kind(), 8);
+    EXPECT_FALSE(effects.button(AutoEffectsPage::kFirstButton)->isWindowEnabled());
+}
+
+TEST_F(SettingsPanelTest, TheVisibilityCellOfAHiddenLockedObjectShowsUnlocksAndSelectsIt)
+{
+    LogoObject& hidden = picture();
+    simpleText();
+    hidden.setSelected(false);
+    hidden.setHidden(true);
+    hidden.setLocked(true);
+    canvas().publish();
+    panel().sideBar().activatePage(6);
+    LayersPage& layers = panel().layersPage();
+    ASSERT_EQ(layers.rows().count(), 2);
+    EXPECT_TRUE(layers.rows().rows()[0].hidden);
+    const int records = canvas().history().size();
+    layers.rows().send(ui::WM_LBUTTONDOWN, 0, ui::makeLParam(33, 10)); // row 0, visibility
+    EXPECT_EQ(hidden.properties().hidden, 0);
+    EXPECT_EQ(hidden.properties().locked, 0);
+    EXPECT_TRUE(hidden.isSelected());
+    EXPECT_EQ(canvas().history().size(), records + 1);
+    EXPECT_FALSE(layers.rows().rows()[0].hidden);
+    EXPECT_TRUE(layers.rows().rows()[0].selected);
+}
+
+TEST_F(SettingsPanelTest, HideAllDisablesLockAllUntilCleared)
+{
+    picture();
+    simpleText();
+    panel().sideBar().activatePage(6);
+    LayersPage& layers = panel().layersPage();
+    ui::UIWindowButton& hideAll = *layers.button(LayersPage::HideAll);
+    hideAll.setChecked(true);
+    command(layers, LayersPage::HideAll, 0, 1);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_NE(canvas().document().objects.at(i)->properties().hidden, 0) << i;
+    EXPECT_TRUE(hideAll.checked());
+    EXPECT_FALSE(layers.button(LayersPage::LockAll)->isWindowEnabled());
+    hideAll.setChecked(false);
+    command(layers, LayersPage::HideAll, 0, 0);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(canvas().document().objects.at(i)->properties().hidden, 0) << i;
+    EXPECT_TRUE(layers.button(LayersPage::LockAll)->isWindowEnabled());
+}
+
+TEST_F(SettingsPanelTest, AnEmptyDocumentDisablesAndClearsTheLayerBoxes)
+{
+    picture();
+    LayersPage& layers = panel().layersPage();
+    EXPECT_TRUE(layers.button(LayersPage::SelectAll)->checked());
+    ASSERT_TRUE(canvas().editCommand(editor::command::kDelete));
+    EXPECT_EQ(layers.rows().count(), 0);
+    for (const int box : {LayersPage::SelectAll, LayersPage::HideAll, LayersPage::LockAll}) {
+        EXPECT_FALSE(layers.button(box)->isWindowEnabled()) << box;
+        EXPECT_FALSE(layers.button(box)->checked()) << box;
+    }
+    EXPECT_FALSE(layers.button(LayersPage::Delete)->isWindowEnabled());
+}
+
+TEST(FontRecordTest, EveryFieldSurvivesTheWayThereAndBack)
+{
+    LogFont record{};
+    record.height = -27;
+    record.width = 3;
+    record.escapement = 450;
+    record.orientation = 900;
+    record.weight = 700;
+    record.italic = 1;
+    record.underline = 1;
+    record.strikeOut = 1;
+    record.charSet = 238;
+    record.outPrecision = 4;
+    record.clipPrecision = 2;
+    record.quality = 5;
+    record.pitchAndFamily = 34;
+    ASSERT_TRUE(record.faceName.setText(QStringLiteral("Liberation Sans Narrow")));
+    const ui::UIFontDescription description = settings::fontDescription(record);
+    EXPECT_EQ(description.height, -27);
+    EXPECT_EQ(description.weight, 700);
+    EXPECT_EQ(description.charSet, 238);
+    EXPECT_EQ(description.faceName, QStringLiteral("Liberation Sans Narrow"));
+    const std::optional<LogFont> back = settings::logFont(description);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(std::memcmp(&*back, &record, sizeof(LogFont)), 0);
+}
+
+TEST(FontRecordTest, AFaceNameTheRecordCannotHoldIsRefused)
+{
+    ui::UIFontDescription description;
+    description.faceName = QString(31, u'x');
+    EXPECT_TRUE(settings::logFont(description));
+    description.faceName = QString(32, u'x');
+    EXPECT_FALSE(settings::logFont(description));
+    description.faceName = QStringLiteral("Noto Sans CJK \u65e5\u672c");
+    EXPECT_FALSE(settings::logFont(description));
+}
+
+TEST_F(SettingsPanelTest, AChosenFontIsOneStepAndACancelledOneSendsNothing)
+{
+    auto& text = static_cast<VectorObject&>(simpleText());
+    ui::UIWindowButton& button = *page().button(ObjectPage::Font);
+    EXPECT_FALSE(button.isHidden());
+    EXPECT_EQ(button.text(), QStringLiteral("Arial"));
+    std::optional<ui::UIFontDescription> answer;
+    QString sample;
+    page().setFontChooser(
+        [&](const QRect& rect, const ui::UIFontDescription& current, const QString& text) {
+            EXPECT_GE(rect.width(), 500);
+            EXPECT_EQ(current.faceName, QStringLiteral("Arial"));
+            sample = text;
+            return answer;
+        });
+    const int records = canvas().history().size();
+    notify(ObjectPage::Font, 0, 0);
+    EXPECT_EQ(sample, QStringLiteral("Logo"));
+    EXPECT_EQ(canvas().history().size(), records);
+
+    answer = settings::fontDescription(app->shared().panel.object.font);
+    answer->faceName = QStringLiteral("Liberation Serif");
+    answer->weight = 700;
+    notify(ObjectPage::Font, 0, 0);
+    EXPECT_EQ(canvas().history().size(), records + 1);
+    EXPECT_EQ(text.data().font.faceName.text(), QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(text.data().font.weight, 700);
+    EXPECT_EQ(button.text(), QStringLiteral("Liberation Serif"));
 }

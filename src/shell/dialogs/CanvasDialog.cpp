@@ -32,12 +32,6 @@ int unitButton(CanvasUnit unit)
     return index >= 0 && index < 4 ? kUnitButtons[index] : CanvasDialog::Pixels;
 }
 
-const char* const kPictureFilter =
-    "All graphics formats (*.*)|*.jpg;*.jp;*.jpeg;*.bmp;*.gif;*.png;*.tiff;*.tif|"
-    "JPEG images (*.jpg,*.jp,*.jpeg)|*.jpg;*.jp;*.jpeg|Windows bitmap (*.bmp)|*.bmp|"
-    "GIF images (*.gif)|*.gif|Portable networks graphics (*.png)|*.png|"
-    "TIFF images (*.tiff,*.tif)|*.tiff;*.tif||";
-
 QString stringText(int id)
 {
     return StringTable::instance().text(id);
@@ -298,8 +292,8 @@ void CanvasDialog::command(int id, std::uint32_t code, std::int32_t value)
         return;
     }
     case BrowsePicture:
-        if (const std::optional<QString> path = openFilePicker(
-                this, QString::fromLatin1(kPictureFilter), platform::picturesFolder()))
+        if (const std::optional<QString> path =
+                openFilePicker(this, pictureFileFilter(), platform::picturesFolder()))
             setField(PicturePath, *path);
         return;
     case ShowGrid:

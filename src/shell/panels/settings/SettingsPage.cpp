@@ -7,8 +7,11 @@
 #include "uikit/UIStatic.h"
 #include "uikit/UITheme.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
+
+#include <cmath>
 
 namespace shell::settings {
 
@@ -24,9 +27,36 @@ ui::ColourRef themeColour(ui::ThemeColour which)
     return ui::fromQColor(ui::theme().colour(which));
 }
 
+// The 3D block holds floats; the controls show and store whole numbers.
+int readField(Field field, FloatField real, editor::PanelState& state)
+{
+    return real ? int(std::lround(real(state))) : field(state);
+}
+
+void storeField(Field field, FloatField real, editor::PanelState& state, int value)
+{
+    if (real)
+        real(state) = float(value);
+    else
+        field(state) = value;
+}
+
 } // namespace
 
 SettingsPage::SettingsPage() = default;
+
+std::unique_ptr<ui::UIWindow> SettingsPage::makeLabel(int caption, Row& entry)
+{
+    // A caption longer than the label column goes on its own line above its control.
+    QFont font(kSmallFont.face);
+    font.setPixelSize(-kSmallFont.height);
+    entry.labelAbove =
+        QFontMetrics(font).horizontalAdvance(StringTable::instance().text(caption)) > kLabelWidth;
+    return std::make_unique<ui::UIStatic>(
+        0, QString(), themeColour(ui::ThemeColour::ButtonText),
+        themeColour(ui::ThemeColour::ButtonTextDisable), kSmallFont,
+        ui::DT_LEFT | ui::DT_VCENTER | ui::DT_SINGLELINE | ui::DT_END_ELLIPSIS, caption);
+}
 SettingsPage::~SettingsPage() = default;
 
 SettingsPage::Row* SettingsPage::row(int id)
@@ -66,10 +96,7 @@ bool SettingsPage::addSlider(const SliderSpec& spec)
     Row entry;
     entry.id = spec.id;
     entry.slider = &spec;
-    entry.label = std::make_unique<ui::UIStatic>(
-        0, QString(), themeColour(ui::ThemeColour::ButtonText),
-        themeColour(ui::ThemeColour::ButtonTextDisable), kSmallFont,
-        ui::DT_LEFT | ui::DT_VCENTER | ui::DT_SINGLELINE | ui::DT_END_ELLIPSIS, spec.caption);
+    entry.label = makeLabel(spec.caption, entry);
     entry.window = std::make_unique<ui::UIWindowScaleBarPlus>(spec.id, spec.minimum, spec.maximum);
     if (!entry.label->create(this, QString()) || !entry.window->create(this, QString()))
         return false;
@@ -124,10 +151,7 @@ bool SettingsPage::addColour(const ColourSpec& spec)
     Row entry;
     entry.id = spec.id;
     entry.colour = &spec;
-    entry.label = std::make_unique<ui::UIStatic>(
-        0, QString(), themeColour(ui::ThemeColour::ButtonText),
-        themeColour(ui::ThemeColour::ButtonTextDisable), kSmallFont,
-        ui::DT_LEFT | ui::DT_VCENTER | ui::DT_SINGLELINE | ui::DT_END_ELLIPSIS, spec.caption);
+    entry.label = makeLabel(spec.caption, entry);
     entry.window = std::make_unique<ui::UIColorButton>(spec.id);
     if (!entry.label->create(this, QString()) || !entry.window->create(this, QString()))
         return false;
@@ -141,16 +165,25 @@ bool SettingsPage::addControl(int id, int caption, std::unique_ptr<ui::UIWindow>
     Row entry;
     entry.id = id;
     if (caption != 0)
-        entry.label = std::make_unique<ui::UIStatic>(
-            0, QString(), themeColour(ui::ThemeColour::ButtonText),
-            themeColour(ui::ThemeColour::ButtonTextDisable), kSmallFont,
-            ui::DT_LEFT | ui::DT_VCENTER | ui::DT_SINGLELINE | ui::DT_END_ELLIPSIS, caption);
+        entry.label = makeLabel(caption, entry);
     entry.window = std::move(window);
     if ((entry.label && !entry.label->create(this, QString())) ||
         !entry.window->create(this, QString()))
         return false;
     entry.section = m_building;
     m_rows.push_back(std::move(entry));
+    return true;
+}
+
+bool SettingsPage::addNote(int id, int caption, int height)
+{
+    auto note =
+        std::make_unique<ui::UIStatic>(id, QString(), themeColour(ui::ThemeColour::ButtonText),
+                                       themeColour(ui::ThemeColour::ButtonTextDisable), kSmallFont,
+                                       ui::DT_LEFT | ui::DT_TOP | ui::DT_WORDBREAK, caption);
+    if (!addControl(id, 0, std::move(note)))
+        return false;
+    m_rows.back().noteHeight = height;
     return true;
 }
 
@@ -181,17 +214,21 @@ void SettingsPage::loadControls()
     for (Row& entry : m_rows) {
         if (entry.slider && entry.id != m_dragging)
             static_cast<ui::UIWindowScaleBarPlus&>(*entry.window)
-                .setValue(entry.slider->field(state()));
+                .setValue(readField(entry.slider->field, entry.slider->real, state()));
         else if (entry.check)
             static_cast<ui::UIWindowButton&>(*entry.window)
                 .setChecked(entry.check->choice < 0
                                 ? entry.check->field(state()) != 0
                                 : entry.check->field(state()) == entry.check->choice);
         else if (entry.choice) {
-            auto& box = static_cast<ui::UIComboBox&>(*entry.window);
-            for (int i = 0; i < entry.choice->count; ++i)
-                if (entry.choice->items[size_t(i)].second == entry.choice->field(state()))
-                    box.setCurrent(i);
+            const ChoiceSpec& choice = *entry.choice;
+            const int value = readField(choice.field, choice.real, state());
+            int current = choice.fallback;
+            for (int i = 0; i < choice.count; ++i)
+                if (choice.items[size_t(i)].second == value)
+                    current = i;
+            if (current >= 0)
+                static_cast<ui::UIComboBox&>(*entry.window).setCurrent(current);
         } else if (entry.colour)
             static_cast<ui::UIColorButton&>(*entry.window)
                 .setColour(entry.colour->field(state()) & 0x00FFFFFFu);
@@ -238,10 +275,22 @@ void SettingsPage::showRow(int id, bool shown)
 void SettingsPage::layoutRows()
 {
     const int width = clientRect().width() - 2 * kMargin;
-    int y = kMargin;
+    int y = m_top;
     for (Row& entry : m_rows) {
         if (!entry.shown)
             continue;
+        if (entry.noteHeight > 0) {
+            entry.window->moveWindow(kMargin, y, width, entry.noteHeight);
+            y += entry.noteHeight + 4;
+            continue;
+        }
+        if (entry.label && entry.labelAbove) {
+            entry.label->moveWindow(kMargin, y, width, kRowHeight - 4);
+            y += kRowHeight - 4;
+            entry.window->moveWindow(kMargin, y, width, entry.colour ? kRowHeight + 4 : kRowHeight);
+            y += kRowHeight + (entry.colour ? 8 : 4);
+            continue;
+        }
         if (entry.label && entry.colour) {
             entry.label->moveWindow(kMargin, y, kLabelWidth, kRowHeight);
             entry.window->moveWindow(kMargin + kLabelWidth, y, std::max(0, width - kLabelWidth),
@@ -288,7 +337,7 @@ void SettingsPage::sliderGesture(std::uint32_t notification, const SliderSpec& s
         (void)m_link->propertyChanged(spec.code);
         panel.control.changeBegins = 0;
     } else {
-        spec.field(panel) = value;
+        storeField(spec.field, spec.real, panel, value);
         panel.control.changeBegins = 0;
         (void)m_link->propertyChanged(spec.code);
         updateResets();
@@ -343,11 +392,18 @@ ui::UIResult SettingsPage::onCommand(const ui::UIMessage& m)
         if (index < 0 || index >= choice.count || !attached())
             return 0;
         const int value = choice.items[size_t(index)].second;
-        if (choice.field(state()) != value)
-            oneShot(choice.code,
-                    [&choice, value](editor::PanelState& s) { choice.field(s) = value; });
+        if (choice.send == ChoiceSend::Always ||
+            readField(choice.field, choice.real, state()) != value)
+            oneShot(choice.code, [&choice, value](editor::PanelState& s) {
+                storeField(choice.field, choice.real, s, value);
+            });
     } else if (entry->colour) {
         // Codes 1 and 2 tell the pop-up opened and closed; 0 brings the chosen colour.
+        if (notification == ui::kColourPopupOpening || notification == ui::kColourPopupClosed) {
+            if (m_link && m_link->colourPopup)
+                m_link->colourPopup(notification == ui::kColourPopupOpening);
+            return 0;
+        }
         if (notification != 0)
             return 0;
         const ColourSpec& colour = *entry->colour;

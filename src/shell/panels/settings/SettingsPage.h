@@ -6,25 +6,48 @@
 #include "uikit/UIWindowScaleBar.h"
 #include "uikit/UIWindowSideBar.h"
 
+#include <QString>
+
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace shell::settings {
 
+// One object of the document as the layers page shows it, bottom-most first.
+struct LayerRow {
+    QString name;
+    bool selected = false;
+    bool hidden = false;
+    bool locked = false;
+};
+
 // What the settings pages use of the canvas: the panel state they write edits into and read
-// the selection from, the property-change operation and the effect-group entries.
+// the selection from, the property-change operation, the effect-group, auto-effect and layer
+// entries, the edit commands with their availability, and the picture picker.
 struct SettingsLink {
     editor::PanelState* state = nullptr;
     std::function<bool(int code)> propertyChanged; // canvas operation 18
     std::function<bool(int code)> groupDefault;    // the selection's group is at its defaults
     std::function<bool(int code)> resetGroup;
+    std::function<bool(int type)> autoEffectAvailable;
+    std::function<bool(int type)> applyAutoEffect;
+    std::function<bool(int code, int index)> layerOperation;
+    std::function<std::vector<LayerRow>()> layers;
+    std::function<bool(int command)> editCommand;
+    std::function<bool(int command)> commandAvailable;
+    // The picture picker; none when cancelled.
+    std::function<std::optional<QString>()> choosePicture;
+    // A colour button's pop-up opened (true) or closed.
+    std::function<void(bool open)> colourPopup;
 };
 
-// A panel-state field a control edits.
+// A panel-state field a control edits: an integer, or a float for the 3D block.
 using Field = std::int32_t& (*)(editor::PanelState&);
+using FloatField = float& (*)(editor::PanelState&);
 
 // A slider row: the label's string, the range, the field and the property code.
 struct SliderSpec {
@@ -34,6 +57,7 @@ struct SliderSpec {
     int maximum;
     Field field;
     int code;
+    FloatField real = nullptr; // instead of field
 };
 
 // A check box bound to a 0/1 field, or, with a choice of 0 or more, one of a set of exclusive
@@ -46,15 +70,21 @@ struct CheckSpec {
     int choice = -1;
 };
 
-// A pop-up of up to three choices, each a string and the field's value; sent only when the
-// chosen value differs from the current one.
+enum class ChoiceSend { OnChange, Always };
+
+// A pop-up of up to four choices, each a string and the field's value; sent only when the
+// chosen value differs from the current one unless it is always sent. A value none of the
+// choices holds shows the fallback choice.
 struct ChoiceSpec {
     int id;
     int caption;
     Field field;
     int code;
     int count;
-    std::array<std::pair<int, int>, 3> items; // string, value
+    std::array<std::pair<int, int>, 4> items; // string, value
+    FloatField real = nullptr;                // instead of field
+    ChoiceSend send = ChoiceSend::OnChange;
+    int fallback = -1;
 };
 
 // A colour button: the chosen colour is stored, then `chosen` (when set) adjusts the state.
@@ -99,6 +129,8 @@ protected:
     // Any other control, with a label of the caption string when it is not 0; a push button's
     // clicks go to buttonClicked.
     bool addControl(int id, int caption, std::unique_ptr<ui::UIWindow> window);
+    // A text of the caption string across the page, `height` pixels high.
+    bool addNote(int id, int caption, int height);
     // Rows added after this belong to the section; only one section's rows show at a time.
     void beginSection(int section) { m_building = section; }
     void showSection(int section);
@@ -118,13 +150,16 @@ protected:
 
     [[nodiscard]] editor::PanelState& state() const { return *m_link->state; }
     [[nodiscard]] bool attached() const { return m_link && m_link->state; }
+    // The canvas's entries; only while attached.
+    [[nodiscard]] const SettingsLink& link() const { return *m_link; }
     [[nodiscard]] bool groupDefault(int code) const;
     void resetGroup(int code);
     void loadControls();
     // Enables every control of the page, or disables every one.
     void enableAll(bool enabled);
-    // Stacks the shown rows from the top in creation order.
+    // Stacks the shown rows from the top (or below what the page puts there) in creation order.
     void layoutRows();
+    void setLayoutTop(int top) { m_top = top; }
 
     struct Row {
         int id = 0;
@@ -134,6 +169,8 @@ protected:
         const CheckSpec* check = nullptr;
         const ColourSpec* colour = nullptr;
         const ChoiceSpec* choice = nullptr;
+        int noteHeight = 0;
+        bool labelAbove = false;
         int section = 0;
         bool shown = true;
     };
@@ -142,11 +179,14 @@ protected:
     void enableRow(int id, bool enabled);
 
 private:
+    static std::unique_ptr<ui::UIWindow> makeLabel(int caption, Row& entry);
+
     const SettingsLink* m_link = nullptr;
     std::vector<Row> m_rows;
     // The slider whose drag is running: a reload must not move its thumb back under the hand.
     int m_dragging = 0;
     int m_building = 0;
+    int m_top = 4;
 };
 
 } // namespace shell::settings

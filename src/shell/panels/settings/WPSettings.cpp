@@ -1,11 +1,13 @@
 #include "WPSettings.h"
 
 #include "shell/CanvasClient.h"
+#include "shell/ShellHelpers.h"
 
 #include "editor/CanvasMessages.h"
 #include "editor/CanvasOperations.h"
 #include "editor/CanvasView.h"
 #include "editor/SharedBuffers.h"
+#include "platform/Folders.h"
 #include "platform/StringTable.h"
 
 namespace shell {
@@ -13,11 +15,6 @@ namespace shell {
 namespace {
 
 constexpr int kObjectTitle = 1700;
-// The other pages in side-bar order, with their captions.
-constexpr std::array<std::pair<int, int>, 4> kOtherPages{{{WPSettings::ThreeD, 1752},
-                                                          {WPSettings::AutoEffects, 1775},
-                                                          {WPSettings::Plugins, 1703},
-                                                          {WPSettings::Layers, 1704}}};
 
 } // namespace
 
@@ -45,11 +42,36 @@ void WPSettings::attach(editor::SharedBuffers& shared, editor::CanvasView& canva
             return operations->effectGroupDefault(code);
         };
         m_link.resetGroup = [operations](int code) { return operations->resetEffectGroup(code); };
+        m_link.autoEffectAvailable = [operations](int type) {
+            return operations->autoEffectAvailable(type);
+        };
+        m_link.applyAutoEffect = [operations](int type) {
+            return operations->applyAutoEffect(type);
+        };
+        m_link.layerOperation = [operations](int code, int index) {
+            return operations->layerOperation(code, index);
+        };
     }
-    m_object.attach(&m_link);
-    m_colour.attach(&m_link);
-    m_effects.attach(&m_link);
-    m_plugins.attach(&m_link);
+    m_link.layers = [&canvas] {
+        const ObjectList& objects = canvas.document().objects;
+        std::vector<settings::LayerRow> rows;
+        rows.reserve(size_t(objects.count()));
+        for (int i = 0; i < objects.count(); ++i) {
+            const ObjectProperties& p = objects.at(i)->properties();
+            rows.push_back({objects.at(i)->name(), p.selected != 0, p.hidden != 0, p.locked != 0});
+        }
+        return rows;
+    };
+    m_link.editCommand = [&canvas](int command) { return canvas.editCommand(command); };
+    m_link.commandAvailable = [&canvas](int command) {
+        const int index = editor::availabilityIndex(command);
+        return index >= 0 && canvas.availabilityTable()[size_t(index)] != 0;
+    };
+    m_link.choosePicture = [this] {
+        return openFilePicker(this, pictureFileFilter(), platform::picturesFolder());
+    };
+    for (settings::SettingsPage* page : pages())
+        page->attach(&m_link);
 }
 
 ui::UIResult WPSettings::onCreate(const ui::UIMessage&)
@@ -57,16 +79,13 @@ ui::UIResult WPSettings::onCreate(const ui::UIMessage&)
     if (!m_sideBar->create(this, QString()))
         return -1;
     const StringTable& strings = StringTable::instance();
-    bool added = m_sideBar->addPage(Object, strings.text(kObjectTitle), &m_object) &&
-                 m_sideBar->addPage(Colour, strings.text(1701), &m_colour) &&
-                 m_sideBar->addPage(Effects, strings.text(1702), &m_effects);
-    size_t pending = 0;
-    for (const auto& [page, caption] : kOtherPages) {
-        ui::UIWindowSideBarClient* client =
-            page == Plugins ? static_cast<ui::UIWindowSideBarClient*>(&m_plugins)
-                            : &m_pending[pending++];
-        added = added && m_sideBar->addPage(page, strings.text(caption), client);
-    }
+    const bool added = m_sideBar->addPage(Object, strings.text(kObjectTitle), &m_object) &&
+                       m_sideBar->addPage(Colour, strings.text(1701), &m_colour) &&
+                       m_sideBar->addPage(Effects, strings.text(1702), &m_effects) &&
+                       m_sideBar->addPage(ThreeD, strings.text(1752), &m_threeD) &&
+                       m_sideBar->addPage(AutoEffects, strings.text(1775), &m_autoEffects) &&
+                       m_sideBar->addPage(Plugins, strings.text(1703), &m_plugins) &&
+                       m_sideBar->addPage(Layers, strings.text(1704), &m_layers);
     if (!added)
         return -1;
     m_object.setActivationHook([this](int active) { updateCaptions(active != 0); });
@@ -94,13 +113,16 @@ void WPSettings::selectionChanged(int operation, int kind)
     if ((operation != kRefresh && operation != kRefreshAndOpen) || kind < 0 || kind > 9)
         return;
     m_kind = kind;
-    m_object.refresh(kind);
-    m_colour.refresh(kind);
-    m_effects.refresh(kind);
-    m_plugins.refresh(kind);
+    for (settings::SettingsPage* page : pages())
+        page->refresh(kind);
     if (operation == kRefreshAndOpen && m_sideBar->exists())
         m_sideBar->activatePage(0);
     updateCaptions(m_sideBar->activeIndex() == 0);
+}
+
+std::array<settings::SettingsPage*, 7> WPSettings::pages()
+{
+    return {&m_object, &m_colour, &m_effects, &m_threeD, &m_autoEffects, &m_plugins, &m_layers};
 }
 
 void WPSettings::updateCaptions(bool shown)

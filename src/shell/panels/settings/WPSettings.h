@@ -3,12 +3,16 @@
 #include "SettingsPage.h"
 
 #include "shell/panels/PanelWindow.h"
+#include "shell/panels/settings/pages/AutoEffectsPage.h"
 #include "shell/panels/settings/pages/ColourPage.h"
 #include "shell/panels/settings/pages/EffectsPage.h"
+#include "shell/panels/settings/pages/LayersPage.h"
 #include "shell/panels/settings/pages/ObjectPage.h"
 #include "shell/panels/settings/pages/PluginsPage.h"
+#include "shell/panels/settings/pages/ThreeDPage.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace editor {
@@ -49,6 +53,11 @@ public:
                 editor::CanvasOperations* operations);
     // The plug-ins page lists this table.
     void setPlugins(const PluginHost& plugins) { m_plugins.setPlugins(&plugins); }
+    // Told when a colour button's pop-up opens (true) and closes.
+    void setColourPopupHook(std::function<void(bool open)> hook)
+    {
+        m_link.colourPopup = std::move(hook);
+    }
     // The canvas's selection message: 15 refreshes every page, 16 also opens the object page.
     // Kinds outside 0-9 are ignored.
     void selectionChanged(int operation, int kind);
@@ -59,6 +68,9 @@ public:
     [[nodiscard]] settings::ColourPage& colourPage() { return m_colour; }
     [[nodiscard]] settings::EffectsPage& effectsPage() { return m_effects; }
     [[nodiscard]] settings::PluginsPage& pluginsPage() { return m_plugins; }
+    [[nodiscard]] settings::ThreeDPage& threeDPage() { return m_threeD; }
+    [[nodiscard]] settings::AutoEffectsPage& autoEffectsPage() { return m_autoEffects; }
+    [[nodiscard]] settings::LayersPage& layersPage() { return m_layers; }
     // The object page's caption while it is the one shown: by the selection kind.
     [[nodiscard]] static int objectCaption(int kind);
 
@@ -70,6 +82,8 @@ protected:
 private:
     // The object page names the selection kind while it is the page shown.
     void updateCaptions(bool shown);
+    // The pages the panel refreshes, in side-bar order.
+    [[nodiscard]] std::array<settings::SettingsPage*, 7> pages();
 
     settings::SettingsLink m_link;
     std::unique_ptr<CanvasClient> m_client;
@@ -79,9 +93,10 @@ private:
     settings::ObjectPage m_object;
     settings::ColourPage m_colour;
     settings::EffectsPage m_effects;
+    settings::ThreeDPage m_threeD;
+    settings::AutoEffectsPage m_autoEffects;
     settings::PluginsPage m_plugins;
-    // Pages still to be filled with their controls.
-    std::array<ui::UIWindowSideBarClient, 3> m_pending;
+    settings::LayersPage m_layers;
 };
 
 } // namespace shell

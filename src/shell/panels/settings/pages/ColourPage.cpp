@@ -4,6 +4,7 @@
 #include "editor/PropertyChanges.h"
 #include "editor/Publish.h"
 #include "platform/StringTable.h"
+#include "shell/ShellHelpers.h"
 
 #include <array>
 
@@ -173,7 +174,12 @@ ui::UIResult ColourPage::onCreate(const ui::UIMessage&)
     made = made && addColour(kSolid) && addSlider(kSolidAlpha) && addChoice(kSolidMode) &&
            addResetButton(ResetSolid);
     beginSection(PictureFill);
-    made = made && addCheck(kTile) && addSlider(kFillSaturation) && addSlider(kFillBrightness) &&
+    made = made &&
+           addControl(Browse, 1710,
+                      std::make_unique<ui::UIWindowButton>(
+                          Browse, ui::ButtonText{{}, 1711}, QString(),
+                          ui::FontSpec{QStringLiteral("Small Fonts"), -9, 400})) &&
+           addCheck(kTile) && addSlider(kFillSaturation) && addSlider(kFillBrightness) &&
            addSlider(kFillContrast) && addChoice(kPictureMode) && addResetButton(ResetFill);
     beginSection(0);
     if (!made)
@@ -185,6 +191,7 @@ ui::UIResult ColourPage::onCreate(const ui::UIMessage&)
 ui::UIResult ColourPage::onSize(const ui::UIMessage&)
 {
     m_list->moveWindow(4, 4, std::max(0, clientRect().width() - 8), kListHeight);
+    setLayoutTop(4 + kListHeight + 6);
     layoutRows();
     return 0;
 }
@@ -235,8 +242,29 @@ void ColourPage::updateResets()
         enableRow(row.reset, mayReset && !groupDefault(row.code));
 }
 
+void ColourPage::browsePicture()
+{
+    if (!attached() || !link().choosePicture)
+        return;
+    const std::optional<QString> path = link().choosePicture();
+    if (!path)
+        return;
+    // A path the field cannot hold exactly would name another file.
+    AnsiField<260> field{};
+    if (!field.setText(*path) || field.text() != *path) {
+        prompts().beep();
+        return;
+    }
+    const WaitCursor wait;
+    oneShot(property::kPictureFill, [&field](PanelState& s) { s.pictureFill.path = field; });
+}
+
 void ColourPage::buttonClicked(int id)
 {
+    if (id == Browse) {
+        browsePicture();
+        return;
+    }
     for (const SectionRow& row : kSectionRows)
         if (row.reset == id)
             resetGroup(row.code);

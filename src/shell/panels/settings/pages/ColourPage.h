@@ -37,6 +37,7 @@ public:
         GradientMode = 1896,
         SolidMode = 1898,
         PictureMode = 1900,
+        Browse = 1888,
         Tile = 2028,
         FillSaturation = 2030,
         FillBrightness = 2031,
@@ -62,6 +63,9 @@ protected:
     void buttonClicked(int id) override;
 
 private:
+    // The picture picker; the chosen file becomes the fill in one step, a cancel sends nothing.
+    void browsePicture();
+
     std::unique_ptr<ui::UIWindowListBox> m_list;
     ui::UIWindowListBoxStringClient* m_rows = nullptr;
     int m_kind = 0;

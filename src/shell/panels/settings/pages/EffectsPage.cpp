@@ -130,6 +130,7 @@ ui::UIResult EffectsPage::onCreate(const ui::UIMessage&)
 ui::UIResult EffectsPage::onSize(const ui::UIMessage&)
 {
     m_list->moveWindow(4, 4, std::max(0, clientRect().width() - 8), kListHeight);
+    setLayoutTop(4 + kListHeight + 6);
     layoutRows();
     return 0;
 }

@@ -4,6 +4,12 @@
 #include "editor/PropertyChanges.h"
 #include "editor/Publish.h"
 #include "shell/ShellHelpers.h"
+#include "shell/panels/settings/FontRecord.h"
+
+#include "uikit/UIComboBox.h"
+#include "uikit/UIFontWindow.h"
+
+#include <utility>
 
 namespace shell::settings {
 
@@ -83,7 +89,28 @@ constexpr CheckSpec kVerticalWave{
 constexpr int kResets[] = {ObjectPage::ResetOther, ObjectPage::ResetText, ObjectPage::ResetCircular,
                            ObjectPage::ResetConcave, ObjectPage::ResetWavy};
 
+// The labels' own identifiers, by the control they name.
+constexpr std::pair<int, int> kLabels[] = {
+    {ObjectPage::Rotation, 1852}, {ObjectPage::Transparency, 1853},
+    {ObjectPage::Font, 1862},     {ObjectPage::TextField, 1863},
+    {ObjectPage::Spacing, 1867},  {ObjectPage::CharRotation, 1868},
+    {ObjectPage::Radius, 1872},   {ObjectPage::Concavity, 1873},
+    {ObjectPage::EdgeMode, 1894}, {ObjectPage::Frequency, 1879},
+    {ObjectPage::Phase, 1880},    {ObjectPage::Amplitude, 1881},
+};
+
 constexpr int kTextLength = 255;
+constexpr int kFontWindowWidth = 500;
+constexpr int kFontWindowHeight = 400;
+
+// A pop-up button showing the face name; what its click opens is the page's.
+class FontButton final : public ui::UIComboBox {
+public:
+    explicit FontButton(int controlId) : UIComboBox(controlId, 0) {}
+
+protected:
+    void clicked() override { notify(0, 0); }
+};
 
 bool isText(int kind)
 {
@@ -96,8 +123,11 @@ ui::UIResult ObjectPage::onCreate(const ui::UIMessage&)
 {
     auto field = std::make_unique<ui::UIEdit>(TextField, 0, kTextLength);
     m_text = field.get();
+    auto font = std::make_unique<FontButton>(Font);
+    m_font = font.get();
     bool made = addSlider(kRotation) && addSlider(kTransparency) && addCheck(kFlipHorizontal) &&
                 addCheck(kFlipVertical) && addSeparator(1861) &&
+                addControl(Font, 1508, std::move(font)) &&
                 addControl(TextField, 1509, std::move(field)) &&
                 addControl(ApplyText, 0,
                            std::make_unique<ui::UIWindowButton>(
@@ -111,6 +141,9 @@ ui::UIResult ObjectPage::onCreate(const ui::UIMessage&)
         made = made && addResetButton(id);
     if (!made)
         return -1;
+    for (const auto& [control, labelId] : kLabels)
+        if (ui::UIWindow* caption = label(control))
+            caption->setControlId(labelId);
     refresh(m_kind);
     return 0;
 }
@@ -145,9 +178,12 @@ void ObjectPage::refresh(int kind)
     const bool nothing = kind == int(Kind::Nothing);
     enableAll(!nothing);
     const bool text = isText(kind);
-    if (attached())
+    if (attached()) {
         m_text->setText(state().object.text.text());
-    for (const int id : {int(TextField), int(ApplyText), int(Spacing), int(CharRotation), 1861})
+        m_font->setText(state().object.font.faceName.text());
+    }
+    for (const int id :
+         {int(Font), int(TextField), int(ApplyText), int(Spacing), int(CharRotation), 1861})
         showRow(id, text);
     showRow(1871, kind == int(Kind::CircularText) || kind == int(Kind::ConcaveText));
     showRow(Radius, kind == int(Kind::CircularText));
@@ -182,9 +218,38 @@ void ObjectPage::applyText()
             [&text](PanelState& s) { s.object.text.setTextTruncated(text); });
 }
 
+void ObjectPage::chooseFont()
+{
+    if (!attached())
+        return;
+    const QRect below(m_font->mapToGlobal(QPoint(0, m_font->height())),
+                      QSize(std::max(kFontWindowWidth, m_font->width()), kFontWindowHeight));
+    const ui::UIFontDescription current = fontDescription(state().object.font);
+    const QString sample = state().object.text.text();
+    const std::optional<ui::UIFontDescription> chosen =
+        m_chooseFont ? m_chooseFont(below, current, sample)
+                     : ui::chooseFont(this, below, &current, &sample);
+    if (!chosen)
+        return;
+    const std::optional<LogFont> record = logFont(*chosen);
+    if (!record) {
+        prompts().beep();
+        return;
+    }
+    {
+        const WaitCursor wait;
+        oneShot(editor::property::kFont, [&record](PanelState& s) { s.object.font = *record; });
+    }
+    // The begin phase's reload showed the old face.
+    m_font->setText(chosen->faceName);
+    invalidate();
+}
+
 void ObjectPage::buttonClicked(int id)
 {
-    if (id == ApplyText)
+    if (id == Font)
+        chooseFont();
+    else if (id == ApplyText)
         applyText();
     else if (id == resetButtonFor(m_kind))
         resetGroup(editor::effect::kGeometry);

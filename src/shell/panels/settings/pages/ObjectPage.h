@@ -3,6 +3,11 @@
 #include "shell/panels/settings/SettingsPage.h"
 
 #include "uikit/UIEdit.h"
+#include "uikit/UIFontList.h"
+
+#include <QRect>
+
+#include <functional>
 
 namespace shell::settings {
 
@@ -15,6 +20,7 @@ public:
         Transparency = 1857,
         FlipHorizontal = 1859,
         FlipVertical = 1860,
+        Font = 1864,
         TextField = 1865,
         ApplyText = 1866,
         Spacing = 1869,
@@ -36,6 +42,11 @@ public:
     void refresh(int kind) override;
     [[nodiscard]] ui::UIEdit& textField() { return *m_text; }
 
+    // The font window: none when cancelled. Replaceable where no one can answer it.
+    using FontChooser = std::function<std::optional<ui::UIFontDescription>(
+        const QRect& screenRect, const ui::UIFontDescription& current, const QString& sample)>;
+    void setFontChooser(FontChooser chooser) { m_chooseFont = std::move(chooser); }
+
 protected:
     ui::UIResult onCreate(const ui::UIMessage& m) override;
     ui::UIResult onSize(const ui::UIMessage& m) override;
@@ -46,8 +57,12 @@ private:
     [[nodiscard]] int resetButtonFor(int kind) const;
     // The apply button's gesture: the field's text becomes the state's; an empty one beeps.
     void applyText();
+    // The font button's gesture: the font window below the button, the chosen font sent.
+    void chooseFont();
 
     ui::UIEdit* m_text = nullptr;
+    ui::UIWindowButton* m_font = nullptr;
+    FontChooser m_chooseFont;
     int m_kind = 0;
 };
 
