@@ -1,6 +1,8 @@
 #pragma once
 
-#include "ExtrusionRenderer.h"
+#include "ExtrusionSource.h"
+
+#include <QImage>
 
 // A quick drawing of a 3D object without the off-screen GL library, for pictures shown much
 // smaller than the object (file-manager thumbnails): the same solid, camera, light and

@@ -2,7 +2,7 @@
 
 #include "Camera.h"
 #include "Extrusion.h"
-#include "ExtrusionRenderer.h"
+#include "ExtrusionSource.h"
 
 #include <QImage>
 
