@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QPointF>
+
+namespace shapeeditor {
+
+class ShapeDocument;
+
+// Tool modes, numbered as the shape-editor operations and settings know them.
+enum class ToolMode {
+    Select = 0,
+    Line = 1,
+    Bezier = 2,
+    Freehand = 3,
+    Square = 4,
+    Rectangle = 5,
+    Circle = 6,
+    Ellipse = 7,
+    Polygon = 8,
+    Star = 9,
+    AddVertex = 10,
+    DeleteVertex = 11,
+};
+
+// A pointer event in document pixels; `zoom` turns the screen tolerances into document ones.
+struct ToolInput {
+    QPointF point;
+    float zoom = 1.0f;
+    bool extend = false; // Shift or Ctrl held
+};
+
+// One drawing or editing tool. Each call reports whether the document changed (so the view
+// repaints); tools push their own history snapshots.
+class Tool {
+public:
+    virtual ~Tool() = default;
+    virtual bool press(ShapeDocument& document, const ToolInput& input) = 0;
+    virtual bool drag(ShapeDocument&, const ToolInput&) { return false; }
+    virtual bool release(ShapeDocument&, const ToolInput&) { return false; }
+};
+
+inline constexpr float kPointTolerance = 4.0f; // screen pixels
+inline constexpr float kDragThreshold = 5.0f;  // screen pixels
+inline constexpr float kCloseDistance = 4.0f;  // screen pixels
+
+} // namespace shapeeditor

@@ -1,0 +1,165 @@
+#include "shapeeditor/ShapeDocument.h"
+#include "shapeeditor/tools/LineTool.h"
+#include "shapeeditor/tools/ShapeTool.h"
+
+#include <gtest/gtest.h>
+
+using namespace shapeeditor;
+
+namespace {
+
+void click(Tool& tool, ShapeDocument& document, QPointF point, float zoom = 1.0f)
+{
+    tool.press(document, {point, zoom});
+    tool.release(document, {point, zoom});
+}
+
+void dragShape(ShapeTool& tool, ShapeDocument& document, QPointF from, QPointF to,
+               float zoom = 1.0f)
+{
+    tool.press(document, {from, zoom});
+    tool.drag(document, {to, zoom});
+    tool.release(document, {to, zoom});
+}
+
+} // namespace
+
+TEST(LineToolTest, UnclosedTwoClickLineStaysOpenAndUnfilled)
+{
+    ShapeDocument document;
+    LineTool tool(LineTool::Kind::Line);
+    click(tool, document, {10, 10});
+    click(tool, document, {100, 10});
+    ASSERT_EQ(document.figures().size(), 1u);
+    const Figure& figure = document.figures()[0];
+    EXPECT_FALSE(figure.closed);
+    EXPECT_EQ(figure.points.size(), 2u);
+    EXPECT_TRUE(document.combined().hasOpenFigures());
+    for (std::uint8_t type : document.combined().types())
+        EXPECT_EQ(type & gfx::CloseFlag, 0);
+}
+
+TEST(LineToolTest, ClickOnTheFirstPointOfTheDrawingFigureIsIgnored)
+{
+    ShapeDocument document;
+    LineTool tool(LineTool::Kind::Line);
+    click(tool, document, {10, 10});
+    // 3 screen pixels at zoom 2 is 1.5 document pixels.
+    click(tool, document, {11.5, 10}, 2.0f);
+    EXPECT_TRUE(document.figures().empty());
+    EXPECT_EQ(document.drawing().points.size(), 1u);
+}
+
+TEST(LineToolTest, BezierFigureClosesWithACurveOnItsFirstPoint)
+{
+    ShapeDocument document;
+    LineTool tool(LineTool::Kind::Bezier);
+    for (QPointF point : {QPointF(10, 10), QPointF(100, 10), QPointF(100, 100)})
+        click(tool, document, point);
+    click(tool, document, {12, 11});
+    ASSERT_EQ(document.figures().size(), 1u);
+    const Figure& figure = document.figures()[0];
+    EXPECT_TRUE(figure.closed);
+    ASSERT_EQ(figure.segments.size(), 3u);
+    EXPECT_EQ(figure.segments.back().kind, gfx::Bezier);
+    EXPECT_EQ(figure.points.back(), QPointF(10, 10));
+    EXPECT_EQ(document.current(), ShapeDocument::Current::None);
+    EXPECT_FALSE(document.combined().hasOpenFigures());
+}
+
+TEST(LineToolTest, BezierSegmentsMeetSmoothly)
+{
+    ShapeDocument document;
+    LineTool tool(LineTool::Kind::Bezier);
+    for (QPointF point : {QPointF(0, 0), QPointF(60, 0), QPointF(60, 60)})
+        click(tool, document, point);
+    const auto& p = document.figures()[0].points;
+    ASSERT_EQ(p.size(), 7u);
+    // The control points either side of the shared point (60, 0) lie on one line through it.
+    const QPointF in = p[3] - p[2], out = p[4] - p[3];
+    EXPECT_NEAR(in.x() * out.y() - in.y() * out.x(), 0.0, 1e-9);
+    EXPECT_GT(in.x() * out.x() + in.y() * out.y(), 0.0);
+}
+
+TEST(LineToolTest, ContinuingFromTheFirstPointReversesTheFigure)
+{
+    ShapeDocument document;
+    LineTool tool(LineTool::Kind::Line);
+    click(tool, document, {10, 10});
+    click(tool, document, {100, 10});
+    click(tool, document, {100, 100});
+    document.clearCurrent();
+    click(tool, document, {11, 11}); // picks up the open end at (10, 10)
+    click(tool, document, {10, 200});
+    ASSERT_EQ(document.figures().size(), 1u);
+    const std::vector<QPointF> expected{{100, 100}, {100, 10}, {10, 10}, {10, 200}};
+    EXPECT_EQ(document.figures()[0].points, expected);
+}
+
+TEST(ShapeToolTest, DragsWithinTheThresholdMakeNothing)
+{
+    for (QPointF to : {QPointF(103, 140), QPointF(140, 105), QPointF(102.5, 120)}) {
+        ShapeDocument document;
+        ShapeTool tool(ToolMode::Rectangle, 0);
+        // At zoom 2 the third drag is 5 screen pixels wide: not above the threshold.
+        dragShape(tool, document, {100, 100}, to, to.x() == 102.5 ? 2.0f : 1.0f);
+        EXPECT_TRUE(document.figures().empty()) << to.x() << ", " << to.y();
+        EXPECT_FALSE(document.canUndo());
+    }
+}
+
+TEST(ShapeToolTest, FourSidedPolygonSitsAQuarterIntoItsBox)
+{
+    ShapeDocument document;
+    ShapeTool tool(ToolMode::Polygon, 4);
+    dragShape(tool, document, {100, 100}, {200, 200});
+    ASSERT_EQ(document.figures().size(), 1u);
+    const Figure& figure = document.figures()[0];
+    EXPECT_TRUE(figure.closed);
+    EXPECT_TRUE(figure.selected);
+    const QPointF expected[] = {{175, 125}, {125, 175}, {75, 125}, {125, 75}};
+    ASSERT_EQ(figure.points.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(figure.points[i].x(), expected[i].x(), 1e-9) << i;
+        EXPECT_NEAR(figure.points[i].y(), expected[i].y(), 1e-9) << i;
+    }
+    EXPECT_TRUE(document.canUndo());
+}
+
+TEST(ShapeToolTest, SquaresAreAnchoredAtThePressPoint)
+{
+    struct Case {
+        ToolMode mode;
+        QPointF to;
+        QRectF bounds;
+    } const cases[] = {
+        {ToolMode::Rectangle, {40, 70}, {40, 70, 60, 30}},
+        {ToolMode::Square, {40, 70}, {70, 70, 30, 30}},
+        {ToolMode::Square, {200, 130}, {100, 100, 30, 30}},
+        {ToolMode::Circle, {40, 160}, {40, 100, 60, 60}},
+        {ToolMode::Ellipse, {160, 120}, {100, 100, 60, 20}},
+    };
+    for (const Case& c : cases) {
+        ShapeDocument document;
+        ShapeTool tool(c.mode, 0);
+        dragShape(tool, document, {100, 100}, c.to);
+        ASSERT_EQ(document.figures().size(), 1u);
+        const QRectF bounds = document.figures()[0].bounds();
+        EXPECT_NEAR(bounds.x(), c.bounds.x(), 1e-6) << int(c.mode);
+        EXPECT_NEAR(bounds.y(), c.bounds.y(), 1e-6) << int(c.mode);
+        EXPECT_NEAR(bounds.width(), c.bounds.width(), 1e-6) << int(c.mode);
+        EXPECT_NEAR(bounds.height(), c.bounds.height(), 1e-6) << int(c.mode);
+    }
+}
+
+TEST(ShapeToolTest, StarAlternatesOuterAndInnerCorners)
+{
+    ShapeDocument document;
+    ShapeTool tool(ToolMode::Star, 5);
+    dragShape(tool, document, {0, 0}, {200, 200});
+    const auto& points = document.figures().at(0).points;
+    ASSERT_EQ(points.size(), 10u);
+    const QPointF centre(50, 50); // a quarter of the 200-pixel box
+    for (std::size_t k = 0; k < points.size(); ++k)
+        EXPECT_NEAR(QLineF(centre, points[k]).length(), k % 2 ? 50.0 : 100.0, 1e-9) << k;
+}
