@@ -1,4 +1,5 @@
 #include "shapeeditor/ShapeDocument.h"
+#include "shapeeditor/tools/DeleteVertexTool.h"
 #include "shapeeditor/tools/LineTool.h"
 #include "shapeeditor/tools/ShapeTool.h"
 
@@ -162,4 +163,55 @@ TEST(ShapeToolTest, StarAlternatesOuterAndInnerCorners)
     const QPointF centre(50, 50); // a quarter of the 200-pixel box
     for (std::size_t k = 0; k < points.size(); ++k)
         EXPECT_NEAR(QLineF(centre, points[k]).length(), k % 2 ? 50.0 : 100.0, 1e-9) << k;
+}
+
+TEST(DeleteVertexToolTest, DeletingATrianglesVerticesDownToOneRemovesIt)
+{
+    ShapeDocument document;
+    ShapeTool triangle(ToolMode::Polygon, 3);
+    dragShape(triangle, document, {100, 100}, {200, 200});
+    std::vector<QPointF> corners = document.figures().at(0).points;
+    ASSERT_EQ(corners.size(), 3u);
+    DeleteVertexTool tool;
+
+    click(tool, document, corners[0] + QPointF(2, 2));
+    ASSERT_EQ(document.figures().size(), 1u);
+    EXPECT_EQ(document.figures()[0].points.size(), 2u);
+    EXPECT_FALSE(document.figures()[0].closed); // one segment left: open
+    click(tool, document, corners[1]);
+    EXPECT_TRUE(document.figures().empty());
+    EXPECT_FALSE(document.hasContent());
+    // Far from every point nothing changes and nothing is pushed.
+    ASSERT_TRUE(document.undo());
+    click(tool, document, {0, 0});
+    EXPECT_TRUE(document.canRedo());
+}
+
+TEST(DeleteVertexToolTest, RemovingPointsKeepsSegmentsConsistent)
+{
+    Figure figure;
+    figure.start({0, 0});
+    figure.addLine({10, 0});
+    figure.addBezier({12, 2}, {14, 4}, {20, 10});
+    figure.addLine({30, 10});
+    struct Case {
+        int index;
+        std::vector<QPointF> points;
+        std::vector<Segment> segments;
+    } const cases[] = {
+        {0, {{10, 0}, {12, 2}, {14, 4}, {20, 10}, {30, 10}}, {{1, gfx::Bezier}, {4, gfx::Line}}},
+        {1, {{0, 0}, {0, 0}, {14, 4}, {20, 10}, {30, 10}}, {{1, gfx::Bezier}, {4, gfx::Line}}},
+        {2,
+         {{0, 0}, {10, 0}, {20, 10}, {30, 10}},
+         {{1, gfx::Line}, {2, gfx::Line}, {3, gfx::Line}}},
+        {4, {{0, 0}, {10, 0}, {12, 2}, {30, 10}, {30, 10}}, {{1, gfx::Line}, {2, gfx::Bezier}}},
+        {5, {{0, 0}, {10, 0}, {12, 2}, {14, 4}, {20, 10}}, {{1, gfx::Line}, {2, gfx::Bezier}}},
+    };
+    for (const Case& c : cases) {
+        Figure edited = figure;
+        removePoint(edited, c.index);
+        EXPECT_EQ(edited.points, c.points) << c.index;
+        EXPECT_EQ(edited.segments, c.segments) << c.index;
+        EXPECT_EQ(edited.path.count(), int(c.points.size())) << c.index;
+    }
 }
