@@ -225,6 +225,10 @@ void MainWindow::createChildren()
         m_services.attachCanvas(view);
     m_client = std::make_unique<CanvasClient>(view);
     m_logoEditor->libraryPanel().attach(m_services.shared, view);
+    m_shapeEditor.canvas().setHooks(
+        {{},
+         [this] { m_logoEditor->libraryPanel().shapes().reloadUserShapes(); },
+         [this](const QString& text) { (void)messageBox(this, text, MessageKind::Information); }});
     m_templates.client().setHooks(
         {[this](const QString& path) { return openTemplate(path); },
          [this](bool back, bool forward) {
@@ -462,7 +466,7 @@ bool MainWindow::dispatch(int command)
         (command >= cmd::kZoomIn && command <= cmd::kFitToScreen) ||
         (command >= cmd::kNudgeLeft && command <= cmd::kNudgeDown)) {
         if (m_active == cmd::kShapeEditor)
-            return false; // the shape editor's canvas answers these once it exists
+            return m_shapeEditor.canvas().command(command);
         return view.editCommand(command, shift);
     }
     switch (command) {

@@ -2,7 +2,7 @@
 
 #include "CanvasClient.h"
 #include "InfoBar.h"
-#include "shell/panels/PanelWindow.h"
+#include "shapeeditor/ShapeWorkspace.h"
 #include "shell/templates/TemplatesWorkspace.h"
 #include "shell/workspaces/LogoEditorWorkspace.h"
 #include "shell/workspaces/OnlineWorkspace.h"
@@ -117,7 +117,7 @@ private:
     std::unique_ptr<ui::UIWindowTabBar> m_tabs;
     InfoBar m_infoBar;
     std::unique_ptr<LogoEditorWorkspace> m_logoEditor;
-    PanelWindow m_shapeEditor{2014};
+    shapeeditor::ShapeWorkspace m_shapeEditor{2014};
     TemplatesWorkspace m_templates;
     OnlineWorkspace m_online;
     std::unique_ptr<CanvasClient> m_client;

@@ -1,0 +1,438 @@
+#include "ShapeCanvas.h"
+
+#include "editor/CanvasMessages.h"
+#include "editor/CanvasScrollFrame.h"
+#include "shapeeditor/tools/DeleteVertexTool.h"
+#include "shapeeditor/tools/LineTool.h"
+#include "shapeeditor/tools/SelectTool.h"
+#include "shapeeditor/tools/ShapeTool.h"
+#include "uikit/UIControl.h"
+#include "uikit/UIPaintDC.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace shapeeditor {
+namespace {
+
+// Command ids of the menus, tool bar and accelerator table.
+enum Command {
+    kUndo = 1007,
+    kRedo = 1008,
+    kDelete = 1012,
+    kSelectAll = 1013,
+    kZoomIn = 1100,
+    kZoomOut = 1101,
+    kZoomOneToOne = 1102,
+    kFit = 1103,
+    kEscape = 1501,
+};
+
+constexpr QColor kFill(180, 180, 180);
+constexpr double kMarkerSize = 5.0; // screen pixels
+
+QPen cosmeticPen(const QColor& colour, double width)
+{
+    QPen pen(colour, width);
+    pen.setCosmetic(true);
+    return pen;
+}
+
+std::unique_ptr<Tool> makeTool(ToolMode mode, int sides, int points)
+{
+    switch (mode) {
+    case ToolMode::Select:
+        return std::make_unique<SelectTool>();
+    case ToolMode::Line:
+        return std::make_unique<LineTool>(LineTool::Kind::Line);
+    case ToolMode::Bezier:
+        return std::make_unique<LineTool>(LineTool::Kind::Bezier);
+    case ToolMode::Square:
+    case ToolMode::Rectangle:
+    case ToolMode::Circle:
+    case ToolMode::Ellipse:
+        return std::make_unique<ShapeTool>(mode, 0);
+    case ToolMode::Polygon:
+        return std::make_unique<ShapeTool>(mode, sides);
+    case ToolMode::Star:
+        return std::make_unique<ShapeTool>(mode, points);
+    case ToolMode::DeleteVertex:
+        return std::make_unique<DeleteVertexTool>();
+    case ToolMode::Freehand:
+    case ToolMode::AddVertex:
+        break; // not yet written
+    }
+    return nullptr;
+}
+
+void drawMarkers(QPainter& painter, const Figure& figure, double zoom)
+{
+    const double half = kMarkerSize / 2 / zoom;
+    for (QPointF point : figure.points)
+        painter.drawRect(QRectF(point.x() - half, point.y() - half, 2 * half, 2 * half));
+}
+
+} // namespace
+
+ShapeCanvas::ShapeCanvas() : m_tool(makeTool(ToolMode::Select, 3, 5)) {}
+
+ShapeCanvas::~ShapeCanvas() = default;
+
+ui::UIResult ShapeCanvas::onCreate(const ui::UIMessage&)
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+    (void)operation(9, 0);
+    return 0;
+}
+
+// ---- operations and commands ----
+
+std::int32_t ShapeCanvas::operation(int operation, std::int32_t argument, const QString& path)
+{
+    switch (operation) {
+    case 8:
+    case 18: {
+        const Outcome loaded = m_session.load(
+            m_document, path, operation == 8 ? SourceKind::Edit : SourceKind::FromDefault);
+        if (!loaded && m_hooks.message)
+            m_hooks.message(loaded.reason());
+        m_view.setZoom(1.0f);
+        if (m_frame)
+            m_frame->setScrollPosition({0, 0});
+        m_view.setScroll({0, 0});
+        applyScrollRanges();
+        changed();
+        return 1;
+    }
+    case 9:
+        if (const Outcome made = m_session.newShape(m_document); !made && m_hooks.message)
+            m_hooks.message(made.reason());
+        m_view.setZoom(1.0f);
+        if (m_frame)
+            m_frame->setScrollPosition({0, 0});
+        m_view.setScroll({0, 0});
+        applyScrollRanges();
+        changed();
+        return 1;
+    case 10:
+        save(false);
+        return 1;
+    case 1708:
+        save(true);
+        return 1;
+    case 14:
+        return m_document.isModified() ? 1 : 0;
+    case 19:
+        return m_document.hasContent() ? 1 : 0;
+    case 20:
+        setTool(ToolMode::Select);
+        return 1;
+    case 21:
+        setTool(ToolMode::Freehand);
+        return 1;
+    case 22:
+    case 23:
+        setTool(operation == 22 ? ToolMode::Line : ToolMode::Bezier);
+        return 1;
+    case 24:
+    case 25:
+    case 26:
+    case 27: {
+        constexpr ToolMode modes[] = {ToolMode::Rectangle, ToolMode::Square, ToolMode::Ellipse,
+                                      ToolMode::Circle};
+        setTool(modes[operation - 24]);
+        return 1;
+    }
+    case 28:
+        setTool(ToolMode::Polygon);
+        return 1;
+    case 29:
+        setTool(ToolMode::Star);
+        return 1;
+    case 30:
+    case 31:
+        setTool(operation == 30 ? ToolMode::AddVertex : ToolMode::DeleteVertex);
+        return 1;
+    case 34:
+        if (argument >= 3 && argument <= 20)
+            m_polygonSides = argument;
+        return 1;
+    case 36:
+        if (argument >= 5 && argument <= 30)
+            m_starPoints = argument;
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void ShapeCanvas::setTool(ToolMode mode)
+{
+    m_mode = mode;
+    m_tool = makeTool(mode, m_polygonSides, m_starPoints);
+    m_pressed = false;
+    m_document.clearCurrent();
+    if (mode == ToolMode::AddVertex || mode == ToolMode::DeleteVertex) {
+        // The vertex tools work on the selection; with none they work on everything.
+        if (m_document.selectedCount() == 0)
+            for (Figure& figure : m_document.figures())
+                figure.selected = true;
+    } else if (mode != ToolMode::Select) {
+        m_document.setGroupAngle(0.0f);
+        m_document.drawing().clear();
+        m_document.deselectAll();
+        if (m_hooks.published)
+            m_hooks.published();
+    }
+    update();
+}
+
+bool ShapeCanvas::command(int id)
+{
+    switch (id) {
+    case kUndo:
+        if (m_document.undo()) {
+            applyScrollRanges();
+            changed();
+        }
+        return true;
+    case kRedo:
+        if (m_document.redo()) {
+            applyScrollRanges();
+            changed();
+        }
+        return true;
+    case kDelete: {
+        auto& figures = m_document.figures();
+        const auto kept = std::erase_if(figures, [](const Figure& f) { return f.selected; });
+        if (kept > 0) {
+            m_document.clearCurrent();
+            m_document.setGroupAngle(0.0f);
+            m_document.push();
+            changed();
+        }
+        return true;
+    }
+    case kSelectAll:
+        setTool(ToolMode::Select);
+        for (Figure& figure : m_document.figures())
+            figure.selected = true;
+        changed();
+        return true;
+    case kEscape:
+        setTool(ToolMode::Select);
+        m_document.deselectAll();
+        changed();
+        return true;
+    case kZoomIn:
+        zoomIn();
+        return true;
+    case kZoomOut:
+        zoomOut();
+        return true;
+    case kZoomOneToOne:
+        zoomOneToOne();
+        return true;
+    case kFit:
+        fitToWindow();
+        return true;
+    default:
+        return false;
+    }
+}
+
+ui::UIResult ShapeCanvas::onCommand(const ui::UIMessage& m)
+{
+    if (ui::loWord(m.wParam) == editor::kCanvasOperationMarker)
+        return operation(ui::hiWord(m.wParam), m.lParam);
+    return command(ui::loWord(m.wParam)) ? 1 : 0;
+}
+
+void ShapeCanvas::save(bool asNew)
+{
+    const Outcome saved = asNew ? m_session.saveAsNew(m_document) : m_session.save(m_document);
+    if (!saved) {
+        if (m_hooks.message)
+            m_hooks.message(saved.reason());
+        return;
+    }
+    changed();
+    if (m_hooks.saved)
+        m_hooks.saved();
+}
+
+void ShapeCanvas::changed()
+{
+    if (m_hooks.published)
+        m_hooks.published();
+    update();
+}
+
+// ---- zoom and scrolling ----
+
+void ShapeCanvas::applyScrollRanges()
+{
+    if (!m_frame)
+        return;
+    const editor::ScrollRange h =
+        editor::scrollRange(kAreaSize, m_view.client().width(), m_view.zoom());
+    const editor::ScrollRange v =
+        editor::scrollRange(kAreaSize, m_view.client().height(), m_view.zoom());
+    m_frame->setRanges(QSize(h.maximum + 1, v.maximum + 1), QSize(h.page, v.page));
+    m_view.setScroll(m_frame->scrollPosition());
+}
+
+void ShapeCanvas::setZoom(float zoom)
+{
+    if (!(zoom > 0) || !std::isfinite(zoom))
+        return;
+    m_view.setZoom(zoom);
+    applyScrollRanges();
+    changed();
+}
+
+void ShapeCanvas::zoomIn()
+{
+    setZoom(editor::zoomStep(m_view.zoom(), editor::kZoomInFactor));
+}
+
+void ShapeCanvas::zoomOut()
+{
+    setZoom(editor::zoomStep(m_view.zoom(), editor::kZoomOutFactor));
+}
+
+void ShapeCanvas::zoomOneToOne()
+{
+    if (m_frame)
+        m_frame->setScrollPosition({0, 0});
+    m_view.setScroll({0, 0});
+    setZoom(1.0f);
+}
+
+void ShapeCanvas::fitToWindow()
+{
+    if (!m_document.hasContent())
+        return;
+    // Fits the shape's right and bottom edges, not the whole area, and is not clamped.
+    const QRectF bounds = m_document.combined().bounds();
+    const double right = bounds.isEmpty() ? kAreaSize : bounds.right();
+    const double bottom = bounds.isEmpty() ? kAreaSize : bounds.bottom();
+    const QSize client = m_view.client();
+    const float zoom = float(std::min(client.width() / right, client.height() / bottom) * 0.9);
+    if (m_frame)
+        m_frame->setScrollPosition({0, 0});
+    m_view.setScroll({0, 0});
+    setZoom(zoom);
+}
+
+ui::UIResult ShapeCanvas::onSize(const ui::UIMessage&)
+{
+    m_view.setClient(clientRect().size());
+    applyScrollRanges();
+    return 0;
+}
+
+void ShapeCanvas::onUser2(const ui::UIMessage& m)
+{
+    m_view.setScroll(QPoint(m.lParam, m_view.scroll().y()));
+    update();
+}
+
+void ShapeCanvas::onUser3(const ui::UIMessage& m)
+{
+    m_view.setScroll(QPoint(m_view.scroll().x(), m.lParam));
+    update();
+}
+
+// ---- pointer ----
+
+ToolInput ShapeCanvas::input(const ui::UIMessage& m) const
+{
+    return {m_view.toDocument(QPointF(ui::pointOf(m))), m_view.zoom(),
+            (m.wParam & (ui::MK_SHIFT | ui::MK_CONTROL)) != 0};
+}
+
+ui::UIResult ShapeCanvas::onLButtonDown(const ui::UIMessage& m)
+{
+    m_pressed = true;
+    if (m_tool && m_tool->press(m_document, input(m)))
+        changed();
+    return 0;
+}
+
+ui::UIResult ShapeCanvas::onMouseMove(const ui::UIMessage& m)
+{
+    if (m_pressed && m_tool && m_tool->drag(m_document, input(m)))
+        update();
+    return 0;
+}
+
+ui::UIResult ShapeCanvas::onLButtonUp(const ui::UIMessage& m)
+{
+    if (!m_pressed)
+        return 0;
+    m_pressed = false;
+    if (m_tool && m_tool->release(m_document, input(m)))
+        changed();
+    return 0;
+}
+
+// ---- painting ----
+
+void ShapeCanvas::paint(ui::UIPaintDC& dc)
+{
+    if (dc.painter())
+        paintView(*dc.painter());
+}
+
+void ShapeCanvas::paintView(QPainter& painter) const
+{
+    painter.save();
+    painter.fillRect(QRect(QPoint(0, 0), m_view.client()), Qt::white);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setTransform(m_view.documentToScreen());
+    const double zoom = m_view.zoom();
+
+    // The area's bottom and right edges, from the view's own left and top edges.
+    painter.setPen(cosmeticPen(Qt::black, 1));
+    const QPoint scroll = m_view.scroll();
+    painter.drawLine(QPointF(scroll.x(), kAreaSize), QPointF(kAreaSize, kAreaSize));
+    painter.drawLine(QPointF(kAreaSize, scroll.y()), QPointF(kAreaSize, kAreaSize));
+
+    gfx::Path closed, open;
+    m_document.combined().splitFigures(closed, open);
+    if (!closed.isEmpty())
+        painter.fillPath(closed.toPainterPath(), kFill);
+
+    painter.setBrush(Qt::NoBrush);
+    for (const Figure& figure : m_document.figures()) {
+        painter.setPen(cosmeticPen(Qt::black, 1));
+        painter.drawPath(figure.path.toPainterPath());
+        if (figure.selected)
+            drawMarkers(painter, figure, zoom);
+    }
+
+    const bool drawingTool = m_mode != ToolMode::Select && m_mode != ToolMode::AddVertex &&
+                             m_mode != ToolMode::DeleteVertex;
+    const bool idle =
+        m_document.selectedCount() == 0 && m_document.current() == ShapeDocument::Current::None;
+    if (drawingTool && (idle || m_mode == ToolMode::Freehand)) {
+        painter.setPen(cosmeticPen(Qt::black, 1));
+        for (const Figure& figure : m_document.figures())
+            drawMarkers(painter, figure, zoom);
+    }
+
+    const Figure& drawing = m_document.drawing();
+    if (!drawing.isEmpty()) {
+        painter.setPen(cosmeticPen(Qt::black, 1));
+        const double half = kMarkerSize / 2 / zoom;
+        const QPointF first = drawing.points.front();
+        painter.drawRect(QRectF(first.x() - half, first.y() - half, 2 * half, 2 * half));
+        painter.drawPath(drawing.path.toPainterPath());
+    }
+    painter.restore();
+}
+
+} // namespace shapeeditor

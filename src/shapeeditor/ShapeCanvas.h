@@ -1,0 +1,85 @@
+#pragma once
+
+#include "ShapeDocument.h"
+#include "ShapeSession.h"
+#include "editor/view/ViewTransform.h"
+#include "shapeeditor/tools/Tool.h"
+#include "uikit/UIWindow.h"
+
+#include <functional>
+#include <memory>
+
+namespace editor {
+class CanvasScrollFrame;
+}
+
+namespace shapeeditor {
+
+// The shape editor's drawing area: a 750 x 750 document pixel area with the logo canvas's zoom
+// ladder and scroll handling, the active tool, and the shape's files.
+class ShapeCanvas final : public ui::UIWindow {
+public:
+    ShapeCanvas();
+    ~ShapeCanvas() override;
+
+    struct Hooks {
+        std::function<void()> published; // availability may have changed
+        std::function<void()> saved;     // a shape file was written: refresh the shape lists
+        std::function<void(const QString&)> message;
+    };
+    void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
+    void setScrollFrame(editor::CanvasScrollFrame* frame) { m_frame = frame; }
+
+    [[nodiscard]] ShapeDocument& document() { return m_document; }
+    [[nodiscard]] ShapeSession& session() { return m_session; }
+    [[nodiscard]] const editor::ViewTransform& view() const { return m_view; }
+    [[nodiscard]] ToolMode mode() const { return m_mode; }
+
+    // The shape-editor operations (the canvas-operation numbers); `path` is the tool settings
+    // record's shape file for 8 and 18, `count` its sides or points for 34 and 36.
+    std::int32_t operation(int operation, std::int32_t argument, const QString& path = {});
+    // Menu, tool bar and accelerator commands; false for ids the editor does not know.
+    bool command(int id);
+    void setTool(ToolMode mode);
+    void setPolygonSides(int sides) { m_polygonSides = sides; }
+    void setStarPoints(int points) { m_starPoints = points; }
+
+    void zoomIn();
+    void zoomOut();
+    void zoomOneToOne();
+    void fitToWindow();
+
+    // The paint steps on any painter, so tests and the grab see the same picture.
+    void paintView(QPainter& painter) const;
+
+protected:
+    ui::UIResult onCreate(const ui::UIMessage& m) override;
+    ui::UIResult onCommand(const ui::UIMessage& m) override;
+    ui::UIResult onSize(const ui::UIMessage& m) override;
+    void onUser2(const ui::UIMessage& m) override;
+    void onUser3(const ui::UIMessage& m) override;
+    void paint(ui::UIPaintDC& dc) override;
+    ui::UIResult onLButtonDown(const ui::UIMessage& m) override;
+    ui::UIResult onMouseMove(const ui::UIMessage& m) override;
+    ui::UIResult onLButtonUp(const ui::UIMessage& m) override;
+
+private:
+    [[nodiscard]] ToolInput input(const ui::UIMessage& m) const;
+    void setZoom(float zoom);
+    void applyScrollRanges();
+    void changed();
+    void save(bool asNew);
+
+    ShapeDocument m_document;
+    ShapeSession m_session;
+    editor::ViewTransform m_view;
+    editor::CanvasScrollFrame* m_frame = nullptr;
+    Hooks m_hooks;
+    ToolMode m_mode = ToolMode::Select;
+    std::unique_ptr<Tool> m_tool;
+    int m_polygonSides = 3;
+    int m_starPoints = 5;
+    bool m_pressed = false;
+};
+
+} // namespace shapeeditor

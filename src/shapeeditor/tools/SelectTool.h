@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Tool.h"
+
+#include <optional>
+
+namespace shapeeditor {
+
+class ShapeDocument;
+
+// The select tool's own part: picking figures and dragging single points of selected figures.
+// Moving, resizing and rotating whole selections through the group handles is still to come.
+class SelectTool final : public Tool {
+public:
+    bool press(ShapeDocument& document, const ToolInput& input) override;
+    bool drag(ShapeDocument& document, const ToolInput& input) override;
+    bool release(ShapeDocument& document, const ToolInput& input) override;
+
+private:
+    struct DraggedPoint {
+        int figure = -1;
+        int point = -1;
+    };
+    std::optional<DraggedPoint> m_dragged;
+    bool m_moved = false;
+};
+
+// The point of a selected figure within `tolerance` of `point`, in figure then point order.
+struct PointHit {
+    int figure = -1;
+    int point = -1;
+};
+[[nodiscard]] std::optional<PointHit> hitSelectedPoint(const ShapeDocument& document, QPointF point,
+                                                       double tolerance);
+// The figure whose outline passes within `tolerance` of `point`, or else the last closed figure
+// whose inside holds it.
+[[nodiscard]] int hitFigure(const ShapeDocument& document, QPointF point, double tolerance);
+
+} // namespace shapeeditor
