@@ -156,12 +156,14 @@ std::int32_t ShapeCanvas::operation(int operation, std::int32_t argument, const 
         setTool(operation == 30 ? ToolMode::AddVertex : ToolMode::DeleteVertex);
         return 1;
     case 34:
-        if (argument >= 3 && argument <= 20)
-            m_polygonSides = argument;
-        return 1;
     case 36:
-        if (argument >= 5 && argument <= 30)
+        if (operation == 34 && argument >= 3 && argument <= 20)
+            m_polygonSides = argument;
+        if (operation == 36 && argument >= 5 && argument <= 30)
             m_starPoints = argument;
+        // A change of the spin field applies to the tool already chosen.
+        if (!m_pressed && (m_mode == ToolMode::Polygon || m_mode == ToolMode::Star))
+            m_tool = makeTool(m_mode, m_polygonSides, m_starPoints);
         return 1;
     default:
         return 0;
@@ -391,7 +393,6 @@ void ShapeCanvas::paintView(QPainter& painter) const
 {
     painter.save();
     painter.fillRect(QRect(QPoint(0, 0), m_view.client()), Qt::white);
-    painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setTransform(m_view.documentToScreen());
     const double zoom = m_view.zoom();
 
@@ -401,6 +402,8 @@ void ShapeCanvas::paintView(QPainter& painter) const
     painter.drawLine(QPointF(scroll.x(), kAreaSize), QPointF(kAreaSize, kAreaSize));
     painter.drawLine(QPointF(kAreaSize, scroll.y()), QPointF(kAreaSize, kAreaSize));
 
+    // The edges stay crisp; the figures are smoothed.
+    painter.setRenderHint(QPainter::Antialiasing, true);
     gfx::Path closed, open;
     m_document.combined().splitFigures(closed, open);
     if (!closed.isEmpty())

@@ -1,0 +1,106 @@
+#include "shapeeditor/ShapeWorkspace.h"
+
+#include "uikit/UIControl.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+using namespace shapeeditor;
+using namespace ui;
+
+namespace {
+
+class Host : public UIWindow {};
+
+// The workspace (drawing area in its scroll bars) in a host window.
+class ShapeCanvasTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(host.create(nullptr, QStringLiteral("host"), WS_OVERLAPPEDWINDOW));
+        host.moveWindow(0, 0, 818, 818);
+        ASSERT_TRUE(workspace.create(&host, QString()));
+        workspace.moveWindow(0, 0, 818, 818);
+        host.showWindow();
+    }
+    ShapeCanvas& canvas() { return workspace.canvas(); }
+    void drag(QPoint from, QPoint to)
+    {
+        canvas().send(WM_LBUTTONDOWN, MK_LBUTTON, makeLParam(from.x(), from.y()));
+        canvas().send(WM_MOUSEMOVE, MK_LBUTTON, makeLParam(to.x(), to.y()));
+        canvas().send(WM_LBUTTONUP, 0, makeLParam(to.x(), to.y()));
+    }
+    QImage picture()
+    {
+        QImage image(canvas().view().client(), QImage::Format_ARGB32);
+        QPainter painter(&image);
+        canvas().paintView(painter);
+        return image;
+    }
+
+    Host host;
+    ShapeWorkspace workspace{2014};
+};
+
+} // namespace
+
+TEST_F(ShapeCanvasTest, ClosedFiguresAreFilledAndOpenOnesAreNot)
+{
+    ASSERT_EQ(canvas().operation(24, 0), 1); // rectangle
+    drag({100, 100}, {200, 200});
+    ASSERT_EQ(canvas().operation(22, 0), 1); // line
+    drag({300, 100}, {300, 100});
+    drag({400, 200}, {400, 200});
+    drag({300, 200}, {300, 200});
+    const QImage image = picture();
+    EXPECT_EQ(image.pixelColor(150, 150), QColor(180, 180, 180));
+    // Inside the open line's triangle there is no fill.
+    EXPECT_EQ(image.pixelColor(330, 180), QColor(Qt::white));
+    EXPECT_EQ(canvas().document().figures().size(), 2u);
+}
+
+TEST_F(ShapeCanvasTest, TheAreasEdgesFollowZoomAndScroll)
+{
+    const QImage one = picture();
+    EXPECT_EQ(one.pixelColor(375, 750), QColor(Qt::black));
+    EXPECT_EQ(one.pixelColor(750, 375), QColor(Qt::black));
+    EXPECT_EQ(one.pixelColor(760, 760), QColor(Qt::white));
+    ASSERT_TRUE(canvas().command(1101)); // zoom out to 0.75
+    EXPECT_FLOAT_EQ(canvas().view().zoom(), 0.75f);
+    const QImage out = picture();
+    // 750 x 0.75 = 562.5: the edge lands on one of the two rows either side.
+    EXPECT_TRUE(out.pixelColor(300, 562) == QColor(Qt::black) ||
+                out.pixelColor(300, 563) == QColor(Qt::black));
+    EXPECT_EQ(out.pixelColor(300, 750), QColor(Qt::white));
+    EXPECT_EQ(out.pixelColor(600, 300), QColor(Qt::white)); // right of the area's edge
+}
+
+TEST_F(ShapeCanvasTest, FitShowsTheShapesRightAndBottomEdges)
+{
+    canvas().command(1103); // nothing to fit yet
+    EXPECT_FLOAT_EQ(canvas().view().zoom(), 1.0f);
+    canvas().operation(24, 0);
+    drag({0, 0}, {100, 200});
+    canvas().command(1103);
+    const QSize client = canvas().view().client();
+    EXPECT_NEAR(canvas().view().zoom(),
+                std::min(client.width() / 100.0, client.height() / 200.0) * 0.9, 1e-4);
+}
+
+TEST_F(ShapeCanvasTest, ModifiedAndContentQueriesFollowTheHistory)
+{
+    EXPECT_EQ(canvas().operation(14, 0), 0);
+    EXPECT_EQ(canvas().operation(19, 0), 0);
+    canvas().operation(28, 0);
+    canvas().operation(34, 6);
+    drag({100, 100}, {300, 300});
+    EXPECT_EQ(canvas().document().figures().at(0).points.size(), 6u);
+    EXPECT_EQ(canvas().operation(14, 0), 1);
+    EXPECT_EQ(canvas().operation(19, 0), 1);
+    canvas().command(1007);
+    EXPECT_EQ(canvas().operation(14, 0), 0);
+    canvas().command(1008);
+    EXPECT_EQ(canvas().operation(14, 0), 1);
+}
