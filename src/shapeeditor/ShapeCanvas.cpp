@@ -3,6 +3,7 @@
 #include "editor/CanvasMessages.h"
 #include "editor/CanvasScrollFrame.h"
 #include "shapeeditor/tools/DeleteVertexTool.h"
+#include "shapeeditor/tools/FreehandTool.h"
 #include "shapeeditor/tools/LineTool.h"
 #include "shapeeditor/tools/SelectTool.h"
 #include "shapeeditor/tools/ShapeTool.h"
@@ -60,6 +61,7 @@ std::unique_ptr<Tool> makeTool(ToolMode mode, int sides, int points)
     case ToolMode::DeleteVertex:
         return std::make_unique<DeleteVertexTool>();
     case ToolMode::Freehand:
+        return std::make_unique<FreehandTool>();
     case ToolMode::AddVertex:
         break; // not yet written
     }

@@ -1,5 +1,6 @@
 #include "shapeeditor/ShapeDocument.h"
 #include "shapeeditor/tools/DeleteVertexTool.h"
+#include "shapeeditor/tools/FreehandTool.h"
 #include "shapeeditor/tools/LineTool.h"
 #include "shapeeditor/tools/ShapeTool.h"
 
@@ -214,4 +215,87 @@ TEST(DeleteVertexToolTest, RemovingPointsKeepsSegmentsConsistent)
         EXPECT_EQ(edited.segments, c.segments) << c.index;
         EXPECT_EQ(edited.path.count(), int(c.points.size())) << c.index;
     }
+}
+
+namespace {
+
+// A square stroke from (100, 100) round to `end`, sampled every 10 pixels.
+void stroke(FreehandTool& tool, ShapeDocument& document, QPointF end, float zoom = 1.0f)
+{
+    tool.press(document, {{100, 100}, zoom});
+    for (int i = 10; i <= 100; i += 10)
+        tool.drag(document, {{100.0 + i, 100}, zoom});
+    for (int i = 10; i <= 100; i += 10)
+        tool.drag(document, {{200, 100.0 + i}, zoom});
+    for (int i = 10; i <= 100; i += 10)
+        tool.drag(document, {{200.0 - i, 200}, zoom});
+    tool.release(document, {end, zoom});
+}
+
+} // namespace
+
+TEST(FreehandToolTest, StrokeClosesOnlyWhenItEndsWithinFourScreenPixels)
+{
+    struct Case {
+        QPointF end;
+        float zoom;
+        bool closed;
+    } const cases[] = {
+        {{103, 102}, 1.0f, true},
+        {{106, 100}, 1.0f, false},
+        {{101.5, 101}, 2.0f, true},  // 3.6 screen pixels
+        {{102.5, 100}, 2.0f, false}, // 5 screen pixels
+    };
+    for (const Case& c : cases) {
+        ShapeDocument document;
+        FreehandTool tool;
+        stroke(tool, document, c.end, c.zoom);
+        ASSERT_EQ(document.figures().size(), 1u);
+        const Figure& figure = document.figures()[0];
+        EXPECT_EQ(figure.closed, c.closed) << c.end.x() << ", " << c.end.y();
+        EXPECT_FALSE(figure.selected);
+        EXPECT_TRUE(document.drawing().isEmpty());
+        EXPECT_EQ(document.combined().hasOpenFigures(), !c.closed);
+    }
+}
+
+TEST(FreehandToolTest, StrokeIsReducedToItsCornersAndSmoothed)
+{
+    ShapeDocument document;
+    FreehandTool tool;
+    stroke(tool, document, {100, 200});
+    const Figure& figure = document.figures().at(0);
+    // The corners (100, 100), (200, 100), (200, 200), (100, 200) remain as the anchors.
+    ASSERT_EQ(figure.segments.size(), 3u);
+    for (const Segment& segment : figure.segments)
+        EXPECT_EQ(segment.kind, gfx::Bezier);
+    EXPECT_EQ(figure.points[3], QPointF(200, 100));
+    EXPECT_EQ(figure.points[6], QPointF(200, 200));
+    EXPECT_EQ(figure.points[9], QPointF(100, 200));
+}
+
+TEST(FreehandToolTest, StrokeFromAnOpenEndContinuesThatFigure)
+{
+    ShapeDocument document;
+    LineTool line(LineTool::Kind::Line);
+    click(line, document, {100, 100});
+    click(line, document, {100, 20});
+    document.clearCurrent();
+    FreehandTool tool;
+    stroke(tool, document, {100, 30});
+    ASSERT_EQ(document.figures().size(), 1u);
+    const Figure& figure = document.figures()[0];
+    EXPECT_EQ(figure.points.front(), QPointF(100, 20)); // reversed: the stroke starts at its end
+    EXPECT_EQ(figure.segments.front().kind, gfx::Line);
+    EXPECT_EQ(figure.segments.size(), 1u + 4u);
+    EXPECT_FALSE(figure.closed); // 10 pixels from the figure's first point
+}
+
+TEST(FreehandToolTest, SimplifyKeepsTheEndsAndFarPointsOnly)
+{
+    const std::vector<QPointF> points{{0, 0},  {5, 1},   {10, 0}, {15, 30},
+                                      {20, 0}, {25, -1}, {30, 0}};
+    const std::vector<QPointF> expected{{0, 0}, {10, 0}, {15, 30}, {20, 0}, {30, 0}};
+    EXPECT_EQ(simplifyStroke(points, 2.0), expected);
+    EXPECT_EQ(simplifyStroke({{0, 0}, {1, 1}}, 2.0).size(), 2u);
 }
