@@ -2,6 +2,7 @@
 
 #include "editor/CanvasMessages.h"
 #include "editor/CanvasScrollFrame.h"
+#include "shapeeditor/tools/AddVertexTool.h"
 #include "shapeeditor/tools/DeleteVertexTool.h"
 #include "shapeeditor/tools/FreehandTool.h"
 #include "shapeeditor/tools/LineTool.h"
@@ -63,7 +64,7 @@ std::unique_ptr<Tool> makeTool(ToolMode mode, int sides, int points)
     case ToolMode::Freehand:
         return std::make_unique<FreehandTool>();
     case ToolMode::AddVertex:
-        break; // not yet written
+        return std::make_unique<AddVertexTool>();
     }
     return nullptr;
 }

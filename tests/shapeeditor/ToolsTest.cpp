@@ -1,4 +1,5 @@
 #include "shapeeditor/ShapeDocument.h"
+#include "shapeeditor/tools/AddVertexTool.h"
 #include "shapeeditor/tools/DeleteVertexTool.h"
 #include "shapeeditor/tools/FreehandTool.h"
 #include "shapeeditor/tools/LineTool.h"
@@ -298,4 +299,49 @@ TEST(FreehandToolTest, SimplifyKeepsTheEndsAndFarPointsOnly)
     const std::vector<QPointF> expected{{0, 0}, {10, 0}, {15, 30}, {20, 0}, {30, 0}};
     EXPECT_EQ(simplifyStroke(points, 2.0), expected);
     EXPECT_EQ(simplifyStroke({{0, 0}, {1, 1}}, 2.0).size(), 2u);
+}
+
+TEST(AddVertexToolTest, LinePointGoesAtTheRatioOfTheDistances)
+{
+    ShapeDocument document;
+    ShapeTool rectangle(ToolMode::Rectangle, 0);
+    dragShape(rectangle, document, {0, 0}, {100, 50});
+    document.deselectAll();
+    AddVertexTool tool;
+    // 2 pixels off the top edge at x = 30: distances 30.07 and 70.03 put it at x = 30.04.
+    click(tool, document, {30, 2});
+    const Figure& figure = document.figures().at(0);
+    ASSERT_EQ(figure.points.size(), 5u);
+    EXPECT_NEAR(figure.points[1].x(), 30.04, 0.01);
+    EXPECT_NEAR(figure.points[1].y(), 0.0, 1e-9);
+    EXPECT_EQ(figure.points[2], QPointF(100, 0));
+    EXPECT_EQ(figure.segments.back().start, 4);
+    EXPECT_TRUE(figure.selected);
+    EXPECT_TRUE(figure.closed);
+    // The closing stretch takes the press point itself as the new last point.
+    click(tool, document, {1, 30});
+    EXPECT_EQ(document.figures()[0].points.back(), QPointF(1, 30));
+    EXPECT_EQ(document.figures()[0].points.size(), 6u);
+    // Away from the outline nothing happens.
+    click(tool, document, {50, 25});
+    EXPECT_EQ(document.figures()[0].points.size(), 6u);
+    EXPECT_FALSE(document.canRedo());
+}
+
+TEST(AddVertexToolTest, BezierIsSplitWithoutChangingItsShape)
+{
+    ShapeDocument document;
+    ShapeTool circle(ToolMode::Circle, 0);
+    dragShape(circle, document, {0, 0}, {100, 100});
+    const QPainterPath before = document.figures()[0].path.toPainterPath();
+    AddVertexTool tool;
+    const QPointF onCurve = before.pointAtPercent(0.1);
+    click(tool, document, onCurve);
+    const Figure& figure = document.figures().at(0);
+    ASSERT_EQ(figure.segments.size(), 5u);
+    EXPECT_LT(QLineF(figure.points[3], onCurve).length(), 4.2);
+    const QPainterPath after = figure.path.toPainterPath();
+    for (double t : {0.05, 0.3, 0.6, 0.9})
+        EXPECT_LT(QLineF(after.pointAtPercent(t), before.pointAtPercent(t)).length(), 0.5) << t;
+    EXPECT_EQ(figure.points.back(), figure.points.front());
 }
