@@ -2,6 +2,7 @@
 
 #include "editor/CanvasMessages.h"
 #include "editor/CanvasScrollFrame.h"
+#include "shapeeditor/ShapeEdits.h"
 #include "shapeeditor/tools/AddVertexTool.h"
 #include "shapeeditor/tools/DeleteVertexTool.h"
 #include "shapeeditor/tools/FreehandTool.h"
@@ -22,6 +23,9 @@ namespace {
 enum Command {
     kUndo = 1007,
     kRedo = 1008,
+    kCut = 1009,
+    kCopy = 1010,
+    kPaste = 1011,
     kDelete = 1012,
     kSelectAll = 1013,
     kZoomIn = 1100,
@@ -29,6 +33,10 @@ enum Command {
     kZoomOneToOne = 1102,
     kFit = 1103,
     kEscape = 1501,
+    kNudgeLeft = 1600,
+    kNudgeDown = 1603,
+    kFlipHorizontal = 1800,
+    kFlipVertical = 1801,
 };
 
 constexpr QColor kFill(180, 180, 180);
@@ -209,17 +217,27 @@ bool ShapeCanvas::command(int id)
             changed();
         }
         return true;
-    case kDelete: {
-        auto& figures = m_document.figures();
-        const auto kept = std::erase_if(figures, [](const Figure& f) { return f.selected; });
-        if (kept > 0) {
-            m_document.clearCurrent();
-            m_document.setGroupAngle(0.0f);
-            m_document.push();
+    case kCut:
+        if (copySelected(m_document, m_clipboard) && deleteSelected(m_document))
             changed();
-        }
         return true;
-    }
+    case kCopy:
+        (void)copySelected(m_document, m_clipboard);
+        changed();
+        return true;
+    case kPaste:
+        if (paste(m_document, m_clipboard))
+            changed();
+        return true;
+    case kDelete:
+        if (deleteSelected(m_document))
+            changed();
+        return true;
+    case kFlipHorizontal:
+    case kFlipVertical:
+        if (flipSelected(m_document, id == kFlipHorizontal ? Qt::Horizontal : Qt::Vertical))
+            changed();
+        return true;
     case kSelectAll:
         setTool(ToolMode::Select);
         for (Figure& figure : m_document.figures())
@@ -244,8 +262,22 @@ bool ShapeCanvas::command(int id)
         fitToWindow();
         return true;
     default:
-        return false;
+        break;
     }
+    if (id >= int(Align::Top) && id <= int(Align::CentreY)) {
+        if (alignSelected(m_document, Align(id)))
+            changed();
+        return true;
+    }
+    if (id >= kNudgeLeft && id <= kNudgeDown) {
+        // One screen pixel, whatever the zoom; Shift makes no difference.
+        const double step = 1.0 / m_view.zoom();
+        const QPointF deltas[] = {{-step, 0}, {step, 0}, {0, -step}, {0, step}};
+        if (moveSelected(m_document, deltas[id - kNudgeLeft]))
+            changed();
+        return true;
+    }
+    return false;
 }
 
 ui::UIResult ShapeCanvas::onCommand(const ui::UIMessage& m)

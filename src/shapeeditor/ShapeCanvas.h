@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ShapeDocument.h"
+#include "ShapeEdits.h"
 #include "ShapeSession.h"
 #include "editor/view/ViewTransform.h"
 #include "shapeeditor/tools/Tool.h"
@@ -71,6 +72,7 @@ private:
     void save(bool asNew);
 
     ShapeDocument m_document;
+    Clipboard m_clipboard;
     ShapeSession m_session;
     editor::ViewTransform m_view;
     editor::CanvasScrollFrame* m_frame = nullptr;

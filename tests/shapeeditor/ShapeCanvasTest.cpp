@@ -104,3 +104,19 @@ TEST_F(ShapeCanvasTest, ModifiedAndContentQueriesFollowTheHistory)
     canvas().command(1008);
     EXPECT_EQ(canvas().operation(14, 0), 1);
 }
+
+TEST_F(ShapeCanvasTest, NudgeMovesOneScreenPixelAtAnyZoom)
+{
+    canvas().operation(24, 0);
+    drag({100, 100}, {200, 200});
+    canvas().command(1100); // zoom in to 1.5
+    ASSERT_FLOAT_EQ(canvas().view().zoom(), 1.5f);
+    canvas().command(1601);
+    canvas().command(1603);
+    const QPointF corner = canvas().document().figures().at(0).bounds().topLeft();
+    EXPECT_NEAR(corner.x(), 100 + 1 / 1.5, 1e-6);
+    EXPECT_NEAR(corner.y(), 100 + 1 / 1.5, 1e-6);
+    canvas().command(1007);
+    canvas().command(1007);
+    EXPECT_EQ(canvas().document().figures().at(0).bounds().topLeft(), QPointF(100, 100));
+}
