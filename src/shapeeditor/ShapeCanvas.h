@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ShapeAvailability.h"
 #include "ShapeDocument.h"
 #include "ShapeEdits.h"
 #include "ShapeSession.h"
@@ -35,6 +36,10 @@ public:
     [[nodiscard]] ShapeSession& session() { return m_session; }
     [[nodiscard]] const editor::ViewTransform& view() const { return m_view; }
     [[nodiscard]] ToolMode mode() const { return m_mode; }
+    [[nodiscard]] editor::AvailabilityTable availability() const
+    {
+        return shapeeditor::availability(m_document, m_clipboard, m_view.zoom());
+    }
 
     // The shape-editor operations (the canvas-operation numbers); `path` is the tool settings
     // record's shape file for 8 and 18, `count` its sides or points for 34 and 36.

@@ -1,4 +1,5 @@
 #include "shapeeditor/ShapeEdits.h"
+#include "shapeeditor/ShapeAvailability.h"
 #include "shapeeditor/ShapeDocument.h"
 #include "shapeeditor/tools/ShapeOutlines.h"
 
@@ -77,4 +78,27 @@ TEST(ShapeEditsTest, PasteCascadesAndSelectsOnlyThePastedCopies)
     EXPECT_FALSE(deleteSelected(document));
     EXPECT_FALSE(copySelected(document, clipboard));
     EXPECT_EQ(clipboard.size(), 2u); // a copy without a selection keeps the clipboard
+}
+
+TEST(ShapeAvailabilityTest, EntriesFollowSelectionHistoryClipboardAndZoom)
+{
+    const auto at = [](const editor::AvailabilityTable& table, int command) {
+        return table[std::size_t(editor::availabilityIndex(command))];
+    };
+    ShapeDocument empty;
+    Clipboard clipboard;
+    const editor::AvailabilityTable none = availability(empty, clipboard, 8.0f);
+    for (int command : editor::kAvailabilityCommands)
+        EXPECT_EQ(at(none, command), command == 1101 || command == 1102 ? 1 : 0) << command;
+
+    ShapeDocument document = twoSelected();
+    ASSERT_TRUE(copySelected(document, clipboard));
+    const editor::AvailabilityTable some = availability(document, clipboard, 1.0f);
+    for (int command : {1007, 1009, 1010, 1011, 1012, 1013, 1018, 1023, 1100, 1101})
+        EXPECT_EQ(at(some, command), 1) << command;
+    for (int command : {1008, 1014, 1015, 1024, 1027, 1102})
+        EXPECT_EQ(at(some, command), 0) << command;
+    document.figures()[1].selected = false;
+    EXPECT_EQ(at(availability(document, clipboard, 0.125f), 1020), 0);
+    EXPECT_EQ(at(availability(document, clipboard, 0.125f), 1101), 0);
 }
