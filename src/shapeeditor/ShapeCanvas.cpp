@@ -33,6 +33,8 @@ enum Command {
     kZoomOneToOne = 1102,
     kFit = 1103,
     kEscape = 1501,
+    kSave = 1706,
+    kSaveAsNew = 1708,
     kNudgeLeft = 1600,
     kNudgeDown = 1603,
     kFlipHorizontal = 1800,
@@ -248,6 +250,12 @@ bool ShapeCanvas::command(int id)
         setTool(ToolMode::Select);
         m_document.deselectAll();
         changed();
+        return true;
+    case kSave:
+        save(false);
+        return true;
+    case kSaveAsNew:
+        save(true);
         return true;
     case kZoomIn:
         zoomIn();

@@ -226,7 +226,12 @@ void MainWindow::createChildren()
     m_client = std::make_unique<CanvasClient>(view);
     m_logoEditor->libraryPanel().attach(m_services.shared, view);
     m_shapeEditor.canvas().setHooks(
-        {{},
+        {[this] {
+             // The save buttons of the workspace's tool bar follow operations 14 and 19.
+             shapeeditor::ShapeCanvas& shape = m_shapeEditor.canvas();
+             m_toolBars[3]->setItemEnabled(1706, shape.operation(14, 0) != 0);
+             m_toolBars[3]->setItemEnabled(1708, shape.operation(19, 0) != 0);
+         },
          [this] { m_logoEditor->libraryPanel().shapes().reloadUserShapes(); },
          [this](const QString& text) { (void)messageBox(this, text, MessageKind::Information); }});
     m_templates.client().setHooks(

@@ -120,3 +120,26 @@ TEST_F(ShapeCanvasTest, NudgeMovesOneScreenPixelAtAnyZoom)
     canvas().command(1007);
     EXPECT_EQ(canvas().document().figures().at(0).bounds().topLeft(), QPointF(100, 100));
 }
+
+TEST_F(ShapeCanvasTest, SaveButtonsFollowContentAndChangesAndSavesReport)
+{
+    std::vector<std::pair<int, int>> published; // ops 14 and 19 at each publish
+    int saves = 0;
+    QStringList messages;
+    canvas().setHooks(
+        {[&] {
+             published.push_back({canvas().operation(14, 0), canvas().operation(19, 0)});
+         },
+         [&] { ++saves; }, [&](const QString& text) { messages << text; }});
+    canvas().command(1706); // nothing to save: reported, not written
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(messages.size(), 1);
+    canvas().operation(25, 0);
+    drag({100, 100}, {150, 150});
+    ASSERT_FALSE(published.empty());
+    EXPECT_EQ(published.back(), std::make_pair(1, 1));
+    canvas().command(1706);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(published.back(), std::make_pair(0, 1));
+    EXPECT_FALSE(canvas().availability()[0]); // undo
+}
