@@ -14,6 +14,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace shapeeditor {
@@ -42,6 +43,7 @@ enum Command {
 };
 
 constexpr QColor kFill(180, 180, 180);
+constexpr QColor kHighlight(255, 0, 0);
 constexpr double kMarkerSize = 5.0; // screen pixels
 
 QPen cosmeticPen(const QColor& colour, double width)
@@ -310,6 +312,7 @@ void ShapeCanvas::save(bool asNew)
 
 void ShapeCanvas::changed()
 {
+    m_hovered.clear();
     if (m_hooks.published)
         m_hooks.published();
     update();
@@ -409,6 +412,15 @@ ui::UIResult ShapeCanvas::onLButtonDown(const ui::UIMessage& m)
 
 ui::UIResult ShapeCanvas::onMouseMove(const ui::UIMessage& m)
 {
+    if (!m_pressed && m_mode == ToolMode::Select) {
+        const ToolInput at = input(m);
+        std::vector<int> hovered = hoveredFigures(m_document, at.point, kPointTolerance / at.zoom);
+        if (hovered != m_hovered) {
+            m_hovered = std::move(hovered);
+            update();
+        }
+        return 0;
+    }
     if (m_pressed && m_tool && m_tool->drag(m_document, input(m)))
         update();
     return 0;
@@ -453,8 +465,13 @@ void ShapeCanvas::paintView(QPainter& painter) const
         painter.fillPath(closed.toPainterPath(), kFill);
 
     painter.setBrush(Qt::NoBrush);
-    for (const Figure& figure : m_document.figures()) {
-        painter.setPen(cosmeticPen(Qt::black, 1));
+    const auto& figures = m_document.figures();
+    for (int index = 0; index < int(figures.size()); ++index) {
+        const Figure& figure = figures[std::size_t(index)];
+        const bool hovered =
+            m_mode == ToolMode::Select &&
+            std::find(m_hovered.begin(), m_hovered.end(), index) != m_hovered.end();
+        painter.setPen(hovered ? cosmeticPen(kHighlight, 2) : cosmeticPen(Qt::black, 1));
         painter.drawPath(figure.path.toPainterPath());
         if (figure.selected)
             drawMarkers(painter, figure, zoom);

@@ -36,6 +36,7 @@ public:
     [[nodiscard]] ShapeSession& session() { return m_session; }
     [[nodiscard]] const editor::ViewTransform& view() const { return m_view; }
     [[nodiscard]] ToolMode mode() const { return m_mode; }
+    [[nodiscard]] const std::vector<int>& hovered() const { return m_hovered; }
     [[nodiscard]] editor::AvailabilityTable availability() const
     {
         return shapeeditor::availability(m_document, m_clipboard, m_view.zoom());
@@ -87,6 +88,7 @@ private:
     int m_polygonSides = 3;
     int m_starPoints = 5;
     bool m_pressed = false;
+    std::vector<int> m_hovered; // figure indices drawn with the highlight pen
 };
 
 } // namespace shapeeditor

@@ -143,3 +143,22 @@ TEST_F(ShapeCanvasTest, SaveButtonsFollowContentAndChangesAndSavesReport)
     EXPECT_EQ(published.back(), std::make_pair(0, 1));
     EXPECT_FALSE(canvas().availability()[0]); // undo
 }
+
+TEST_F(ShapeCanvasTest, HoverHighlightsTheOutlineNearOrTheClosedFiguresUnder)
+{
+    canvas().operation(24, 0);
+    drag({100, 100}, {300, 300});
+    drag({150, 150}, {250, 250});
+    canvas().operation(20, 0);
+    canvas().command(1501); // nothing selected
+    canvas().send(WM_MOUSEMOVE, 0, makeLParam(102, 200));
+    EXPECT_EQ(canvas().hovered(), std::vector<int>{0});
+    EXPECT_EQ(picture().pixelColor(100, 200), QColor(255, 0, 0));
+    canvas().send(WM_MOUSEMOVE, 0, makeLParam(200, 200));
+    EXPECT_EQ(canvas().hovered(), (std::vector<int>{0, 1}));
+    canvas().send(WM_MOUSEMOVE, 0, makeLParam(500, 500));
+    EXPECT_TRUE(canvas().hovered().empty());
+    const QColor plain = picture().pixelColor(100, 200); // the smoothed black outline
+    EXPECT_EQ(plain.red(), plain.green());
+    EXPECT_LT(plain.red(), 128);
+}

@@ -40,6 +40,23 @@ int hitFigure(const ShapeDocument& document, QPointF point, double tolerance)
     return -1;
 }
 
+std::vector<int> hoveredFigures(const ShapeDocument& document, QPointF point, double tolerance)
+{
+    QPainterPathStroker stroker;
+    stroker.setWidth(2 * tolerance);
+    const auto& figures = document.figures();
+    for (int f = 0; f < int(figures.size()); ++f)
+        if (stroker.createStroke(figures[std::size_t(f)].path.toPainterPath()).contains(point))
+            return {f};
+    std::vector<int> inside;
+    for (int f = 0; f < int(figures.size()); ++f) {
+        const Figure& figure = figures[std::size_t(f)];
+        if (!figure.selected && figure.closed && figure.path.toPainterPath().contains(point))
+            inside.push_back(f);
+    }
+    return inside;
+}
+
 bool SelectTool::press(ShapeDocument& document, const ToolInput& input)
 {
     const double tolerance = kPointTolerance / input.zoom;

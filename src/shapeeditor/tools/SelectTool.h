@@ -3,6 +3,7 @@
 #include "Tool.h"
 
 #include <optional>
+#include <vector>
 
 namespace shapeeditor {
 
@@ -35,5 +36,9 @@ struct PointHit {
 // The figure whose outline passes within `tolerance` of `point`, or else the last closed figure
 // whose inside holds it.
 [[nodiscard]] int hitFigure(const ShapeDocument& document, QPointF point, double tolerance);
+// The figures the select tool highlights under the pointer: the one whose outline passes
+// within `tolerance`, or else every unselected closed figure whose inside holds the point.
+[[nodiscard]] std::vector<int> hoveredFigures(const ShapeDocument& document, QPointF point,
+                                              double tolerance);
 
 } // namespace shapeeditor
