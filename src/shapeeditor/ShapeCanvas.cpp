@@ -436,6 +436,16 @@ ui::UIResult ShapeCanvas::onLButtonUp(const ui::UIMessage& m)
     return 0;
 }
 
+ui::UIResult ShapeCanvas::onMouseWheel(const ui::UIMessage& m)
+{
+    // As on the logo canvas: away from the user zooms in, anything else out.
+    if (std::int16_t(ui::hiWord(m.wParam)) > 0)
+        zoomIn();
+    else
+        zoomOut();
+    return 0;
+}
+
 // ---- painting ----
 
 void ShapeCanvas::paint(ui::UIPaintDC& dc)

@@ -69,6 +69,7 @@ protected:
     ui::UIResult onLButtonDown(const ui::UIMessage& m) override;
     ui::UIResult onMouseMove(const ui::UIMessage& m) override;
     ui::UIResult onLButtonUp(const ui::UIMessage& m) override;
+    ui::UIResult onMouseWheel(const ui::UIMessage& m) override;
 
 private:
     [[nodiscard]] ToolInput input(const ui::UIMessage& m) const;

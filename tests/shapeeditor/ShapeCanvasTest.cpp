@@ -162,3 +162,14 @@ TEST_F(ShapeCanvasTest, HoverHighlightsTheOutlineNearOrTheClosedFiguresUnder)
     EXPECT_EQ(plain.red(), plain.green());
     EXPECT_LT(plain.red(), 128);
 }
+
+TEST_F(ShapeCanvasTest, TheWheelZoomsLikeTheLogoCanvas)
+{
+    canvas().send(WM_MOUSEWHEEL, makeWParam(0, 120), 0);
+    EXPECT_FLOAT_EQ(canvas().view().zoom(), 1.5f);
+    canvas().send(WM_MOUSEWHEEL, makeWParam(0, std::uint16_t(-120)), 0);
+    canvas().send(WM_MOUSEWHEEL, makeWParam(0, std::uint16_t(-120)), 0);
+    EXPECT_FLOAT_EQ(canvas().view().zoom(), 0.75f);
+    const editor::AvailabilityTable table = canvas().availability();
+    EXPECT_EQ(table[std::size_t(editor::availabilityIndex(1102))], 1);
+}
