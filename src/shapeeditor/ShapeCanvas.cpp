@@ -497,6 +497,15 @@ void ShapeCanvas::paintView(QPainter& painter) const
             drawMarkers(painter, figure, zoom);
     }
 
+    if (m_mode == ToolMode::Select) {
+        if (const auto band = static_cast<const SelectTool&>(*m_tool).rubberBand()) {
+            QPen dotted = cosmeticPen(Qt::gray, 1);
+            dotted.setStyle(Qt::DotLine);
+            painter.setPen(dotted);
+            painter.drawRect(*band);
+        }
+    }
+
     const Figure& drawing = m_document.drawing();
     if (!drawing.isEmpty()) {
         painter.setPen(cosmeticPen(Qt::black, 1));

@@ -3,6 +3,7 @@
 #include "shapeeditor/tools/DeleteVertexTool.h"
 #include "shapeeditor/tools/FreehandTool.h"
 #include "shapeeditor/tools/LineTool.h"
+#include "shapeeditor/tools/SelectTool.h"
 #include "shapeeditor/tools/ShapeTool.h"
 
 #include <gtest/gtest.h>
@@ -344,4 +345,39 @@ TEST(AddVertexToolTest, BezierIsSplitWithoutChangingItsShape)
     for (double t : {0.05, 0.3, 0.6, 0.9})
         EXPECT_LT(QLineF(after.pointAtPercent(t), before.pointAtPercent(t)).length(), 0.5) << t;
     EXPECT_EQ(figure.points.back(), figure.points.front());
+}
+
+TEST(SelectToolTest, RubberBandSelectsFiguresLyingInside)
+{
+    ShapeDocument document;
+    ShapeTool rectangle(ToolMode::Rectangle, 0);
+    dragShape(rectangle, document, {10, 10}, {50, 50});
+    dragShape(rectangle, document, {60, 10}, {200, 50});
+    document.deselectAll();
+    SelectTool tool;
+    tool.press(document, {{5, 5}, 1.0f});
+    tool.drag(document, {{100, 60}, 1.0f});
+    EXPECT_EQ(tool.rubberBand(), QRectF(5, 5, 95, 55));
+    tool.release(document, {{100, 60}, 1.0f});
+    EXPECT_FALSE(tool.rubberBand());
+    EXPECT_TRUE(document.figures()[0].selected);
+    EXPECT_FALSE(document.figures()[1].selected); // only partly inside
+    EXPECT_FALSE(document.canRedo());
+}
+
+TEST(SelectToolTest, DraggingASelectedPointRecordsOneStep)
+{
+    ShapeDocument document;
+    ShapeTool rectangle(ToolMode::Rectangle, 0);
+    dragShape(rectangle, document, {10, 10}, {50, 50});
+    SelectTool tool;
+    click(tool, document, {11, 10}); // a click on a point alone records nothing
+    ASSERT_TRUE(document.undo());
+    ASSERT_TRUE(document.redo());
+    tool.press(document, {{11, 10}, 1.0f});
+    tool.drag(document, {{20, 0}, 1.0f});
+    tool.release(document, {{0, 0}, 1.0f});
+    EXPECT_EQ(document.figures()[0].points[0], QPointF(0, 0));
+    ASSERT_TRUE(document.undo());
+    EXPECT_EQ(document.figures()[0].points[0], QPointF(10, 10));
 }

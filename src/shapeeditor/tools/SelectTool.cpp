@@ -68,6 +68,8 @@ bool SelectTool::press(ShapeDocument& document, const ToolInput& input)
     m_dragged.reset();
     const int figure = hitFigure(document, input.point, tolerance);
     if (figure < 0) {
+        m_bandStart = input.point;
+        m_bandEnd = input.point;
         if (input.extend)
             return false;
         document.deselectAll();
@@ -79,8 +81,19 @@ bool SelectTool::press(ShapeDocument& document, const ToolInput& input)
     return true;
 }
 
+std::optional<QRectF> SelectTool::rubberBand() const
+{
+    if (!m_bandStart)
+        return std::nullopt;
+    return QRectF(*m_bandStart, m_bandEnd).normalized();
+}
+
 bool SelectTool::drag(ShapeDocument& document, const ToolInput& input)
 {
+    if (m_bandStart) {
+        m_bandEnd = input.point;
+        return true;
+    }
     if (!m_dragged)
         return false;
     Figure& figure = document.figures()[std::size_t(m_dragged->figure)];
@@ -93,6 +106,18 @@ bool SelectTool::drag(ShapeDocument& document, const ToolInput& input)
 
 bool SelectTool::release(ShapeDocument& document, const ToolInput& input)
 {
+    if (m_bandStart) {
+        m_bandEnd = input.point;
+        const QRectF band = *rubberBand();
+        m_bandStart.reset();
+        // A click on empty space is no band.
+        if (band.width() <= 0 || band.height() <= 0)
+            return false;
+        for (Figure& figure : document.figures())
+            if (band.contains(figure.bounds()))
+                figure.selected = true;
+        return true;
+    }
     if (!m_dragged)
         return false;
     // A press on a point without a move changes nothing and records nothing.

@@ -2,6 +2,8 @@
 
 #include "Tool.h"
 
+#include <QRectF>
+
 #include <optional>
 #include <vector>
 
@@ -16,6 +18,8 @@ public:
     bool press(ShapeDocument& document, const ToolInput& input) override;
     bool drag(ShapeDocument& document, const ToolInput& input) override;
     bool release(ShapeDocument& document, const ToolInput& input) override;
+    // The rubber band while one is dragged from empty space, in document pixels.
+    [[nodiscard]] std::optional<QRectF> rubberBand() const;
 
 private:
     struct DraggedPoint {
@@ -24,6 +28,8 @@ private:
     };
     std::optional<DraggedPoint> m_dragged;
     bool m_moved = false;
+    std::optional<QPointF> m_bandStart;
+    QPointF m_bandEnd;
 };
 
 // The point of a selected figure within `tolerance` of `point`, in figure then point order.
