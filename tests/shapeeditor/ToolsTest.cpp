@@ -381,3 +381,38 @@ TEST(SelectToolTest, DraggingASelectedPointRecordsOneStep)
     ASSERT_TRUE(document.undo());
     EXPECT_EQ(document.figures()[0].points[0], QPointF(10, 10));
 }
+
+TEST(SelectToolTest, DroppedEndsCloseOrJoinOpenFigures)
+{
+    ShapeDocument document;
+    LineTool line(LineTool::Kind::Line);
+    click(line, document, {0, 0});
+    click(line, document, {100, 0});
+    click(line, document, {100, 100});
+    document.clearCurrent();
+    click(line, document, {300, 0});
+    click(line, document, {200, 0});
+    document.clearCurrent();
+    ASSERT_EQ(document.figures().size(), 2u);
+    for (Figure& figure : document.figures())
+        figure.selected = true;
+
+    // The first figure's start dragged onto the second figure's end (200, 0): one figure.
+    SelectTool tool;
+    tool.press(document, {{0, 0}, 1.0f});
+    tool.drag(document, {{150, 50}, 1.0f});
+    tool.release(document, {{201, 1}, 1.0f});
+    ASSERT_EQ(document.figures().size(), 1u);
+    const std::vector<QPointF> joined{{100, 100}, {100, 0}, {201, 1}, {300, 0}};
+    EXPECT_EQ(document.figures()[0].points, joined);
+    EXPECT_EQ(document.figures()[0].segments.size(), 3u);
+    EXPECT_FALSE(document.figures()[0].closed);
+
+    // Its last end dragged within 4 pixels of its first closes it.
+    tool.press(document, {{300, 0}, 1.0f});
+    tool.drag(document, {{200, 100}, 1.0f});
+    tool.release(document, {{102, 102}, 1.0f});
+    EXPECT_TRUE(document.figures()[0].closed);
+    ASSERT_TRUE(document.undo());
+    EXPECT_FALSE(document.figures()[0].closed);
+}

@@ -2,6 +2,7 @@
 
 #include "shapeeditor/ShapeDocument.h"
 
+#include <QLineF>
 #include <QPainterPathStroker>
 
 namespace shapeeditor {
@@ -55,6 +56,47 @@ std::vector<int> hoveredFigures(const ShapeDocument& document, QPointF point, do
             inside.push_back(f);
     }
     return inside;
+}
+
+void joinDraggedEnd(ShapeDocument& document, int index, int point, const ToolInput& input)
+{
+    auto& figures = document.figures();
+    Figure& figure = figures[std::size_t(index)];
+    const int last = int(figure.points.size()) - 1;
+    if (figure.closed || last < 1 || (point != 0 && point != last))
+        return;
+    const QPointF at = figure.points[std::size_t(point)];
+    const QPointF otherEnd = figure.points[std::size_t(point == 0 ? last : 0)];
+    if (QLineF(at, otherEnd).length() < kCloseDistance / input.zoom) {
+        figure.closed = true;
+        figure.rebuildPath();
+        return;
+    }
+    const double tolerance = kPointTolerance / input.zoom;
+    for (int other = 0; other < int(figures.size()); ++other) {
+        if (other == index || figures[std::size_t(other)].closed ||
+            figures[std::size_t(other)].isEmpty())
+            continue;
+        Figure& target = figures[std::size_t(other)];
+        const bool onFirst = QLineF(at, target.points.front()).length() < tolerance;
+        const bool onLast = !onFirst && QLineF(at, target.points.back()).length() < tolerance;
+        if (!onFirst && !onLast)
+            continue;
+        // The dragged end becomes the joined figure's middle: it ends the dragged figure and
+        // takes the place of the other figure's first point.
+        if (point == 0)
+            figure.reverse();
+        if (onLast)
+            target.reverse();
+        const int offset = int(figure.points.size()) - 1;
+        for (const Segment& segment : target.segments)
+            figure.segments.push_back({segment.start + offset, segment.kind});
+        figure.points.insert(figure.points.end(), target.points.begin() + 1, target.points.end());
+        figure.selected = true;
+        figure.rebuildPath();
+        document.remove(other);
+        return;
+    }
 }
 
 bool SelectTool::press(ShapeDocument& document, const ToolInput& input)
@@ -123,6 +165,7 @@ bool SelectTool::release(ShapeDocument& document, const ToolInput& input)
     // A press on a point without a move changes nothing and records nothing.
     if (m_moved) {
         drag(document, input);
+        joinDraggedEnd(document, m_dragged->figure, m_dragged->point, input);
         document.push();
     }
     m_dragged.reset();

@@ -42,6 +42,9 @@ struct PointHit {
 // The figure whose outline passes within `tolerance` of `point`, or else the last closed figure
 // whose inside holds it.
 [[nodiscard]] int hitFigure(const ShapeDocument& document, QPointF point, double tolerance);
+// After a point drag: an open figure's end dropped near its other end closes the figure; dropped
+// on an end of another open figure it joins the two into one selected figure.
+void joinDraggedEnd(ShapeDocument& document, int figure, int point, const ToolInput& input);
 // The figures the select tool highlights under the pointer: the one whose outline passes
 // within `tolerance`, or else every unselected closed figure whose inside holds the point.
 [[nodiscard]] std::vector<int> hoveredFigures(const ShapeDocument& document, QPointF point,
