@@ -465,6 +465,10 @@ void MainWindow::keyCommand(int command)
 
 bool MainWindow::dispatch(int command)
 {
+    if (m_active == cmd::kShapeEditor &&
+        (command == cmd::kFlipHorizontal || command == cmd::kFlipVertical ||
+         command == cmd::kLeaveFullScreen)) // Esc: the select tool, nothing selected
+        return m_shapeEditor.canvas().command(command);
     editor::CanvasView& view = canvas();
     const bool shift = QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
     if ((command >= cmd::kFirstEdit && command <= cmd::kLastEdit) ||
