@@ -49,6 +49,7 @@ public:
     [[nodiscard]] bool build();
 
     [[nodiscard]] editor::CanvasView& canvas() { return m_logoEditor->canvasArea().view(); }
+    [[nodiscard]] shapeeditor::ShapeCanvas& shapeCanvas() { return m_shapeEditor.canvas(); }
     [[nodiscard]] LogoEditorWorkspace& logoEditor() { return *m_logoEditor; }
     [[nodiscard]] ui::UIWindowToolBar& toolBar(int id);
     [[nodiscard]] ui::UIWindowTabBar& tabBar() { return *m_tabs; }

@@ -1,5 +1,6 @@
 #include "ScriptedPrompts.h"
 
+#include "shapeeditor/ShapeCanvas.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/commands/CommandIds.h"
@@ -98,6 +99,31 @@ TEST_F(DesignerTest, FileKeysInAnotherWorkspaceSwitchToTheLogoEditorFirst)
     window().keyCommand(cmd::kSave); // nothing changed: a beep, in the logo editor
     EXPECT_EQ(window().activeWorkspace(), cmd::kLogoEditor);
     EXPECT_EQ(prompts.beeps, 1);
+}
+
+TEST_F(DesignerTest, ShapeEditorKeysReachTheDrawingArea)
+{
+    start();
+    window().showWorkspace(cmd::kShapeEditor);
+    shapeeditor::ShapeCanvas& shapes = window().shapeCanvas();
+    shapes.operation(24, 0);
+    shapes.send(ui::WM_LBUTTONDOWN, ui::MK_LBUTTON, ui::makeLParam(100, 100));
+    shapes.send(ui::WM_MOUSEMOVE, ui::MK_LBUTTON, ui::makeLParam(160, 130));
+    shapes.send(ui::WM_LBUTTONUP, 0, ui::makeLParam(160, 130));
+    ASSERT_EQ(shapes.document().figures().size(), 1u);
+    shapes.operation(22, 0);
+    window().keyCommand(cmd::kLeaveFullScreen); // Esc: the select tool, nothing selected
+    EXPECT_EQ(shapes.mode(), shapeeditor::ToolMode::Select);
+    EXPECT_EQ(shapes.document().selectedCount(), 0);
+    window().keyCommand(1013); // select all
+    window().keyCommand(1020); // one figure: align does nothing
+    window().keyCommand(cmd::kFlipVertical);
+    EXPECT_EQ(shapes.document().figures()[0].points[0], QPointF(100, 130));
+    window().keyCommand(1007);
+    EXPECT_EQ(shapes.document().figures()[0].points[0], QPointF(100, 100));
+    window().keyCommand(1007);
+    EXPECT_TRUE(shapes.document().figures().empty());
+    EXPECT_EQ(window().activeWorkspace(), cmd::kShapeEditor);
 }
 
 TEST_F(DesignerTest, FullScreenAndEditEntriesFollowTheWorkspace)
