@@ -307,7 +307,7 @@ void ShapeCanvas::save(bool asNew)
     }
     changed();
     if (m_hooks.saved)
-        m_hooks.saved();
+        m_hooks.saved(asNew);
 }
 
 void ShapeCanvas::changed()

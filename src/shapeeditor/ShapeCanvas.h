@@ -26,7 +26,8 @@ public:
 
     struct Hooks {
         std::function<void()> published; // availability may have changed
-        std::function<void()> saved;     // a shape file was written: refresh the shape lists
+        // A shape file was written (as a new file for operation 1708): notes, list refreshes.
+        std::function<void(bool asNew)> saved;
         std::function<void(const QString&)> message;
     };
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }

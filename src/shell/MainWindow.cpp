@@ -232,7 +232,13 @@ void MainWindow::createChildren()
              m_toolBars[3]->setItemEnabled(1706, shape.operation(14, 0) != 0);
              m_toolBars[3]->setItemEnabled(1708, shape.operation(19, 0) != 0);
          },
-         [this] { m_logoEditor->libraryPanel().shapes().reloadUserShapes(); },
+         [this](bool asNew) {
+             if (asNew)
+                 showShapeSavedNote(this);
+             else
+                 showSavedShapeNote(this);
+             m_logoEditor->libraryPanel().shapes().reloadUserShapes();
+         },
          [this](const QString& text) { (void)messageBox(this, text, MessageKind::Information); }});
     m_templates.client().setHooks(
         {[this](const QString& path) { return openTemplate(path); },

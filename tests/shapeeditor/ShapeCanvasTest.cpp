@@ -130,7 +130,8 @@ TEST_F(ShapeCanvasTest, SaveButtonsFollowContentAndChangesAndSavesReport)
         {[&] {
              published.push_back({canvas().operation(14, 0), canvas().operation(19, 0)});
          },
-         [&] { ++saves; }, [&](const QString& text) { messages << text; }});
+         [&](bool asNew) { saves += asNew ? 100 : 1; },
+         [&](const QString& text) { messages << text; }});
     canvas().command(1706); // nothing to save: reported, not written
     EXPECT_EQ(saves, 0);
     EXPECT_EQ(messages.size(), 1);
