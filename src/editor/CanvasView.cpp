@@ -356,22 +356,7 @@ void CanvasView::drawRulers(QPainter& painter, const RulerBands& bands) const
 
 void CanvasView::keepOnCanvas(LogoObject& object) const
 {
-    const CanvasSettings& canvas = m_document.canvas.settings;
-    const QSizeF size = displayedSize(object);
-    const ObjectProperties& p = object.properties();
-    auto fit = [](float centre, double extent, int canvasExtent) {
-        const double low = centre - extent / 2, high = centre + extent / 2;
-        const bool under = low<0, over = high> canvasExtent;
-        if (under && over)
-            return float(canvasExtent / 2.0);
-        if (under)
-            return float(centre - low);
-        if (over)
-            return float(centre - (high - canvasExtent));
-        return centre;
-    };
-    object.setCentre(fit(p.centreX, size.width(), canvas.width),
-                     fit(p.centreY, size.height(), canvas.height));
+    editor::keepOnCanvas(object, m_document.canvas.settings);
 }
 
 void CanvasView::rebuildHandles()

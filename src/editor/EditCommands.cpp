@@ -209,83 +209,84 @@ bool selectAll(EditContext& context)
     return true;
 }
 
-bool lock(EditContext& context)
+namespace {
+
+// One flags edit: `change` runs on each of `targets` and answers whether it changed the object;
+// when anything changed, the flags as they were before go to the history. Nothing is selected
+// afterwards.
+template <typename Targets, typename Change>
+void changeFlags(EditContext& context, const Targets& targets, Change change)
 {
     ObjectList& objects = context.document.objects;
     auto captured = std::make_unique<FlagsRecord>(objects);
     bool changed = false;
-    for (LogoObject* object : objects.selected()) {
-        if (object->properties().hidden || object->properties().locked)
-            continue;
-        object->setLocked(true);
-        changed = true;
-    }
+    for (const auto& object : targets)
+        changed = change(*object) || changed;
     if (changed)
         context.history.push(std::move(captured));
     objects.selectAll(false);
+}
+
+// The "all" commands act on every object with everything selected, then give the user the
+// selection back.
+template <typename Change> void changeAllFlags(EditContext& context, Change change)
+{
+    ObjectList& objects = context.document.objects;
+    const std::vector<LogoObject*> remembered = objects.selected();
+    objects.selectAll(true);
+    changeFlags(context, objects, change);
+    for (LogoObject* object : remembered)
+        object->setSelected(true);
+}
+
+} // namespace
+
+bool lock(EditContext& context)
+{
+    changeFlags(context, context.document.objects.selected(), [](LogoObject& object) {
+        if (object.properties().hidden || object.properties().locked)
+            return false;
+        object.setLocked(true);
+        return true;
+    });
     return true;
 }
 
 bool unlockAll(EditContext& context)
 {
-    ObjectList& objects = context.document.objects;
-    const std::vector<LogoObject*> remembered = objects.selected();
-    objects.selectAll(true);
-    auto captured = std::make_unique<FlagsRecord>(objects);
-    bool changed = false;
-    for (const auto& object : objects) {
-        if (object->properties().hidden || !object->properties().locked)
-            continue;
-        object->setLocked(false);
-        changed = true;
-    }
-    if (changed)
-        context.history.push(std::move(captured));
-    objects.selectAll(false);
-    for (LogoObject* object : remembered)
-        object->setSelected(true);
+    // Hidden objects stay locked.
+    changeAllFlags(context, [](LogoObject& object) {
+        if (object.properties().hidden || !object.properties().locked)
+            return false;
+        object.setLocked(false);
+        return true;
+    });
     return true;
 }
 
 bool hide(EditContext& context)
 {
-    ObjectList& objects = context.document.objects;
-    auto captured = std::make_unique<FlagsRecord>(objects);
-    bool changed = false;
-    for (LogoObject* object : objects.selected()) {
-        if (object->properties().hidden)
-            continue;
-        object->setHidden(true);
-        object->setLocked(true);
-        object->setSelected(false);
-        changed = true;
-    }
-    if (changed)
-        context.history.push(std::move(captured));
-    objects.selectAll(false);
+    changeFlags(context, context.document.objects.selected(), [](LogoObject& object) {
+        if (object.properties().hidden)
+            return false;
+        object.setHidden(true);
+        object.setLocked(true);
+        object.setSelected(false);
+        return true;
+    });
     return true;
 }
 
 bool showAll(EditContext& context)
 {
-    ObjectList& objects = context.document.objects;
-    const std::vector<LogoObject*> remembered = objects.selected();
-    objects.selectAll(true);
-    auto captured = std::make_unique<FlagsRecord>(objects);
-    bool changed = false;
-    for (const auto& object : objects) {
-        if (!object->properties().hidden)
-            continue;
-        object->setHidden(false);
-        object->setLocked(false);
-        object->setSelected(false);
-        changed = true;
-    }
-    if (changed)
-        context.history.push(std::move(captured));
-    objects.selectAll(false);
-    for (LogoObject* object : remembered)
-        object->setSelected(true);
+    changeAllFlags(context, [](LogoObject& object) {
+        if (!object.properties().hidden)
+            return false;
+        object.setHidden(false);
+        object.setLocked(false);
+        object.setSelected(false);
+        return true;
+    });
     return true;
 }
 

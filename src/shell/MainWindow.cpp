@@ -404,13 +404,7 @@ ui::UIResult MainWindow::onCommand(const ui::UIMessage& m)
     case cmd::kTemplatesToolBar:
     case cmd::kOnlineToolBar:
     case cmd::kShapeToolBar:
-        if (ui::UIWindow* active = ui::UIWindow::fromHandle(
-                m_active == cmd::kLogoEditor
-                    ? m_logoEditor->handle()
-                    : (m_active == cmd::kShapeEditor ? m_shapeEditor.handle()
-                       : m_active == cmd::kTemplates ? m_templates.handle()
-                                                     : m_online.handle())))
-            active->post(ui::WM_COMMAND, std::uint32_t(high), 0);
+        activeWorkspaceWindow().post(ui::WM_COMMAND, std::uint32_t(high), 0);
         return 0;
     case cmd::kTabBar:
         showWorkspace(high);
@@ -464,9 +458,21 @@ void MainWindow::keyCommand(int command)
         dispatch(command);
         return;
     }
-    ui::UIWindow* workspace =
-        m_active == cmd::kTemplates ? static_cast<ui::UIWindow*>(&m_templates) : &m_online;
-    workspace->post(ui::WM_COMMAND, std::uint32_t(command), 0);
+    activeWorkspaceWindow().post(ui::WM_COMMAND, std::uint32_t(command), 0);
+}
+
+ui::UIWindow& MainWindow::activeWorkspaceWindow()
+{
+    switch (m_active) {
+    case cmd::kShapeEditor:
+        return m_shapeEditor;
+    case cmd::kTemplates:
+        return m_templates;
+    case cmd::kOnline:
+        return m_online;
+    default:
+        return *m_logoEditor;
+    }
 }
 
 bool MainWindow::dispatch(int command)
@@ -611,11 +617,10 @@ void MainWindow::startUpdater(bool setup)
 
 // ---- menus and publishing ----
 
-std::optional<bool> MainWindow::commandEnabled(int command) const
+std::optional<bool> MainWindow::commandEnabled(int command)
 {
-    auto& self = const_cast<MainWindow&>(*this);
     if (command == cmd::kSave)
-        return self.m_client->isModified();
+        return m_client->isModified();
     if (command == cmd::kFullScreen)
         return m_active == cmd::kLogoEditor;
     const bool editCommand = (command >= cmd::kFirstEdit && command <= cmd::kLastEdit) ||
@@ -629,7 +634,7 @@ std::optional<bool> MainWindow::commandEnabled(int command) const
     const int entry = editor::availabilityIndex(command);
     if (entry < 0)
         return true;
-    return self.canvas().availabilityTable()[std::size_t(entry)] != 0;
+    return canvas().availabilityTable()[std::size_t(entry)] != 0;
 }
 
 void MainWindow::updateMenu(QMenu& menu, int index)

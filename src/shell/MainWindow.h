@@ -84,7 +84,8 @@ public:
     [[nodiscard]] QString projectPath() const;
 
     // The enable state of a command in the menus; nothing for a command the menus do not gate.
-    [[nodiscard]] std::optional<bool> commandEnabled(int command) const;
+    // Asks the canvas, so not const.
+    [[nodiscard]] std::optional<bool> commandEnabled(int command);
     [[nodiscard]] bool fullScreen() const { return m_fullScreen; }
 
 protected:
@@ -99,6 +100,7 @@ protected:
 
 private:
     void createChildren();
+    [[nodiscard]] ui::UIWindow& activeWorkspaceWindow();
     void fillToolBars();
     void layoutChildren();
     void updateMenu(QMenu& menu, int index);

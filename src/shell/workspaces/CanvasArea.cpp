@@ -124,7 +124,6 @@ QRect CanvasArea::viewArea() const
         return clientRect().adjusted(f, f, -f, -8);
     }
     const int w = clientRect().width(), h = clientRect().height();
-    const int length = m_toolBar->naturalLength();
     const int thickness = ui::metric::toolBarHeight;
     switch (m_dock) {
     case Dock::Left:
@@ -136,7 +135,6 @@ QRect CanvasArea::viewArea() const
     case Dock::Bottom:
         return {15, 15, w - 30, h - thickness - 22};
     }
-    (void)length;
     return {};
 }
 
