@@ -109,8 +109,9 @@ std::int32_t ShapeCanvas::operation(int operation, std::int32_t argument, const 
     switch (operation) {
     case 8:
     case 18: {
+        const QString file = path.isEmpty() ? m_settings->shapePath.text() : path;
         const Outcome loaded = m_session.load(
-            m_document, path, operation == 8 ? SourceKind::Edit : SourceKind::FromDefault);
+            m_document, file, operation == 8 ? SourceKind::Edit : SourceKind::FromDefault);
         if (!loaded && m_hooks.message)
             m_hooks.message(loaded.reason());
         m_view.setZoom(1.0f);
@@ -145,6 +146,7 @@ std::int32_t ShapeCanvas::operation(int operation, std::int32_t argument, const 
         setTool(ToolMode::Select);
         return 1;
     case 21:
+        takeCounts();
         setTool(ToolMode::Freehand);
         return 1;
     case 22:
@@ -161,10 +163,9 @@ std::int32_t ShapeCanvas::operation(int operation, std::int32_t argument, const 
         return 1;
     }
     case 28:
-        setTool(ToolMode::Polygon);
-        return 1;
     case 29:
-        setTool(ToolMode::Star);
+        takeCounts();
+        setTool(operation == 28 ? ToolMode::Polygon : ToolMode::Star);
         return 1;
     case 30:
     case 31:
@@ -185,10 +186,22 @@ std::int32_t ShapeCanvas::operation(int operation, std::int32_t argument, const 
     }
 }
 
+void ShapeCanvas::takeCounts()
+{
+    // Out-of-range counts in the record keep the last good ones.
+    const editor::ShapeToolSettings& settings = *m_settings;
+    if (settings.polygonSides >= 3 && settings.polygonSides <= 20)
+        m_polygonSides = settings.polygonSides;
+    if (settings.starPoints >= 5 && settings.starPoints <= 30)
+        m_starPoints = settings.starPoints;
+}
+
 void ShapeCanvas::setTool(ToolMode mode)
 {
     m_mode = mode;
     m_tool = makeTool(mode, m_polygonSides, m_starPoints);
+    if (m_toolObserver)
+        m_toolObserver(mode);
     m_pressed = false;
     m_document.clearCurrent();
     if (mode == ToolMode::AddVertex || mode == ToolMode::DeleteVertex) {
@@ -292,8 +305,13 @@ bool ShapeCanvas::command(int id)
 
 ui::UIResult ShapeCanvas::onCommand(const ui::UIMessage& m)
 {
-    if (ui::loWord(m.wParam) == editor::kCanvasOperationMarker)
-        return operation(ui::hiWord(m.wParam), m.lParam);
+    if (ui::loWord(m.wParam) == editor::kCanvasOperationMarker) {
+        // Operations 34 and 36 carry their counts in the tool settings record.
+        const int op = ui::hiWord(m.wParam);
+        if (op == 34 || op == 36)
+            return operation(op, op == 34 ? m_settings->polygonSides : m_settings->starPoints);
+        return operation(op, m.lParam);
+    }
     return command(ui::loWord(m.wParam)) ? 1 : 0;
 }
 
@@ -305,6 +323,8 @@ void ShapeCanvas::save(bool asNew)
             m_hooks.message(saved.reason());
         return;
     }
+    // A path the record cannot hold leaves it as it was; the session keeps the real name.
+    (void)m_settings->shapePath.setText(m_session.shapePath());
     changed();
     if (m_hooks.saved)
         m_hooks.saved(asNew);

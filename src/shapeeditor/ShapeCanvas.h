@@ -4,6 +4,7 @@
 #include "ShapeDocument.h"
 #include "ShapeEdits.h"
 #include "ShapeSession.h"
+#include "editor/SharedBuffers.h"
 #include "editor/view/ViewTransform.h"
 #include "shapeeditor/tools/Tool.h"
 #include "uikit/UIWindow.h"
@@ -31,7 +32,15 @@ public:
         std::function<void(const QString&)> message;
     };
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
+    // Told whenever the tool changes, also when the canvas changes it itself (Esc, select all).
+    void setToolObserver(std::function<void(ToolMode)> observer)
+    {
+        m_toolObserver = std::move(observer);
+    }
     void setScrollFrame(editor::CanvasScrollFrame* frame) { m_frame = frame; }
+    // The process-wide tool settings record; until set, the canvas keeps one of its own.
+    void setToolSettings(editor::ShapeToolSettings& settings) { m_settings = &settings; }
+    [[nodiscard]] editor::ShapeToolSettings& toolSettings() { return *m_settings; }
 
     [[nodiscard]] ShapeDocument& document() { return m_document; }
     [[nodiscard]] ShapeSession& session() { return m_session; }
@@ -43,8 +52,9 @@ public:
         return shapeeditor::availability(m_document, m_clipboard, m_view.zoom());
     }
 
-    // The shape-editor operations (the canvas-operation numbers); `path` is the tool settings
-    // record's shape file for 8 and 18, `count` its sides or points for 34 and 36.
+    // The shape-editor operations (the canvas-operation numbers). For 8 and 18 `path` names the
+    // file, the tool settings record's when empty; for 34 and 36 `argument` is the count.
+    // Operations 21, 28 and 29 take their counts from the record.
     std::int32_t operation(int operation, std::int32_t argument, const QString& path = {});
     // Menu, tool bar and accelerator commands; false for ids the editor does not know.
     bool command(int id);
@@ -78,6 +88,7 @@ private:
     void applyScrollRanges();
     void changed();
     void save(bool asNew);
+    void takeCounts();
 
     ShapeDocument m_document;
     Clipboard m_clipboard;
@@ -85,8 +96,11 @@ private:
     editor::ViewTransform m_view;
     editor::CanvasScrollFrame* m_frame = nullptr;
     Hooks m_hooks;
+    std::function<void(ToolMode)> m_toolObserver;
     ToolMode m_mode = ToolMode::Select;
     std::unique_ptr<Tool> m_tool;
+    editor::ShapeToolSettings m_ownSettings{};
+    editor::ShapeToolSettings* m_settings = &m_ownSettings;
     int m_polygonSides = 3;
     int m_starPoints = 5;
     bool m_pressed = false;

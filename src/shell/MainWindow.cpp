@@ -53,6 +53,7 @@ const QString kWebSite = QStringLiteral("https://emblemist.example.org/");
 
 constexpr int kUntitledId = 1032;
 constexpr int kSaveChangesId = 1723;
+constexpr int kNewShape = 1705; // the shape editor tool bar's new empty shape
 
 struct AppButton {
     int command; // 0: a separator
@@ -217,6 +218,9 @@ void MainWindow::createChildren()
     (void)m_infoBar.create(this, QString());
     (void)m_logoEditor->create(this, QString());
     (void)m_shapeEditor.create(this, QString());
+    m_shapeEditor.setToolSettings(m_services.shared.shapeTools);
+    (void)m_shapeLibrary.create(&m_shapeEditor, QString());
+    m_shapeEditor.setLibraryWindow(&m_shapeLibrary);
     (void)m_templates.create(this, QString());
     (void)m_online.create(this, QString());
 
@@ -225,6 +229,8 @@ void MainWindow::createChildren()
         m_services.attachCanvas(view);
     m_client = std::make_unique<CanvasClient>(view);
     m_logoEditor->libraryPanel().attach(m_services.shared, view);
+    m_shapeLibrary.attach(m_shapeEditor.canvas(), m_services.shared.shapeTools,
+                          [this] { m_logoEditor->libraryPanel().shapes().reloadUserShapes(); });
     m_shapeEditor.canvas().setHooks(
         {[this] {
              // The save buttons of the workspace's tool bar follow operations 14 and 19.
@@ -237,6 +243,7 @@ void MainWindow::createChildren()
                  showShapeSavedNote(this);
              else
                  showSavedShapeNote(this);
+             m_shapeLibrary.reloadUserShapes();
              m_logoEditor->libraryPanel().shapes().reloadUserShapes();
          },
          [this](const QString& text) { (void)messageBox(this, text, MessageKind::Information); }});
@@ -401,9 +408,15 @@ ui::UIResult MainWindow::onCommand(const ui::UIMessage& m)
     case cmd::kLogoToolBar:
         menuCommand(high);
         return 0;
+    case cmd::kShapeToolBar:
+        if (high == kNewShape) { // offers to save the changed shape first
+            (void)m_shapeLibrary.newEmpty();
+            return 0;
+        }
+        activeWorkspaceWindow().post(ui::WM_COMMAND, std::uint32_t(high), 0);
+        return 0;
     case cmd::kTemplatesToolBar:
     case cmd::kOnlineToolBar:
-    case cmd::kShapeToolBar:
         activeWorkspaceWindow().post(ui::WM_COMMAND, std::uint32_t(high), 0);
         return 0;
     case cmd::kTabBar:

@@ -6,6 +6,7 @@
 #include "shell/templates/TemplatesWorkspace.h"
 #include "shell/workspaces/LogoEditorWorkspace.h"
 #include "shell/workspaces/OnlineWorkspace.h"
+#include "shell/workspaces/WPShapeLibrary.h"
 
 #include "uikit/UIWindowApp.h"
 #include "uikit/UIWindowMenuBar.h"
@@ -50,6 +51,8 @@ public:
 
     [[nodiscard]] editor::CanvasView& canvas() { return m_logoEditor->canvasArea().view(); }
     [[nodiscard]] shapeeditor::ShapeCanvas& shapeCanvas() { return m_shapeEditor.canvas(); }
+    [[nodiscard]] shapeeditor::ShapeWorkspace& shapeEditor() { return m_shapeEditor; }
+    [[nodiscard]] WPShapeLibrary& shapeLibrary() { return m_shapeLibrary; }
     [[nodiscard]] LogoEditorWorkspace& logoEditor() { return *m_logoEditor; }
     [[nodiscard]] ui::UIWindowToolBar& toolBar(int id);
     [[nodiscard]] ui::UIWindowTabBar& tabBar() { return *m_tabs; }
@@ -121,6 +124,7 @@ private:
     InfoBar m_infoBar;
     std::unique_ptr<LogoEditorWorkspace> m_logoEditor;
     shapeeditor::ShapeWorkspace m_shapeEditor{2014};
+    WPShapeLibrary m_shapeLibrary; // a child of the shape workspace, laid out by it
     TemplatesWorkspace m_templates;
     OnlineWorkspace m_online;
     std::unique_ptr<CanvasClient> m_client;

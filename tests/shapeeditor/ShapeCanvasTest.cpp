@@ -19,10 +19,12 @@ class ShapeCanvasTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The drawing area's frame gets 818 x 818 beside the command panel.
+        const int width = 818 + WPShapeCommand::kPreferredWidth + ShapeWorkspace::kGap;
         ASSERT_TRUE(host.create(nullptr, QStringLiteral("host"), WS_OVERLAPPEDWINDOW));
-        host.moveWindow(0, 0, 818, 818);
+        host.moveWindow(0, 0, width, 818);
         ASSERT_TRUE(workspace.create(&host, QString()));
-        workspace.moveWindow(0, 0, 818, 818);
+        workspace.moveWindow(0, 0, width, 818);
         host.showWindow();
     }
     ShapeCanvas& canvas() { return workspace.canvas(); }

@@ -22,6 +22,13 @@ enum class ToolMode {
     DeleteVertex = 11,
 };
 
+// The operation that chooses a tool (20-31).
+[[nodiscard]] constexpr int toolOperation(ToolMode mode)
+{
+    constexpr int operations[] = {20, 22, 23, 21, 25, 24, 27, 26, 28, 29, 30, 31};
+    return operations[int(mode)];
+}
+
 // A pointer event in document pixels; `zoom` turns the screen tolerances into document ones.
 struct ToolInput {
     QPointF point;

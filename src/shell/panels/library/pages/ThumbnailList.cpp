@@ -87,7 +87,8 @@ void ThumbnailClient::drawItem(ui::UIPaintDC& dc, int index, const QRect& rect, 
 
 bool ThumbnailClient::dragHook(ui::DragHookEvent event, int index)
 {
-    if (event != ui::DragHookEvent::Press || index < 0 || index >= int(m_names.size()))
+    // A list with nowhere to drop (the shape editor's library) selects on a press instead.
+    if (event != ui::DragHookEvent::Press || index < 0 || index >= int(m_names.size()) || !m_drop)
         return false;
     m_dragIndex = index;
     setCapture();
