@@ -11,6 +11,7 @@
 #include "document/ProjectFile.h"
 #include "platform/Folders.h"
 #include "platform/Settings.h"
+#include "platform/StringTable.h"
 #include "support/TestFolders.h"
 #include "uikit/UIMessage.h"
 
@@ -290,4 +291,109 @@ TEST_F(DesignerTest, TheCanvasToolBarDocksWhereItWasDroppedAndRemembersIt)
     int saved = 0;
     EXPECT_TRUE(platform::readSettingInt(platform::kSettingsSection, "toolbarPos", saved));
     EXPECT_EQ(saved, 1);
+}
+
+namespace {
+
+// The shape editor in the designer: a rectangle drawn on its drawing area.
+class ShapeDesignerTest : public DesignerTest {
+protected:
+    void startInShapeEditor()
+    {
+        // The save note would wait for a click.
+        ASSERT_TRUE(platform::writeSettingInt(platform::kSettingsSection,
+                                              QStringLiteral("SaveShapeExplanation"), 1));
+        QDir(platform::myShapesFolder()).removeRecursively();
+        start();
+        window().showWorkspace(cmd::kShapeEditor);
+    }
+    shapeeditor::ShapeCanvas& shapes() { return window().shapeCanvas(); }
+    void drawRectangle(int x)
+    {
+        shapes().operation(24, 0);
+        shapes().send(ui::WM_LBUTTONDOWN, ui::MK_LBUTTON, ui::makeLParam(x, 100));
+        shapes().send(ui::WM_MOUSEMOVE, ui::MK_LBUTTON, ui::makeLParam(x + 60, 130));
+        shapes().send(ui::WM_LBUTTONUP, 0, ui::makeLParam(x + 60, 130));
+    }
+    void toolBar(int command)
+    {
+        window().send(ui::WM_COMMAND, ui::makeWParam(cmd::kShapeToolBar, command), 0);
+        QCoreApplication::sendPostedEvents();
+    }
+    static QStringList myShapes()
+    {
+        return QDir(platform::myShapesFolder()).entryList({QStringLiteral("*.shp")}, QDir::Files);
+    }
+    QStringList libraryNames() { return window().shapeLibrary().userShapes().thumbnails().names(); }
+    QStringList logoPageNames()
+    {
+        return window().logoEditor().libraryPanel().shapes().userShapes().thumbnails().names();
+    }
+};
+
+} // namespace
+
+TEST_F(ShapeDesignerTest, ASaveFromTheToolBarFillsBothListsOfUserShapes)
+{
+    startInShapeEditor();
+    ASSERT_TRUE(libraryNames().isEmpty());
+    drawRectangle(100);
+    toolBar(1706);
+    ASSERT_EQ(myShapes().size(), 1);
+    EXPECT_EQ(libraryNames(), myShapes());
+    EXPECT_EQ(logoPageNames(), myShapes());
+    EXPECT_EQ(shapes().operation(14, 0), 0);
+    EXPECT_EQ(shapes().toolSettings().shapePath.text(),
+              platform::myShapesFolder() + myShapes().front());
+}
+
+TEST_F(ShapeDesignerTest, NewShapeOffersToSaveAChangedShapeFirst)
+{
+    struct Case {
+        shell::MessageAnswer answer;
+        int filesAfter;
+    };
+    for (const Case c : {Case{MessageAnswer::No, 0}, Case{MessageAnswer::Yes, 1}}) {
+        SCOPED_TRACE(int(c.answer));
+        startInShapeEditor();
+        prompts.asked.clear();
+        drawRectangle(100);
+        prompts.answers = {c.answer};
+        toolBar(1705);
+        ASSERT_EQ(prompts.messages().size(), 1);
+        EXPECT_EQ(prompts.messages().front(), StringTable::instance().text(5165));
+        EXPECT_EQ(myShapes().size(), c.filesAfter);
+        EXPECT_TRUE(shapes().document().figures().empty());
+        EXPECT_EQ(shapes().session().sourceKind(), shapeeditor::SourceKind::NewEmpty);
+        // Nothing changed since: no question.
+        toolBar(1705);
+        EXPECT_EQ(prompts.messages().size(), 1);
+        app.reset();
+    }
+}
+
+TEST_F(ShapeDesignerTest, TheLibraryEditsAndDeletesUserShapes)
+{
+    startInShapeEditor();
+    drawRectangle(100);
+    toolBar(1706);
+    toolBar(1705);
+    ASSERT_TRUE(shapes().document().figures().empty());
+    WPShapeLibrary& library = window().shapeLibrary();
+    EXPECT_FALSE(library.editUserShape()); // nothing selected
+    library.userShapes().thumbnails().setSelected(0);
+    ASSERT_TRUE(library.editUserShape());
+    EXPECT_EQ(shapes().document().figures().size(), 1u);
+    EXPECT_EQ(shapes().session().sourceKind(), shapeeditor::SourceKind::Edit);
+
+    prompts.asked.clear();
+    prompts.answers = {MessageAnswer::No};
+    EXPECT_FALSE(library.deleteUserShape());
+    EXPECT_EQ(myShapes().size(), 1);
+    prompts.answers = {MessageAnswer::Yes};
+    ASSERT_TRUE(library.deleteUserShape());
+    EXPECT_EQ(prompts.messages().back(), StringTable::instance().text(5164));
+    EXPECT_TRUE(myShapes().isEmpty());
+    EXPECT_TRUE(libraryNames().isEmpty());
+    EXPECT_TRUE(logoPageNames().isEmpty());
 }
