@@ -119,12 +119,16 @@ void WPShapeCommand::paint(ui::UIPaintDC& dc)
     // The label of the count fields names the one on show.
     const int fieldLabel = m_points.isWindowVisible() ? 5007 : 5008;
     const int texts[] = {5005, 5004, fieldLabel, 5006};
-    dc.selectFont(ui::makeFont(ui::FontSpec{QStringLiteral("MS Sans Serif"), -11, 700}));
+    // Captions as the library panel writes them: white on a black strip.
+    dc.selectFont(ui::makeFont(ui::FontSpec{QStringLiteral("MS Sans Serif"), -11, 400}));
     dc.setBackgroundMode(ui::BackgroundMode::Transparent);
-    dc.setTextColour(theme.colourRef(ui::ThemeColour::PanelText));
-    for (std::size_t i = 0; i < m_headings.size(); ++i)
-        dc.drawText(strings.text(texts[i]), m_headings[i],
+    dc.setTextColour(ui::rgb(255, 255, 255));
+    for (std::size_t i = 0; i < m_headings.size(); ++i) {
+        const QRect strip = m_headings[i].adjusted(0, 1, 0, -2);
+        painter.fillRect(strip, Qt::black);
+        dc.drawText(strings.text(texts[i]), strip.adjusted(4, 0, -4, 0),
                     ui::DT_LEFT | ui::DT_VCENTER | ui::DT_SINGLELINE | ui::DT_END_ELLIPSIS);
+    }
 }
 
 ToolButton* WPShapeCommand::button(int operation)

@@ -132,12 +132,15 @@ void WPShapeLibrary::paint(ui::UIPaintDC& dc)
     QPainter& painter = *dc.painter();
     painter.fillRect(clientRect(), ui::theme().colour(ui::ThemeColour::DrawParentBack));
     const StringTable& strings = StringTable::instance();
-    dc.selectFont(ui::makeFont(ui::FontSpec{QStringLiteral("MS Sans Serif"), -11, 700}));
-    dc.setBackgroundMode(ui::BackgroundMode::Transparent);
-    dc.setTextColour(ui::theme().colourRef(ui::ThemeColour::PanelText));
-    const unsigned format = ui::DT_LEFT | ui::DT_VCENTER | ui::DT_SINGLELINE | ui::DT_END_ELLIPSIS;
-    dc.drawText(strings.text(5011), m_defaultHeading, format);
-    dc.drawText(strings.text(5012), m_userHeading, format);
+    // Captions as the logo editor's shapes page writes them: white on a black strip.
+    painter.setPen(Qt::white);
+    painter.setFont(ui::makeFont(ui::FontSpec{QStringLiteral("MS Sans Serif"), -11, 400}));
+    for (const auto& [rect, text] : {std::pair{m_defaultHeading, 5011}, {m_userHeading, 5012}}) {
+        const QRect strip = rect.adjusted(0, 1, 0, -2);
+        painter.fillRect(strip, Qt::black);
+        painter.drawText(strip.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                         strings.text(text));
+    }
 }
 
 ui::UIResult WPShapeLibrary::onCommand(const ui::UIMessage& m)
