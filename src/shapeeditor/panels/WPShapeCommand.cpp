@@ -147,7 +147,7 @@ void WPShapeCommand::writeCounts()
     m_settings->starPoints = m_points.value();
 }
 
-void WPShapeCommand::send(int operation, std::int32_t argument)
+void WPShapeCommand::sendOperation(int operation, std::int32_t argument)
 {
     if (m_canvas)
         (void)m_canvas->operation(operation, argument);
@@ -159,7 +159,7 @@ void WPShapeCommand::chooseTool(int operation)
         return;
     showTool(operation);
     writeCounts();
-    send(operation);
+    sendOperation(operation);
 }
 
 void WPShapeCommand::showTool(int operation)
@@ -191,7 +191,7 @@ ui::UIResult WPShapeCommand::onCommand(const ui::UIMessage& m)
     if (id == kSidesId || id == kPointsId) {
         if (ui::hiWord(m.wParam) == CountField::kValueChanged) {
             writeCounts();
-            send(id == kSidesId ? 34 : 36, m.lParam);
+            sendOperation(id == kSidesId ? 34 : 36, m.lParam);
         }
         return 0;
     }

@@ -54,7 +54,7 @@ private:
     static const std::array<Entry, 12> kEntries;
 
     void writeCounts();
-    void send(int operation, std::int32_t argument = 0);
+    void sendOperation(int operation, std::int32_t argument = 0);
 
     std::array<std::unique_ptr<ToolButton>, 12> m_buttons;
     CountField m_sides{kSidesId, 3, 20, 3};
