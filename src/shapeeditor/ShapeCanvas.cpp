@@ -98,6 +98,9 @@ ui::UIResult ShapeCanvas::onCreate(const ui::UIMessage&)
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
+    m_shapeCursors = std::make_unique<ShapeCursors>(devicePixelRatioF());
+    m_canvasCursors = std::make_unique<editor::CanvasCursors>(devicePixelRatioF());
+    showCursor(m_pointer);
     (void)operation(9, 0);
     return 0;
 }
@@ -203,6 +206,7 @@ void ShapeCanvas::setTool(ToolMode mode)
     if (m_toolObserver)
         m_toolObserver(mode);
     m_pressed = false;
+    showCursor(m_pointer);
     m_document.clearCurrent();
     if (mode == ToolMode::AddVertex || mode == ToolMode::DeleteVertex) {
         // The vertex tools work on the selection; with none they work on everything.
@@ -416,6 +420,19 @@ void ShapeCanvas::onUser3(const ui::UIMessage& m)
 
 // ---- pointer ----
 
+void ShapeCanvas::showCursor(const ToolInput& at)
+{
+    if (!m_tool)
+        return;
+    const ToolCursor wanted = m_tool->cursor(m_document, at, m_pressed);
+    if (!m_shapeCursors || !m_canvasCursors || (wanted == m_cursor && m_cursorShown))
+        return;
+    m_cursor = wanted;
+    m_cursorShown = true;
+    setWindowCursor(wanted.own ? m_shapeCursors->cursor(*wanted.own)
+                               : m_canvasCursors->cursor(wanted.canvas));
+}
+
 ToolInput ShapeCanvas::input(const ui::UIMessage& m) const
 {
     return {m_view.toDocument(QPointF(ui::pointOf(m))), m_view.zoom(),
@@ -425,24 +442,31 @@ ToolInput ShapeCanvas::input(const ui::UIMessage& m) const
 ui::UIResult ShapeCanvas::onLButtonDown(const ui::UIMessage& m)
 {
     m_pressed = true;
-    if (m_tool && m_tool->press(m_document, input(m)))
+    m_pointer = input(m);
+    if (m_tool && m_tool->press(m_document, m_pointer))
         changed();
+    showCursor(m_pointer);
     return 0;
 }
 
 ui::UIResult ShapeCanvas::onMouseMove(const ui::UIMessage& m)
 {
-    if (!m_pressed && m_mode == ToolMode::Select) {
-        const ToolInput at = input(m);
+    m_pointer = input(m);
+    if (m_pressed) {
+        if (m_tool && m_tool->drag(m_document, m_pointer))
+            update();
+        showCursor(m_pointer);
+        return 0;
+    }
+    showCursor(m_pointer);
+    if (m_mode == ToolMode::Select) {
+        const ToolInput at = m_pointer;
         std::vector<int> hovered = hoveredFigures(m_document, at.point, kPointTolerance / at.zoom);
         if (hovered != m_hovered) {
             m_hovered = std::move(hovered);
             update();
         }
-        return 0;
     }
-    if (m_pressed && m_tool && m_tool->drag(m_document, input(m)))
-        update();
     return 0;
 }
 
@@ -451,8 +475,10 @@ ui::UIResult ShapeCanvas::onLButtonUp(const ui::UIMessage& m)
     if (!m_pressed)
         return 0;
     m_pressed = false;
-    if (m_tool && m_tool->release(m_document, input(m)))
+    m_pointer = input(m);
+    if (m_tool && m_tool->release(m_document, m_pointer))
         changed();
+    showCursor(m_pointer);
     return 0;
 }
 

@@ -47,6 +47,8 @@ public:
     [[nodiscard]] const editor::ViewTransform& view() const { return m_view; }
     [[nodiscard]] ToolMode mode() const { return m_mode; }
     [[nodiscard]] const std::vector<int>& hovered() const { return m_hovered; }
+    // The cursor shown now, as the tool asked for it.
+    [[nodiscard]] const ToolCursor& toolCursor() const { return m_cursor; }
     [[nodiscard]] editor::AvailabilityTable availability() const
     {
         return shapeeditor::availability(m_document, m_clipboard, m_view.zoom());
@@ -89,6 +91,7 @@ private:
     void changed();
     void save(bool asNew);
     void takeCounts();
+    void showCursor(const ToolInput& at);
 
     ShapeDocument m_document;
     Clipboard m_clipboard;
@@ -105,6 +108,11 @@ private:
     int m_starPoints = 5;
     bool m_pressed = false;
     std::vector<int> m_hovered; // figure indices drawn with the highlight pen
+    ToolInput m_pointer;        // the last pointer position, for cursors after a tool change
+    ToolCursor m_cursor;
+    bool m_cursorShown = false;
+    std::unique_ptr<ShapeCursors> m_shapeCursors;
+    std::unique_ptr<editor::CanvasCursors> m_canvasCursors;
 };
 
 } // namespace shapeeditor

@@ -11,6 +11,10 @@ struct Figure;
 class AddVertexTool final : public Tool {
 public:
     bool press(ShapeDocument& document, const ToolInput& input) override;
+    [[nodiscard]] ToolCursor cursor(const ShapeDocument&, const ToolInput&, bool) const override
+    {
+        return {ShapeCursorId::AddVertex, {}};
+    }
 };
 
 // Inserts a point into segment `index` of the figure near `point`; `index` equal to the segment

@@ -11,6 +11,10 @@ struct Figure;
 class DeleteVertexTool final : public Tool {
 public:
     bool press(ShapeDocument& document, const ToolInput& input) override;
+    [[nodiscard]] ToolCursor cursor(const ShapeDocument&, const ToolInput&, bool) const override
+    {
+        return {ShapeCursorId::DeleteVertex, {}};
+    }
 };
 
 // Removes point `index` of the figure, keeping the segments consistent: an end point merges

@@ -135,4 +135,26 @@ bool FreehandTool::release(ShapeDocument& document, const ToolInput& input)
     return true;
 }
 
+ToolCursor FreehandTool::cursor(const ShapeDocument& document, const ToolInput& input,
+                                bool pressed) const
+{
+    const double tolerance = kPointTolerance / input.zoom;
+    const Figure& drawing = document.drawing();
+    if (!pressed || !m_pressed || drawing.isEmpty()) {
+        // A stroke started here continues that open figure.
+        if (hitEndPoint(document, input.point, tolerance))
+            return {ShapeCursorId::CloseFigure, {}};
+        return {ShapeCursorId::Freehand, {}};
+    }
+    // While drawing: where a release would close the stroke (or the figure it continues).
+    QPointF start = drawing.points.front();
+    if (const auto hit = hitEndPoint(document, start, tolerance)) {
+        const Figure& figure = document.figures()[std::size_t(hit->figure)];
+        start = hit->first ? figure.points.back() : figure.points.front();
+    }
+    if (QLineF(input.point, start).length() < kCloseDistance / input.zoom)
+        return {ShapeCursorId::CloseFigure, {}};
+    return {ShapeCursorId::Freehand, {}};
+}
+
 } // namespace shapeeditor

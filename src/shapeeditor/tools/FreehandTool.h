@@ -16,6 +16,8 @@ public:
     bool press(ShapeDocument& document, const ToolInput& input) override;
     bool drag(ShapeDocument& document, const ToolInput& input) override;
     bool release(ShapeDocument& document, const ToolInput& input) override;
+    [[nodiscard]] ToolCursor cursor(const ShapeDocument& document, const ToolInput& input,
+                                    bool pressed) const override;
 
 private:
     bool m_pressed = false;

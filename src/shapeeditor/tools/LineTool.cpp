@@ -106,4 +106,25 @@ bool LineTool::press(ShapeDocument& document, const ToolInput& input)
     return true;
 }
 
+ToolCursor LineTool::cursor(const ShapeDocument& document, const ToolInput& input, bool) const
+{
+    // The close cursor where a press would take up an open figure's end or close the figure
+    // being extended, as press() decides.
+    const double tolerance = kPointTolerance / input.zoom;
+    if (document.current() == ShapeDocument::Current::None) {
+        if (hitEndPoint(document, input.point, tolerance))
+            return {ShapeCursorId::CloseFigure, {}};
+    } else if (document.current() == ShapeDocument::Current::Figure) {
+        const auto& figures = document.figures();
+        const int index = document.currentIndex();
+        if (index >= 0 && index < int(figures.size())) {
+            const Figure& figure = figures[std::size_t(index)];
+            if (figure.segments.size() > 1 &&
+                distance(input.point, figure.points.front()) < tolerance)
+                return {ShapeCursorId::CloseFigure, {}};
+        }
+    }
+    return {ShapeCursorId::Draw, {}};
+}
+
 } // namespace shapeeditor

@@ -16,6 +16,8 @@ public:
     explicit LineTool(Kind kind) : m_kind(kind) {}
 
     bool press(ShapeDocument& document, const ToolInput& input) override;
+    [[nodiscard]] ToolCursor cursor(const ShapeDocument& document, const ToolInput& input,
+                                    bool pressed) const override;
 
 private:
     void addPoint(Figure& figure, QPointF point) const;

@@ -58,45 +58,56 @@ std::vector<int> hoveredFigures(const ShapeDocument& document, QPointF point, do
     return inside;
 }
 
-void joinDraggedEnd(ShapeDocument& document, int index, int point, const ToolInput& input)
+std::optional<JoinTarget> findJoin(const ShapeDocument& document, int index, int point, float zoom)
 {
-    auto& figures = document.figures();
-    Figure& figure = figures[std::size_t(index)];
+    const auto& figures = document.figures();
+    const Figure& figure = figures[std::size_t(index)];
     const int last = int(figure.points.size()) - 1;
     if (figure.closed || last < 1 || (point != 0 && point != last))
-        return;
+        return std::nullopt;
     const QPointF at = figure.points[std::size_t(point)];
     const QPointF otherEnd = figure.points[std::size_t(point == 0 ? last : 0)];
-    if (QLineF(at, otherEnd).length() < kCloseDistance / input.zoom) {
+    if (QLineF(at, otherEnd).length() < kCloseDistance / zoom)
+        return JoinTarget{-1, false};
+    const double tolerance = kPointTolerance / zoom;
+    for (int other = 0; other < int(figures.size()); ++other) {
+        const Figure& target = figures[std::size_t(other)];
+        if (other == index || target.closed || target.isEmpty())
+            continue;
+        if (QLineF(at, target.points.front()).length() < tolerance)
+            return JoinTarget{other, false};
+        if (QLineF(at, target.points.back()).length() < tolerance)
+            return JoinTarget{other, true};
+    }
+    return std::nullopt;
+}
+
+void joinDraggedEnd(ShapeDocument& document, int index, int point, const ToolInput& input)
+{
+    const auto join = findJoin(document, index, point, input.zoom);
+    if (!join)
+        return;
+    auto& figures = document.figures();
+    Figure& figure = figures[std::size_t(index)];
+    if (join->figure < 0) {
         figure.closed = true;
         figure.rebuildPath();
         return;
     }
-    const double tolerance = kPointTolerance / input.zoom;
-    for (int other = 0; other < int(figures.size()); ++other) {
-        if (other == index || figures[std::size_t(other)].closed ||
-            figures[std::size_t(other)].isEmpty())
-            continue;
-        Figure& target = figures[std::size_t(other)];
-        const bool onFirst = QLineF(at, target.points.front()).length() < tolerance;
-        const bool onLast = !onFirst && QLineF(at, target.points.back()).length() < tolerance;
-        if (!onFirst && !onLast)
-            continue;
-        // The dragged end becomes the joined figure's middle: it ends the dragged figure and
-        // takes the place of the other figure's first point.
-        if (point == 0)
-            figure.reverse();
-        if (onLast)
-            target.reverse();
-        const int offset = int(figure.points.size()) - 1;
-        for (const Segment& segment : target.segments)
-            figure.segments.push_back({segment.start + offset, segment.kind});
-        figure.points.insert(figure.points.end(), target.points.begin() + 1, target.points.end());
-        figure.selected = true;
-        figure.rebuildPath();
-        document.remove(other);
-        return;
-    }
+    Figure& target = figures[std::size_t(join->figure)];
+    // The dragged end becomes the joined figure's middle: it ends the dragged figure and takes
+    // the place of the other figure's first point.
+    if (point == 0)
+        figure.reverse();
+    if (join->onLast)
+        target.reverse();
+    const int offset = int(figure.points.size()) - 1;
+    for (const Segment& segment : target.segments)
+        figure.segments.push_back({segment.start + offset, segment.kind});
+    figure.points.insert(figure.points.end(), target.points.begin() + 1, target.points.end());
+    figure.selected = true;
+    figure.rebuildPath();
+    document.remove(join->figure);
 }
 
 bool SelectTool::press(ShapeDocument& document, const ToolInput& input)
@@ -171,6 +182,21 @@ bool SelectTool::release(ShapeDocument& document, const ToolInput& input)
     m_dragged.reset();
     m_moved = false;
     return true;
+}
+
+ToolCursor SelectTool::cursor(const ShapeDocument& document, const ToolInput& input,
+                              bool pressed) const
+{
+    if (pressed && m_dragged) {
+        if (m_moved && findJoin(document, m_dragged->figure, m_dragged->point, input.zoom))
+            return {ShapeCursorId::JoinFigures, {}};
+        return {ShapeCursorId::DragPoint, {}};
+    }
+    if (pressed && m_bandStart)
+        return {std::nullopt, {editor::CursorRole::RubberBand, 0}};
+    if (!pressed && hitSelectedPoint(document, input.point, kPointTolerance / input.zoom))
+        return {ShapeCursorId::DragPoint, {}};
+    return {};
 }
 
 } // namespace shapeeditor

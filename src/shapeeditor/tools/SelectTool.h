@@ -18,6 +18,8 @@ public:
     bool press(ShapeDocument& document, const ToolInput& input) override;
     bool drag(ShapeDocument& document, const ToolInput& input) override;
     bool release(ShapeDocument& document, const ToolInput& input) override;
+    [[nodiscard]] ToolCursor cursor(const ShapeDocument& document, const ToolInput& input,
+                                    bool pressed) const override;
     // The rubber band while one is dragged from empty space, in document pixels.
     [[nodiscard]] std::optional<QRectF> rubberBand() const;
 
@@ -42,6 +44,14 @@ struct PointHit {
 // The figure whose outline passes within `tolerance` of `point`, or else the last closed figure
 // whose inside holds it.
 [[nodiscard]] int hitFigure(const ShapeDocument& document, QPointF point, double tolerance);
+// Where a dragged end point of an open figure would join: its own other end (figure -1, the
+// figure closes) or an end of another open figure.
+struct JoinTarget {
+    int figure = -1;
+    bool onLast = false; // the other figure's last point
+};
+[[nodiscard]] std::optional<JoinTarget> findJoin(const ShapeDocument& document, int figure,
+                                                 int point, float zoom);
 // After a point drag: an open figure's end dropped near its other end closes the figure; dropped
 // on an end of another open figure it joins the two into one selected figure.
 void joinDraggedEnd(ShapeDocument& document, int figure, int point, const ToolInput& input);

@@ -14,6 +14,10 @@ public:
     bool press(ShapeDocument& document, const ToolInput& input) override;
     bool drag(ShapeDocument& document, const ToolInput& input) override;
     bool release(ShapeDocument& document, const ToolInput& input) override;
+    [[nodiscard]] ToolCursor cursor(const ShapeDocument&, const ToolInput&, bool) const override
+    {
+        return {ShapeCursorId::ShapeTool, {}};
+    }
 
 private:
     ToolMode m_mode;

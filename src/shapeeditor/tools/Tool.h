@@ -1,6 +1,11 @@
 #pragma once
 
+#include "editor/CanvasCursors.h"
+#include "shapeeditor/ShapeCursors.h"
+
 #include <QPointF>
+
+#include <optional>
 
 namespace shapeeditor {
 
@@ -36,6 +41,13 @@ struct ToolInput {
     bool extend = false; // Shift or Ctrl held
 };
 
+// The cursor a tool asks for: one of the shape editor's own or, without one, the logo canvas's.
+struct ToolCursor {
+    std::optional<ShapeCursorId> own;
+    editor::CanvasCursor canvas;
+    bool operator==(const ToolCursor&) const = default;
+};
+
 // One drawing or editing tool. Each call reports whether the document changed (so the view
 // repaints); tools push their own history snapshots.
 class Tool {
@@ -44,6 +56,9 @@ public:
     virtual bool press(ShapeDocument& document, const ToolInput& input) = 0;
     virtual bool drag(ShapeDocument&, const ToolInput&) { return false; }
     virtual bool release(ShapeDocument&, const ToolInput&) { return false; }
+    // What a press at `input` would do, shown as the cursor; `pressed` while a drag runs.
+    [[nodiscard]] virtual ToolCursor cursor(const ShapeDocument& document, const ToolInput& input,
+                                            bool pressed) const = 0;
 };
 
 inline constexpr float kPointTolerance = 4.0f; // screen pixels
