@@ -2,16 +2,19 @@
 
 #include "editor/CanvasMessages.h"
 #include "editor/CanvasScrollFrame.h"
+#include "editor/gestures/Gesture.h"
 #include "shapeeditor/ShapeEdits.h"
 #include "shapeeditor/tools/AddVertexTool.h"
 #include "shapeeditor/tools/DeleteVertexTool.h"
 #include "shapeeditor/tools/FreehandTool.h"
+#include "shapeeditor/tools/GroupHandles.h"
 #include "shapeeditor/tools/LineTool.h"
 #include "shapeeditor/tools/SelectTool.h"
 #include "shapeeditor/tools/ShapeTool.h"
 #include "uikit/UIControl.h"
 #include "uikit/UIPaintDC.h"
 
+#include <QElapsedTimer>
 #include <QPainter>
 
 #include <algorithm>
@@ -90,7 +93,17 @@ void drawMarkers(QPainter& painter, const Figure& figure, double zoom)
 
 } // namespace
 
-ShapeCanvas::ShapeCanvas() : m_tool(makeTool(ToolMode::Select, 3, 5)) {}
+ShapeCanvas::ShapeCanvas() : m_tool(makeTool(ToolMode::Select, 3, 5))
+{
+    m_clock = [] {
+        static const QElapsedTimer clock = [] {
+            QElapsedTimer started;
+            started.start();
+            return started;
+        }();
+        return clock.elapsed();
+    };
+}
 
 ShapeCanvas::~ShapeCanvas() = default;
 
@@ -435,8 +448,13 @@ void ShapeCanvas::showCursor(const ToolInput& at)
 
 ToolInput ShapeCanvas::input(const ui::UIMessage& m) const
 {
-    return {m_view.toDocument(QPointF(ui::pointOf(m))), m_view.zoom(),
-            (m.wParam & (ui::MK_SHIFT | ui::MK_CONTROL)) != 0};
+    const QPointF screen(ui::pointOf(m));
+    ToolInput at(m_view.toDocument(screen), m_view.zoom(),
+                 (m.wParam & (ui::MK_SHIFT | ui::MK_CONTROL)) != 0);
+    at.view = &m_view;
+    at.screen = screen;
+    at.time = m_clock();
+    return at;
 }
 
 ui::UIResult ShapeCanvas::onLButtonDown(const ui::UIMessage& m)
@@ -559,6 +577,16 @@ void ShapeCanvas::paintView(QPainter& painter) const
         const QPointF first = drawing.points.front();
         painter.drawRect(QRectF(first.x() - half, first.y() - half, 2 * half, 2 * half));
         painter.drawPath(drawing.path.toPainterPath());
+    }
+
+    if (m_mode == ToolMode::Select) {
+        // The group handles in screen pixels, at the angle a rotation drag shows.
+        const auto& select = static_cast<const SelectTool&>(*m_tool);
+        const float angle = select.liveAngle().value_or(m_document.groupAngle());
+        if (const auto group = groupHandles(m_document, m_view, angle)) {
+            painter.setTransform(QTransform());
+            editor::drawOutline(painter, *group, true);
+        }
     }
     painter.restore();
 }

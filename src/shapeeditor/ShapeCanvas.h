@@ -33,6 +33,8 @@ public:
     };
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
     // Told whenever the tool changes, also when the canvas changes it itself (Esc, select all).
+    // Milliseconds on a steady clock, for the drag delay; tests set their own.
+    void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
     void setToolObserver(std::function<void(ToolMode)> observer)
     {
         m_toolObserver = std::move(observer);
@@ -100,6 +102,7 @@ private:
     editor::CanvasScrollFrame* m_frame = nullptr;
     Hooks m_hooks;
     std::function<void(ToolMode)> m_toolObserver;
+    std::function<qint64()> m_clock;
     ToolMode m_mode = ToolMode::Select;
     std::unique_ptr<Tool> m_tool;
     editor::ShapeToolSettings m_ownSettings{};

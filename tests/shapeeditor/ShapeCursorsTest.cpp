@@ -116,7 +116,9 @@ TEST_F(CanvasCursorTest, DraggingAnEndOntoAnotherShowsTheJoinCursor)
     click(200, 300);
     canvas().command(1013); // select all, the select tool
     EXPECT_EQ(hover(200, 100), own(ShapeCursorId::DragPoint));
-    EXPECT_EQ(hover(150, 200), ToolCursor{});
+    // Inside the group box of the selection: the whole group moves.
+    EXPECT_EQ(hover(150, 200), (ToolCursor{std::nullopt, {editor::CursorRole::Move, 0}}));
+    EXPECT_EQ(hover(400, 400), ToolCursor{});
     canvas().send(WM_LBUTTONDOWN, MK_LBUTTON, makeLParam(200, 100));
     EXPECT_EQ(canvas().toolCursor(), own(ShapeCursorId::DragPoint));
     canvas().send(WM_MOUSEMOVE, MK_LBUTTON, makeLParam(200, 250));

@@ -1,9 +1,15 @@
 #include "SelectTool.h"
 
+#include "GroupHandles.h"
 #include "shapeeditor/ShapeDocument.h"
+
+#include "editor/gestures/Gesture.h"
+#include "editor/gestures/ResizeGesture.h"
 
 #include <QLineF>
 #include <QPainterPathStroker>
+
+#include <cmath>
 
 namespace shapeeditor {
 
@@ -110,27 +116,94 @@ void joinDraggedEnd(ShapeDocument& document, int index, int point, const ToolInp
     document.remove(join->figure);
 }
 
+editor::CanvasCursor SelectTool::groupRole(const ShapeDocument& document, const ToolInput& input,
+                                           int* handle) const
+{
+    using editor::CursorRole;
+    if (input.view && document.selectedCount() > 0) {
+        const float angle = document.groupAngle();
+        if (const auto group = groupHandles(document, *input.view, angle)) {
+            const QPoint at = input.screen.toPoint();
+            const int sector = ((int(std::floor(angle / 45.0f + 0.5f)) % 8) + 8) % 8;
+            for (int k = 0; k < 8; k += 2) {
+                if (group->cornerRects[std::size_t(k / 2)].contains(at)) {
+                    if (handle)
+                        *handle = k;
+                    return {CursorRole::Resize, (k + sector) % 8};
+                }
+            }
+            if (group->rotateRect.contains(at))
+                return {CursorRole::Rotate, 0};
+            if (group->contains(input.screen))
+                return {CursorRole::Move, 0};
+        }
+    }
+    if (hitFigure(document, input.point, kPointTolerance / input.zoom) >= 0)
+        return {CursorRole::Move, 0};
+    return {CursorRole::Idle, 0};
+}
+
+void SelectTool::startGroupGesture(const ShapeDocument& document, const ToolInput& input,
+                                   Gesture gesture)
+{
+    m_gesture = gesture;
+    m_before = document.figures();
+    m_angle = document.groupAngle();
+    m_pressScreen = input.screen;
+    m_pressTime = input.time;
+    m_lastGoodScale.reset();
+    m_liveAngle.reset();
+    if (input.view)
+        if (const auto group = groupHandles(document, *input.view, m_angle))
+            m_group = *group;
+}
+
 bool SelectTool::press(ShapeDocument& document, const ToolInput& input)
 {
     const double tolerance = kPointTolerance / input.zoom;
     m_moved = false;
+    m_gesture = Gesture::None;
+    m_dragged.reset();
     if (const auto hit = hitSelectedPoint(document, input.point, tolerance)) {
+        m_gesture = Gesture::Point;
         m_dragged = DraggedPoint{hit->figure, hit->point};
         return false;
     }
-    m_dragged.reset();
-    const int figure = hitFigure(document, input.point, tolerance);
-    if (figure < 0) {
-        m_bandStart = input.point;
-        m_bandEnd = input.point;
-        if (input.extend)
-            return false;
-        document.deselectAll();
-        return true;
+    int handle = -1;
+    const editor::CanvasCursor role = groupRole(document, input, &handle);
+    switch (role.role) {
+    case editor::CursorRole::Resize:
+        startGroupGesture(document, input, Gesture::Resize);
+        m_handle = handle;
+        return false;
+    case editor::CursorRole::Rotate:
+        startGroupGesture(document, input, Gesture::Rotate);
+        return false;
+    default:
+        break;
     }
-    if (!input.extend)
-        document.deselectAll();
-    document.figures()[std::size_t(figure)].selected = true;
+    const int figure = hitFigure(document, input.point, tolerance);
+    bool changed = false;
+    if (role.role == editor::CursorRole::Move) {
+        // Inside the group box the selection stays, so the whole group can be dragged.
+        const bool inGroup = figure < 0 || document.figures()[std::size_t(figure)].selected;
+        if (figure >= 0 && (!inGroup || input.extend)) {
+            if (!input.extend)
+                document.deselectAll();
+            document.figures()[std::size_t(figure)].selected = true;
+            document.setGroupAngle(0.0f);
+            changed = true;
+        }
+        startGroupGesture(document, input, Gesture::Move);
+        return changed;
+    }
+    m_gesture = Gesture::Band;
+    m_bandStart = input.point;
+    m_bandEnd = input.point;
+    if (input.extend)
+        return false;
+    document.deselectAll();
+    document.setGroupAngle(0.0f);
     return true;
 }
 
@@ -141,25 +214,78 @@ std::optional<QRectF> SelectTool::rubberBand() const
     return QRectF(*m_bandStart, m_bandEnd).normalized();
 }
 
-bool SelectTool::drag(ShapeDocument& document, const ToolInput& input)
+bool SelectTool::applyGroupGesture(ShapeDocument& document, const ToolInput& input, bool release)
 {
-    if (m_bandStart) {
-        m_bandEnd = input.point;
+    const QPointF delta = input.screen - m_pressScreen;
+    const double zoom = input.zoom;
+    switch (m_gesture) {
+    case Gesture::Move: {
+        // A press and release within the delay moves nothing, however far the pointer went.
+        if (input.time - m_pressTime <= kDragDelay || delta.isNull())
+            return false;
+        moveSelected(document, m_before, delta / zoom);
         return true;
     }
-    if (!m_dragged)
+    case Gesture::Resize: {
+        if (!input.view || m_handle < 0)
+            return false;
+        QPointF scale = editor::handleScale(m_group, m_handle, delta);
+        if (scale.x() <= 0.01 || scale.y() <= 0.01) {
+            if (!release || !m_lastGoodScale)
+                return false;
+            scale = *m_lastGoodScale;
+        }
+        m_lastGoodScale = scale;
+        const QPointF anchor =
+            input.view->toDocument(m_group.corners[std::size_t((m_handle / 2 + 2) % 4)]);
+        scaleSelected(document, m_before, anchor, scale, m_angle);
+        return true;
+    }
+    case Gesture::Rotate: {
+        if (!input.view)
+            return false;
+        const float angle = editor::directionAngle(m_group.centre, m_group.rotatePoint + delta);
+        m_liveAngle = angle;
+        rotateSelected(document, m_before, input.view->toDocument(m_group.centre), angle - m_angle);
+        return true;
+    }
+    default:
         return false;
-    Figure& figure = document.figures()[std::size_t(m_dragged->figure)];
-    figure.points[std::size_t(m_dragged->point)] = input.point;
-    figure.rebuildPath();
-    document.rebuildCombined();
-    m_moved = true;
-    return true;
+    }
+}
+
+bool SelectTool::drag(ShapeDocument& document, const ToolInput& input)
+{
+    switch (m_gesture) {
+    case Gesture::Band:
+        m_bandEnd = input.point;
+        return true;
+    case Gesture::Point: {
+        Figure& figure = document.figures()[std::size_t(m_dragged->figure)];
+        figure.points[std::size_t(m_dragged->point)] = input.point;
+        figure.rebuildPath();
+        document.rebuildCombined();
+        m_moved = true;
+        return true;
+    }
+    case Gesture::Move:
+    case Gesture::Resize:
+    case Gesture::Rotate:
+        if (applyGroupGesture(document, input, false))
+            m_moved = true;
+        return m_moved;
+    case Gesture::None:
+        break;
+    }
+    return false;
 }
 
 bool SelectTool::release(ShapeDocument& document, const ToolInput& input)
 {
-    if (m_bandStart) {
+    const Gesture gesture = m_gesture;
+    m_gesture = Gesture::None;
+    switch (gesture) {
+    case Gesture::Band: {
         m_bandEnd = input.point;
         const QRectF band = *rubberBand();
         m_bandStart.reset();
@@ -169,34 +295,77 @@ bool SelectTool::release(ShapeDocument& document, const ToolInput& input)
         for (Figure& figure : document.figures())
             if (band.contains(figure.bounds()))
                 figure.selected = true;
+        document.setGroupAngle(0.0f);
         return true;
     }
-    if (!m_dragged)
-        return false;
-    // A press on a point without a move changes nothing and records nothing.
-    if (m_moved) {
-        drag(document, input);
-        joinDraggedEnd(document, m_dragged->figure, m_dragged->point, input);
-        document.push();
+    case Gesture::Point: {
+        // A press on a point without a move changes nothing and records nothing.
+        if (m_moved) {
+            m_gesture = Gesture::Point;
+            drag(document, input);
+            m_gesture = Gesture::None;
+            joinDraggedEnd(document, m_dragged->figure, m_dragged->point, input);
+            document.push();
+        }
+        m_dragged.reset();
+        m_moved = false;
+        return true;
     }
-    m_dragged.reset();
-    m_moved = false;
-    return true;
+    case Gesture::Move:
+    case Gesture::Resize:
+    case Gesture::Rotate: {
+        const bool applied = applyGroupGesture(document, input, true);
+        if (!applied) {
+            // Whatever the drag showed is undone: nothing happened.
+            if (m_moved) {
+                document.figures() = m_before;
+                document.rebuildCombined();
+            }
+        } else {
+            if (gesture == Gesture::Rotate && m_liveAngle)
+                document.setGroupAngle(editor::normalisedDegrees(*m_liveAngle));
+            if (document.selectedCount() > 0)
+                document.push();
+        }
+        m_before.clear();
+        m_liveAngle.reset();
+        m_moved = false;
+        return true;
+    }
+    case Gesture::None:
+        break;
+    }
+    return false;
 }
 
 ToolCursor SelectTool::cursor(const ShapeDocument& document, const ToolInput& input,
                               bool pressed) const
 {
-    if (pressed && m_dragged) {
-        if (m_moved && findJoin(document, m_dragged->figure, m_dragged->point, input.zoom))
-            return {ShapeCursorId::JoinFigures, {}};
-        return {ShapeCursorId::DragPoint, {}};
+    if (pressed) {
+        switch (m_gesture) {
+        case Gesture::Point:
+            if (m_moved && findJoin(document, m_dragged->figure, m_dragged->point, input.zoom))
+                return {ShapeCursorId::JoinFigures, {}};
+            return {ShapeCursorId::DragPoint, {}};
+        case Gesture::Band:
+            return {std::nullopt, {editor::CursorRole::RubberBand, 0}};
+        case Gesture::Move:
+            return {std::nullopt, {editor::CursorRole::Move, 0}};
+        case Gesture::Rotate:
+            return {std::nullopt, {editor::CursorRole::Rotate, 0}};
+        case Gesture::Resize: {
+            const float angle = m_angle;
+            const int sector = ((int(std::floor(angle / 45.0f + 0.5f)) % 8) + 8) % 8;
+            return {std::nullopt, {editor::CursorRole::Resize, (m_handle + sector) % 8}};
+        }
+        case Gesture::None:
+            break;
+        }
+        return {};
     }
-    if (pressed && m_bandStart)
-        return {std::nullopt, {editor::CursorRole::RubberBand, 0}};
-    if (!pressed && hitSelectedPoint(document, input.point, kPointTolerance / input.zoom))
+    if (hitSelectedPoint(document, input.point, kPointTolerance / input.zoom))
         return {ShapeCursorId::DragPoint, {}};
-    return {};
+    return {std::nullopt, groupRole(document, input, nullptr)};
 }
 
 } // namespace shapeeditor

@@ -5,7 +5,13 @@
 
 #include <QPointF>
 
+#include <QtGlobal>
+
 #include <optional>
+
+namespace editor {
+class ViewTransform;
+}
 
 namespace shapeeditor {
 
@@ -36,9 +42,18 @@ enum class ToolMode {
 
 // A pointer event in document pixels; `zoom` turns the screen tolerances into document ones.
 struct ToolInput {
+    ToolInput(QPointF at = {}, float zoomFactor = 1.0f, bool extended = false)
+        : point(at), zoom(zoomFactor), extend(extended)
+    {
+    }
+
     QPointF point;
     float zoom = 1.0f;
     bool extend = false; // Shift or Ctrl held
+    // The select tool's group handles live on the screen and its drags wait out a delay.
+    const editor::ViewTransform* view = nullptr;
+    QPointF screen;
+    qint64 time = 0; // milliseconds on a steady clock
 };
 
 // The cursor a tool asks for: one of the shape editor's own or, without one, the logo canvas's.
