@@ -214,11 +214,12 @@ std::optional<QRectF> SelectTool::rubberBand() const
     return QRectF(*m_bandStart, m_bandEnd).normalized();
 }
 
-bool SelectTool::applyGroupGesture(ShapeDocument& document, const ToolInput& input, bool release)
+bool SelectTool::applyGroupGesture(ShapeDocument& document, const ToolInput& input, Gesture gesture,
+                                   bool release)
 {
     const QPointF delta = input.screen - m_pressScreen;
     const double zoom = input.zoom;
-    switch (m_gesture) {
+    switch (gesture) {
     case Gesture::Move: {
         // A press and release within the delay moves nothing, however far the pointer went.
         if (input.time - m_pressTime <= kDragDelay || delta.isNull())
@@ -271,7 +272,7 @@ bool SelectTool::drag(ShapeDocument& document, const ToolInput& input)
     case Gesture::Move:
     case Gesture::Resize:
     case Gesture::Rotate:
-        if (applyGroupGesture(document, input, false))
+        if (applyGroupGesture(document, input, m_gesture, false))
             m_moved = true;
         return m_moved;
     case Gesture::None:
@@ -314,7 +315,7 @@ bool SelectTool::release(ShapeDocument& document, const ToolInput& input)
     case Gesture::Move:
     case Gesture::Resize:
     case Gesture::Rotate: {
-        const bool applied = applyGroupGesture(document, input, true);
+        const bool applied = applyGroupGesture(document, input, gesture, true);
         if (!applied) {
             // Whatever the drag showed is undone: nothing happened.
             if (m_moved) {

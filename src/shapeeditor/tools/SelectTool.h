@@ -43,7 +43,8 @@ private:
                                                  const ToolInput& input, int* handle) const;
     void startGroupGesture(const ShapeDocument& document, const ToolInput& input, Gesture gesture);
     // Applies the group gesture for the pointer at `input`; false when it changes nothing.
-    bool applyGroupGesture(ShapeDocument& document, const ToolInput& input, bool release);
+    bool applyGroupGesture(ShapeDocument& document, const ToolInput& input, Gesture gesture,
+                           bool release);
 
     Gesture m_gesture = Gesture::None;
     std::optional<DraggedPoint> m_dragged;
