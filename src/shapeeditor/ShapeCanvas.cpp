@@ -3,6 +3,7 @@
 #include "editor/CanvasMessages.h"
 #include "editor/CanvasScrollFrame.h"
 #include "editor/gestures/Gesture.h"
+#include "platform/StringTable.h"
 #include "shapeeditor/ShapeEdits.h"
 #include "shapeeditor/tools/AddVertexTool.h"
 #include "shapeeditor/tools/DeleteVertexTool.h"
@@ -15,6 +16,7 @@
 #include "uikit/UIPaintDC.h"
 
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QPainter>
 
 #include <algorithm>
@@ -498,6 +500,59 @@ ui::UIResult ShapeCanvas::onLButtonUp(const ui::UIMessage& m)
         changed();
     showCursor(m_pointer);
     return 0;
+}
+
+ui::UIResult ShapeCanvas::onRButtonDown(const ui::UIMessage& m)
+{
+    // As a left press picks, without starting a drag: the menu then acts on what was clicked.
+    if (m_mode == ToolMode::Select && !m_pressed) {
+        if (static_cast<SelectTool&>(*m_tool).pick(m_document, input(m)))
+            changed();
+    }
+    return 0;
+}
+
+ui::UIResult ShapeCanvas::onRButtonUp(const ui::UIMessage& m)
+{
+    if (m_canvasCursors)
+        setWindowCursor(m_canvasCursors->cursor({}));
+    m_cursorShown = false;
+    setFocus();
+    if (m_hooks.contextMenu)
+        m_hooks.contextMenu(ui::pointOf(m));
+    else
+        openContextMenu(ui::pointOf(m));
+    return 0;
+}
+
+std::vector<ShapeCanvas::MenuItem> ShapeCanvas::contextMenuItems() const
+{
+    const editor::AvailabilityTable table = availability();
+    const std::pair<int, int> entries[] = {{2600, kCut},  {2601, kCopy},   {2602, kPaste},
+                                           {0, 0},        {2603, kDelete}, {0, 0},
+                                           {2604, kUndo}, {2605, kRedo}};
+    std::vector<MenuItem> items;
+    for (const auto& [text, id] : entries) {
+        const int index = id == 0 ? -1 : editor::availabilityIndex(id);
+        items.push_back({text, id, index >= 0 && table[std::size_t(index)] != 0});
+    }
+    return items;
+}
+
+void ShapeCanvas::openContextMenu(QPoint at)
+{
+    QMenu menu(this);
+    for (const MenuItem& item : contextMenuItems()) {
+        if (item.command == 0) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(StringTable::instance().text(item.text));
+        action->setData(item.command);
+        action->setEnabled(item.enabled);
+    }
+    if (QAction* chosen = menu.exec(mapToGlobal(clientOrigin() + at)))
+        (void)command(chosen->data().toInt());
 }
 
 ui::UIResult ShapeCanvas::onMouseWheel(const ui::UIMessage& m)

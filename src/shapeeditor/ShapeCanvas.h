@@ -30,6 +30,8 @@ public:
         // A shape file was written (as a new file for operation 1708): notes, list refreshes.
         std::function<void(bool asNew)> saved;
         std::function<void(const QString&)> message;
+        // Right button released (client point); without it the canvas opens its own menu.
+        std::function<void(QPoint)> contextMenu;
     };
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
     // Told whenever the tool changes, also when the canvas changes it itself (Esc, select all).
@@ -71,6 +73,14 @@ public:
     void zoomOneToOne();
     void fitToWindow();
 
+    // The context menu's entries: string, command (0 for a separator) and whether enabled.
+    struct MenuItem {
+        int text = 0;
+        int command = 0;
+        bool enabled = false;
+    };
+    [[nodiscard]] std::vector<MenuItem> contextMenuItems() const;
+
     // The paint steps on any painter, so tests and the grab see the same picture.
     void paintView(QPainter& painter) const;
 
@@ -85,6 +95,8 @@ protected:
     ui::UIResult onMouseMove(const ui::UIMessage& m) override;
     ui::UIResult onLButtonUp(const ui::UIMessage& m) override;
     ui::UIResult onMouseWheel(const ui::UIMessage& m) override;
+    ui::UIResult onRButtonDown(const ui::UIMessage& m) override;
+    ui::UIResult onRButtonUp(const ui::UIMessage& m) override;
 
 private:
     [[nodiscard]] ToolInput input(const ui::UIMessage& m) const;
@@ -94,6 +106,7 @@ private:
     void save(bool asNew);
     void takeCounts();
     void showCursor(const ToolInput& at);
+    void openContextMenu(QPoint at);
 
     ShapeDocument m_document;
     Clipboard m_clipboard;

@@ -246,7 +246,8 @@ void MainWindow::createChildren()
              m_shapeLibrary.reloadUserShapes();
              m_logoEditor->libraryPanel().shapes().reloadUserShapes();
          },
-         [this](const QString& text) { (void)messageBox(this, text, MessageKind::Information); }});
+         [this](const QString& text) { (void)messageBox(this, text, MessageKind::Information); },
+         {}});
     m_templates.client().setHooks(
         {[this](const QString& path) { return openTemplate(path); },
          [this](bool back, bool forward) {

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 using namespace shapeeditor;
@@ -133,7 +135,8 @@ TEST_F(ShapeCanvasTest, SaveButtonsFollowContentAndChangesAndSavesReport)
              published.push_back({canvas().operation(14, 0), canvas().operation(19, 0)});
          },
          [&](bool asNew) { saves += asNew ? 100 : 1; },
-         [&](const QString& text) { messages << text; }});
+         [&](const QString& text) { messages << text; },
+         {}});
     canvas().command(1706); // nothing to save: reported, not written
     EXPECT_EQ(saves, 0);
     EXPECT_EQ(messages.size(), 1);
@@ -175,4 +178,43 @@ TEST_F(ShapeCanvasTest, TheWheelZoomsLikeTheLogoCanvas)
     EXPECT_FLOAT_EQ(canvas().view().zoom(), 0.75f);
     const editor::AvailabilityTable table = canvas().availability();
     EXPECT_EQ(table[std::size_t(editor::availabilityIndex(1102))], 1);
+}
+
+TEST_F(ShapeCanvasTest, TheRightButtonPicksAndTheMenuFollowsTheAvailability)
+{
+    std::vector<QPoint> menus;
+    ShapeCanvas::Hooks hooks;
+    hooks.contextMenu = [&](QPoint at) { menus.push_back(at); };
+    canvas().setHooks(std::move(hooks));
+    canvas().operation(24, 0);
+    drag({100, 100}, {200, 200});
+    drag({300, 100}, {400, 200});
+    canvas().operation(20, 0);
+    canvas().send(WM_RBUTTONDOWN, MK_RBUTTON, makeLParam(150, 150));
+    canvas().send(WM_RBUTTONUP, 0, makeLParam(150, 150));
+    ASSERT_EQ(menus, std::vector<QPoint>{QPoint(150, 150)});
+    EXPECT_TRUE(canvas().document().figures()[0].selected);
+    EXPECT_FALSE(canvas().document().figures()[1].selected);
+
+    auto enabled = [this] {
+        std::map<int, bool> states;
+        for (const ShapeCanvas::MenuItem& item : canvas().contextMenuItems())
+            if (item.command != 0)
+                states[item.command] = item.enabled;
+        return states;
+    };
+    using States = std::map<int, bool>;
+    EXPECT_EQ(
+        enabled(),
+        (States{
+            {1007, true}, {1008, false}, {1009, true}, {1010, true}, {1011, false}, {1012, true}}));
+    canvas().send(WM_COMMAND, 1010, 0);                              // copy, as the menu sends it
+    canvas().send(WM_RBUTTONDOWN, MK_RBUTTON, makeLParam(600, 600)); // nothing there
+    EXPECT_EQ(canvas().document().selectedCount(), 0);
+    EXPECT_EQ(enabled(), (States{{1007, true},
+                                 {1008, false},
+                                 {1009, false},
+                                 {1010, false},
+                                 {1011, true},
+                                 {1012, false}}));
 }

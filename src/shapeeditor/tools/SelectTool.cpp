@@ -207,6 +207,26 @@ bool SelectTool::press(ShapeDocument& document, const ToolInput& input)
     return true;
 }
 
+bool SelectTool::pick(ShapeDocument& document, const ToolInput& input) const
+{
+    const editor::CanvasCursor role = groupRole(document, input, nullptr);
+    if (role.role == editor::CursorRole::Idle) {
+        if (document.selectedCount() == 0)
+            return false;
+        document.deselectAll();
+        document.setGroupAngle(0.0f);
+        return true;
+    }
+    const int figure = hitFigure(document, input.point, kPointTolerance / input.zoom);
+    if (role.role != editor::CursorRole::Move || figure < 0 ||
+        document.figures()[std::size_t(figure)].selected)
+        return false;
+    document.deselectAll();
+    document.figures()[std::size_t(figure)].selected = true;
+    document.setGroupAngle(0.0f);
+    return true;
+}
+
 std::optional<QRectF> SelectTool::rubberBand() const
 {
     if (!m_bandStart)

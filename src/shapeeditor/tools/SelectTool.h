@@ -27,6 +27,9 @@ public:
     bool release(ShapeDocument& document, const ToolInput& input) override;
     [[nodiscard]] ToolCursor cursor(const ShapeDocument& document, const ToolInput& input,
                                     bool pressed) const override;
+    // A right press: inside the group box the selection stays; on an unselected figure that
+    // figure alone is selected; on nothing everything is deselected. True when it changed.
+    bool pick(ShapeDocument& document, const ToolInput& input) const;
     // The rubber band while one is dragged from empty space, in document pixels.
     [[nodiscard]] std::optional<QRectF> rubberBand() const;
     // The group box's angle while a rotation is dragged.
