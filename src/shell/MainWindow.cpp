@@ -231,7 +231,7 @@ void MainWindow::createChildren()
     m_logoEditor->libraryPanel().attach(m_services.shared, view);
     m_shapeLibrary.attach(m_shapeEditor.canvas(), m_services.shared.shapeTools,
                           [this] { m_logoEditor->libraryPanel().shapes().reloadUserShapes(); });
-    m_shapeEditor.canvas().setHooks(
+    m_shapeEditor.setHooks(
         {[this] {
              // The save buttons of the workspace's tool bar follow operations 14 and 19.
              shapeeditor::ShapeCanvas& shape = m_shapeEditor.canvas();
@@ -643,12 +643,14 @@ std::optional<bool> MainWindow::commandEnabled(int command)
         return std::nullopt;
     if (m_active == cmd::kTemplates || m_active == cmd::kOnline)
         return false;
-    if (m_active == cmd::kShapeEditor)
-        return std::nullopt;
     const int entry = editor::availabilityIndex(command);
     if (entry < 0)
         return true;
-    return canvas().availabilityTable()[std::size_t(entry)] != 0;
+    // The Edit menu reads the table of the workspace that is showing.
+    const editor::AvailabilityTable& table = m_active == cmd::kShapeEditor
+                                                 ? m_shapeEditor.canvas().availability()
+                                                 : canvas().availabilityTable();
+    return table[std::size_t(entry)] != 0;
 }
 
 void MainWindow::updateMenu(QMenu& menu, int index)

@@ -1,6 +1,7 @@
 #include "shapeeditor/ShapeWorkspace.h"
 
 #include "uikit/UIControl.h"
+#include "uikit/UIWindowToolBar.h"
 
 #include <QImage>
 #include <QPainter>
@@ -21,12 +22,14 @@ class ShapeCanvasTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The drawing area's frame gets 818 x 818 beside the command panel.
+        // The drawing area's frame gets 818 x 818 beside the command panel, under the tool bar.
         const int width = 818 + WPShapeCommand::kPreferredWidth + ShapeWorkspace::kGap;
+        const int height = 818 + metric::toolBarHeight + ShapeWorkspace::kGap;
         ASSERT_TRUE(host.create(nullptr, QStringLiteral("host"), WS_OVERLAPPEDWINDOW));
-        host.moveWindow(0, 0, width, 818);
+        host.moveWindow(0, 0, width, height);
         ASSERT_TRUE(workspace.create(&host, QString()));
-        workspace.moveWindow(0, 0, width, 818);
+        workspace.setDock(ShapeWorkspace::Dock::Top);
+        workspace.moveWindow(0, 0, width, height);
         host.showWindow();
     }
     ShapeCanvas& canvas() { return workspace.canvas(); }
@@ -217,4 +220,32 @@ TEST_F(ShapeCanvasTest, TheRightButtonPicksAndTheMenuFollowsTheAvailability)
                                  {1010, false},
                                  {1011, true},
                                  {1012, false}}));
+}
+
+TEST_F(ShapeCanvasTest, TheEditToolBarFollowsTheTableReachesTheAreaAndDocks)
+{
+    ui::UIWindowToolBar& bar = workspace.toolBar();
+    EXPECT_FALSE(bar.itemEnabled(1800)); // nothing selected
+    EXPECT_FALSE(bar.itemEnabled(1007));
+    EXPECT_TRUE(bar.itemEnabled(1100));
+    canvas().operation(24, 0);
+    drag({100, 100}, {200, 150});
+    EXPECT_TRUE(bar.itemEnabled(1800));
+    EXPECT_TRUE(bar.itemEnabled(1007));
+    EXPECT_FALSE(bar.itemEnabled(1020)); // align needs two figures
+    const auto click = [this](int command) {
+        workspace.send(WM_COMMAND, makeWParam(ShapeWorkspace::kToolBarId, command), 0);
+    };
+    click(1007);
+    EXPECT_TRUE(canvas().document().figures().empty());
+    EXPECT_FALSE(bar.itemEnabled(1007));
+
+    workspace.send(
+        WM_COMMAND,
+        makeWParam(ShapeWorkspace::kToolBarId, editor::CanvasToolBar::kMovedNotification),
+        int(ShapeWorkspace::Dock::Left));
+    EXPECT_EQ(workspace.dock(), ShapeWorkspace::Dock::Left);
+    EXPECT_TRUE(bar.isVertical());
+    EXPECT_GT(canvas().parentWindow()->geometry().left(), bar.geometry().right());
+    workspace.setDock(ShapeWorkspace::Dock::Top); // the setting outlives the test
 }

@@ -271,10 +271,10 @@ TEST_F(DesignerTest, FullScreenRefusesFileKeysAndEscapeComesBackFitted)
 TEST(CanvasToolBarDrag, TheNearestEdgeOfTheAreaTakesTheBar)
 {
     const QSize area(800, 600);
-    EXPECT_EQ(CanvasToolBar::nearestEdge(QPoint(10, 300), area), 1);
-    EXPECT_EQ(CanvasToolBar::nearestEdge(QPoint(790, 300), area), 2);
-    EXPECT_EQ(CanvasToolBar::nearestEdge(QPoint(400, 20), area), 3);
-    EXPECT_EQ(CanvasToolBar::nearestEdge(QPoint(400, 590), area), 4);
+    EXPECT_EQ(editor::CanvasToolBar::nearestEdge(QPoint(10, 300), area), 1);
+    EXPECT_EQ(editor::CanvasToolBar::nearestEdge(QPoint(790, 300), area), 2);
+    EXPECT_EQ(editor::CanvasToolBar::nearestEdge(QPoint(400, 20), area), 3);
+    EXPECT_EQ(editor::CanvasToolBar::nearestEdge(QPoint(400, 590), area), 4);
 }
 
 TEST_F(DesignerTest, TheCanvasToolBarDocksWhereItWasDroppedAndRemembersIt)
@@ -282,7 +282,7 @@ TEST_F(DesignerTest, TheCanvasToolBarDocksWhereItWasDroppedAndRemembersIt)
     start();
     CanvasArea& area = window().logoEditor().canvasArea();
     area.send(ui::WM_COMMAND,
-              ui::makeWParam(cmd::kCanvasToolBar, CanvasToolBar::kMovedNotification),
+              ui::makeWParam(cmd::kCanvasToolBar, editor::CanvasToolBar::kMovedNotification),
               int(Dock::Left));
     EXPECT_EQ(area.dock(), Dock::Left);
     EXPECT_TRUE(area.toolBar().isVertical());

@@ -2,7 +2,7 @@
 
 #include "uikit/UIWindowToolBar.h"
 
-namespace shell {
+namespace editor {
 
 // The canvas tool bar: its buttons, plus a drag by the bar itself (not a button) to another
 // edge of the canvas area. On release over the area the bar picks the edge nearest the pointer
@@ -27,4 +27,4 @@ private:
     int m_edge = 3;
 };
 
-} // namespace shell
+} // namespace editor
