@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace shell;
 
 namespace {
@@ -396,4 +398,85 @@ TEST_F(ShapeDesignerTest, TheLibraryEditsAndDeletesUserShapes)
     EXPECT_TRUE(myShapes().isEmpty());
     EXPECT_TRUE(libraryNames().isEmpty());
     EXPECT_TRUE(logoPageNames().isEmpty());
+}
+
+TEST_F(ShapeDesignerTest, AShapeDrawnWithEveryToolIsSavedAndDroppedOnTheLogo)
+{
+    startInShapeEditor();
+    shapeeditor::WPShapeCommand& tools = window().shapeEditor().commands();
+    auto press = [this](int x, int y) {
+        shapes().send(ui::WM_LBUTTONDOWN, ui::MK_LBUTTON, ui::makeLParam(x, y));
+    };
+    auto move = [this](int x, int y) {
+        shapes().send(ui::WM_MOUSEMOVE, ui::MK_LBUTTON, ui::makeLParam(x, y));
+    };
+    auto release = [this](int x, int y) {
+        shapes().send(ui::WM_LBUTTONUP, 0, ui::makeLParam(x, y));
+    };
+    auto click = [&](int x, int y) {
+        press(x, y);
+        release(x, y);
+    };
+    auto drag = [&](QPoint from, QPoint to) {
+        press(from.x(), from.y());
+        move(to.x(), to.y());
+        release(to.x(), to.y());
+    };
+    const std::pair<int, std::pair<QPoint, QPoint>> boxes[] = {
+        {24, {{60, 60}, {160, 120}}},  {25, {{200, 60}, {280, 140}}},
+        {26, {{320, 60}, {440, 130}}}, {27, {{480, 60}, {560, 140}}},
+        {28, {{60, 200}, {160, 300}}}, {29, {{200, 200}, {300, 300}}},
+    };
+    for (const auto& [operation, box] : boxes) {
+        tools.chooseTool(operation);
+        if (operation == 28) // five sides: two steps up from three
+            for (int step = 0; step < 2; ++step)
+                tools.sides().send(ui::WM_COMMAND,
+                                   ui::makeWParam(shapeeditor::CountField::kUpId, 0));
+        drag(box.first, box.second);
+    }
+    tools.chooseTool(22); // a closed triangle of lines
+    for (QPoint p : {QPoint(340, 200), QPoint(420, 200), QPoint(420, 280), QPoint(340, 200)})
+        click(p.x(), p.y());
+    tools.chooseTool(23); // a closed curve
+    for (QPoint p : {QPoint(460, 200), QPoint(540, 220), QPoint(500, 300), QPoint(460, 200)})
+        click(p.x(), p.y());
+    tools.chooseTool(21); // a freehand loop ending where it began
+    press(60, 400);
+    for (int degrees = 10; degrees < 360; degrees += 10) {
+        const double r = degrees * M_PI / 180.0;
+        move(int(110 - 50 * std::cos(r)), int(400 - 50 * std::sin(r)));
+    }
+    release(61, 401);
+    const auto& figures = shapes().document().figures();
+    ASSERT_EQ(figures.size(), 9u);
+    const std::vector<std::size_t> pointsBefore{figures[0].points.size(), figures[1].points.size()};
+    for (const shapeeditor::Figure& figure : figures)
+        EXPECT_TRUE(figure.closed);
+    EXPECT_EQ(figures[4].points.size(), 5u); // the polygon took the count field's value
+
+    tools.chooseTool(30);
+    click(110, 60); // on the rectangle's top edge
+    tools.chooseTool(31);
+    click(200, 60); // the square's corner
+    EXPECT_EQ(figures[0].points.size(), pointsBefore[0] + 1);
+    EXPECT_EQ(figures[1].points.size(), pointsBefore[1] - 1);
+
+    tools.chooseTool(20); // drag a point of the selected star outwards
+    click(250, 250);
+    const QPointF tip = figures[5].points[0];
+    press(int(tip.x()), int(tip.y()));
+    move(int(tip.x()) + 20, int(tip.y()));
+    release(int(tip.x()) + 20, int(tip.y()));
+    EXPECT_EQ(figures[5].points[0], tip + QPointF(20, 0));
+
+    toolBar(1706);
+    ASSERT_EQ(myShapes().size(), 1);
+    EXPECT_EQ(libraryNames(), myShapes());
+    ASSERT_EQ(logoPageNames(), myShapes());
+
+    window().showWorkspace(cmd::kLogoEditor);
+    window().logoEditor().libraryPanel().shapes().dropUserShape(0, canvas().rect().center());
+    ASSERT_EQ(canvas().document().objects.count(), 1);
+    EXPECT_EQ(canvas().document().objects.at(0)->kind(), ObjectKind::Vector);
 }
