@@ -602,8 +602,10 @@ void ShapeCanvas::paintView(QPainter& painter) const
             std::find(m_hovered.begin(), m_hovered.end(), index) != m_hovered.end();
         painter.setPen(hovered ? cosmeticPen(kHighlight, 2) : cosmeticPen(Qt::black, 1));
         painter.drawPath(figure.path.toPainterPath());
-        if (figure.selected)
+        if (figure.selected) {
+            painter.setPen(cosmeticPen(Qt::black, 1)); // the markers never take the highlight
             drawMarkers(painter, figure, zoom);
+        }
     }
 
     const bool drawingTool = m_mode != ToolMode::Select && m_mode != ToolMode::AddVertex &&
