@@ -890,6 +890,7 @@ ui::UIResult MainWindow::onClose(const ui::UIMessage& m)
 {
     if (!promptToSave(PromptFor::Close))
         return 0;
+    m_shapeLibrary.offerToSave(); // Yes/No only: the shape cannot stop the close
     killWindowTimer(kUpdateTimer);
     return UIWindowApp::onClose(m);
 }

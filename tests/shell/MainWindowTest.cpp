@@ -309,6 +309,12 @@ protected:
         start();
         window().showWorkspace(cmd::kShapeEditor);
     }
+    void TearDown() override
+    {
+        DesignerTest::TearDown();
+        // Other suites expect no shapes of their own.
+        QDir(platform::myShapesFolder()).removeRecursively();
+    }
     shapeeditor::ShapeCanvas& shapes() { return window().shapeCanvas(); }
     void drawRectangle(int x)
     {
@@ -479,4 +485,16 @@ TEST_F(ShapeDesignerTest, AShapeDrawnWithEveryToolIsSavedAndDroppedOnTheLogo)
     window().logoEditor().libraryPanel().shapes().dropUserShape(0, canvas().rect().center());
     ASSERT_EQ(canvas().document().objects.count(), 1);
     EXPECT_EQ(canvas().document().objects.at(0)->kind(), ObjectKind::Vector);
+}
+
+TEST_F(ShapeDesignerTest, ClosingOffersToSaveAChangedShape)
+{
+    startInShapeEditor();
+    drawRectangle(100);
+    prompts.asked.clear();
+    prompts.answers = {MessageAnswer::Yes};
+    window().send(ui::WM_CLOSE);
+    EXPECT_FALSE(window().exists());
+    EXPECT_EQ(prompts.messages(), QStringList{StringTable::instance().text(5165)});
+    EXPECT_EQ(myShapes().size(), 1);
 }
