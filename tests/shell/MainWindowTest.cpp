@@ -12,6 +12,7 @@
 #include "platform/Folders.h"
 #include "platform/Settings.h"
 #include "platform/StringTable.h"
+#include "render/ShapeFile.h"
 #include "support/TestFolders.h"
 #include "uikit/UIMessage.h"
 
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -497,4 +499,39 @@ TEST_F(ShapeDesignerTest, ClosingOffersToSaveAChangedShape)
     EXPECT_FALSE(window().exists());
     EXPECT_EQ(prompts.messages(), QStringList{StringTable::instance().text(5165)});
     EXPECT_EQ(myShapes().size(), 1);
+}
+
+TEST_F(ShapeDesignerTest, ANewShapeFromADefaultSavesToMyShapesAndLeavesTheDefault)
+{
+    const QString folder = testProgramFolder() + QStringLiteral("Data/Graphics/Shapes/");
+    const QString box = folder + QStringLiteral("box.shp");
+    gfx::Path square;
+    square.addPoint({0, 0}, gfx::Start);
+    square.addPoint({100, 0}, gfx::Line);
+    square.addPoint({100, 80}, gfx::Line | gfx::CloseFlag);
+    QDir().mkpath(folder);
+    ASSERT_TRUE(writeShapeFile(box, square));
+    const auto removeBox = qScopeGuard([&box] { QFile::remove(box); }); // other suites list it
+    const QByteArray original = readTestFile(box);
+    startInShapeEditor();
+
+    WPShapeLibrary& library = window().shapeLibrary();
+    ui::UIWindow& button = library.button(WPShapeLibrary::kNewFromDefault);
+    EXPECT_FALSE(button.isWindowEnabled());
+    // A press on the first thumbnail selects it, as a user's click does.
+    auto& rows = library.defaultShapes().thumbnails();
+    const QPoint first = rows.itemRect(0).center();
+    rows.send(ui::WM_LBUTTONDOWN, ui::MK_LBUTTON, ui::makeLParam(first.x(), first.y()));
+    rows.send(ui::WM_LBUTTONUP, 0, ui::makeLParam(first.x(), first.y()));
+    ASSERT_TRUE(button.isWindowEnabled());
+    library.send(ui::WM_COMMAND, ui::makeWParam(WPShapeLibrary::kNewFromDefault, 0), 0);
+    ASSERT_EQ(shapes().document().figures().size(), 1u);
+    EXPECT_EQ(shapes().session().sourceKind(), shapeeditor::SourceKind::FromDefault);
+    EXPECT_EQ(app->shared().shapeTools.shapePath.text(), box);
+
+    shapes().command(1013);
+    shapes().command(1800); // a change to save
+    toolBar(1706);
+    ASSERT_EQ(myShapes().size(), 1);
+    EXPECT_EQ(readTestFile(box), original);
 }
