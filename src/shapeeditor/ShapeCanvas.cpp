@@ -102,6 +102,8 @@ ui::UIResult ShapeCanvas::onCreate(const ui::UIMessage&)
 
 std::int32_t ShapeCanvas::operation(int operation, std::int32_t argument, const QString& path)
 {
+    if (operation != 14 && operation != 19)
+        cancelPress();
     switch (operation) {
     case 8:
     case 18: {
@@ -216,8 +218,21 @@ void ShapeCanvas::setTool(ToolMode mode)
     update();
 }
 
+void ShapeCanvas::cancelPress()
+{
+    // A key or a side window acting while the button is still down: the drag so far is dropped
+    // and its tool starts afresh, so the release that follows finds nothing to finish.
+    if (!m_pressed)
+        return;
+    m_pressed = false;
+    m_document.revert();
+    m_tool = makeTool(m_mode, m_polygonSides, m_starPoints);
+    update();
+}
+
 bool ShapeCanvas::command(int id)
 {
+    cancelPress();
     switch (id) {
     case kUndo:
         if (m_document.undo()) {

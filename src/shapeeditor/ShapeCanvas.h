@@ -105,6 +105,7 @@ private:
     void changed();
     void save(bool asNew);
     void takeCounts();
+    void cancelPress();
     void showCursor(const ToolInput& at);
     void openContextMenu(QPoint at);
 

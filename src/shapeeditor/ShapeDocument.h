@@ -47,6 +47,8 @@ public:
     void reset(std::vector<Figure> figures);
     // Records the current figures as the newest snapshot, dropping any redo snapshots.
     void push();
+    // Drops whatever changed since the newest recorded step: a drag cut short.
+    void revert() { restore(m_position); }
     bool undo();
     bool redo();
     [[nodiscard]] bool canUndo() const { return m_position > 0; }

@@ -106,3 +106,19 @@ TEST_F(GroupHandlesTest, TheRotateHandleTurnsTheFiguresAndKeepsTheGroupAngle)
     canvas().command(1007);
     EXPECT_EQ(canvas().document().figures()[0].points[0], right);
 }
+
+TEST_F(GroupHandlesTest, AKeyDuringADragDropsTheDragFirst)
+{
+    press(150, 150);
+    now += 200;
+    move(180, 170);
+    ASSERT_NE(bounds(), QRectF(100, 100, 100, 100));
+    canvas().command(1007); // undo while the button is down: the move goes, then the circle
+    EXPECT_TRUE(canvas().document().figures().empty());
+    release(180, 170);
+    EXPECT_TRUE(canvas().document().figures().empty());
+    canvas().command(1008);
+    ASSERT_EQ(canvas().document().figures().size(), 1u);
+    EXPECT_EQ(bounds(), QRectF(100, 100, 100, 100));
+    EXPECT_FALSE(canvas().document().canRedo());
+}
