@@ -5,7 +5,19 @@
 #include "document/CanvasRecords.h"
 #include "document/TextField.h"
 
+#include <cstdint>
+
 namespace editor {
+
+// The shape editor's tool settings: written by its command panel (the counts) and its library
+// window (the file), read by the drawing area for operations 8, 18, 21, 28, 29, 34 and 36.
+struct ShapeToolSettings {
+    std::int32_t reserved = 0;
+    std::int32_t polygonSides = 3;
+    std::int32_t starPoints = 5;
+    AnsiField<260> shapePath{};
+};
+static_assert(sizeof(ShapeToolSettings) == 272);
 
 // The arguments of canvas operations that do not fit in a message. The shell owns one for the
 // whole run and hands it to the canvas and the panels by reference; the canvas reads it when an
@@ -18,6 +30,7 @@ struct SharedBuffers {
     // empty canvas of the start-up document.
     CanvasSetup canvasSetup = defaultCanvasSetup();
     PanelState panel = defaultPanelState();
+    ShapeToolSettings shapeTools{};
 };
 
 } // namespace editor

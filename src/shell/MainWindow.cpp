@@ -54,6 +54,7 @@ const QString kWebSite = QStringLiteral("https://emblemist.example.org/");
 
 constexpr int kUntitledId = 1032;
 constexpr int kSaveChangesId = 1723;
+constexpr int kNewShape = 1705; // the shape editor tool bar's new empty shape
 
 struct AppButton {
     int command; // 0: a separator
@@ -219,6 +220,9 @@ void MainWindow::createChildren()
     (void)m_infoBar.create(this, QString());
     (void)m_logoEditor->create(this, QString());
     (void)m_shapeEditor.create(this, QString());
+    m_shapeEditor.setToolSettings(m_services.shared.shapeTools);
+    (void)m_shapeLibrary.create(&m_shapeEditor, QString());
+    m_shapeEditor.setLibraryWindow(&m_shapeLibrary);
     (void)m_templates.create(this, QString());
     (void)m_online.create(this, QString());
 
@@ -242,6 +246,25 @@ void MainWindow::createChildren()
                                                 resting = false;
                                             }
                                         }));
+    m_shapeLibrary.attach(m_shapeEditor.canvas(), m_services.shared.shapeTools,
+                          [this] { m_logoEditor->libraryPanel().shapes().reloadUserShapes(); });
+    m_shapeEditor.setHooks(
+        {[this] {
+             // The save buttons of the workspace's tool bar follow operations 14 and 19.
+             shapeeditor::ShapeCanvas& shape = m_shapeEditor.canvas();
+             m_toolBars[3]->setItemEnabled(1706, shape.operation(14, 0) != 0);
+             m_toolBars[3]->setItemEnabled(1708, shape.operation(19, 0) != 0);
+         },
+         [this](bool asNew) {
+             if (asNew)
+                 showShapeSavedNote(this);
+             else
+                 showSavedShapeNote(this);
+             m_shapeLibrary.reloadUserShapes();
+             m_logoEditor->libraryPanel().shapes().reloadUserShapes();
+         },
+         [this](const QString& text) { (void)messageBox(this, text, MessageKind::Information); },
+         {}});
     m_templates.client().setHooks(
         {[this](const QString& path) { return openTemplate(path); },
          [this](bool back, bool forward) {
@@ -420,9 +443,15 @@ ui::UIResult MainWindow::onCommand(const ui::UIMessage& m)
     case cmd::kLogoToolBar:
         menuCommand(high);
         return 0;
+    case cmd::kShapeToolBar:
+        if (high == kNewShape) { // offers to save the changed shape first
+            (void)m_shapeLibrary.newEmpty();
+            return 0;
+        }
+        activeWorkspaceWindow().post(ui::WM_COMMAND, std::uint32_t(high), 0);
+        return 0;
     case cmd::kTemplatesToolBar:
     case cmd::kOnlineToolBar:
-    case cmd::kShapeToolBar:
         activeWorkspaceWindow().post(ui::WM_COMMAND, std::uint32_t(high), 0);
         return 0;
     case cmd::kTabBar:
@@ -496,13 +525,17 @@ ui::UIWindow& MainWindow::activeWorkspaceWindow()
 
 bool MainWindow::dispatch(int command)
 {
+    if (m_active == cmd::kShapeEditor &&
+        (command == cmd::kFlipHorizontal || command == cmd::kFlipVertical ||
+         command == cmd::kLeaveFullScreen)) // Esc: the select tool, nothing selected
+        return m_shapeEditor.canvas().command(command);
     editor::CanvasView& view = canvas();
     const bool shift = QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
     if ((command >= cmd::kFirstEdit && command <= cmd::kLastEdit) ||
         (command >= cmd::kZoomIn && command <= cmd::kFitToScreen) ||
         (command >= cmd::kNudgeLeft && command <= cmd::kNudgeDown)) {
         if (m_active == cmd::kShapeEditor)
-            return false; // the shape editor's canvas answers these once it exists
+            return m_shapeEditor.canvas().command(command);
         return view.editCommand(command, shift);
     }
     switch (command) {
@@ -644,12 +677,14 @@ std::optional<bool> MainWindow::commandEnabled(int command)
         return std::nullopt;
     if (m_active == cmd::kTemplates || m_active == cmd::kOnline)
         return false;
-    if (m_active == cmd::kShapeEditor)
-        return std::nullopt;
     const int entry = editor::availabilityIndex(command);
     if (entry < 0)
         return true;
-    return canvas().availabilityTable()[std::size_t(entry)] != 0;
+    // The Edit menu reads the table of the workspace that is showing.
+    const editor::AvailabilityTable& table = m_active == cmd::kShapeEditor
+                                                 ? m_shapeEditor.canvas().availability()
+                                                 : canvas().availabilityTable();
+    return table[std::size_t(entry)] != 0;
 }
 
 void MainWindow::updateMenu(QMenu& menu, int index)
@@ -889,6 +924,7 @@ ui::UIResult MainWindow::onClose(const ui::UIMessage& m)
 {
     if (!promptToSave(PromptFor::Close))
         return 0;
+    m_shapeLibrary.offerToSave(); // Yes/No only: the shape cannot stop the close
     killWindowTimer(kUpdateTimer);
     return UIWindowApp::onClose(m);
 }

@@ -2,10 +2,11 @@
 
 #include "CanvasClient.h"
 #include "InfoBar.h"
-#include "shell/panels/PanelWindow.h"
+#include "shapeeditor/ShapeWorkspace.h"
 #include "shell/templates/TemplatesWorkspace.h"
 #include "shell/workspaces/LogoEditorWorkspace.h"
 #include "shell/workspaces/OnlineWorkspace.h"
+#include "shell/workspaces/WPShapeLibrary.h"
 
 #include "uikit/UIWindowApp.h"
 #include "uikit/UIWindowMenuBar.h"
@@ -53,6 +54,9 @@ public:
     [[nodiscard]] bool build();
 
     [[nodiscard]] editor::CanvasView& canvas() { return m_logoEditor->canvasArea().view(); }
+    [[nodiscard]] shapeeditor::ShapeCanvas& shapeCanvas() { return m_shapeEditor.canvas(); }
+    [[nodiscard]] shapeeditor::ShapeWorkspace& shapeEditor() { return m_shapeEditor; }
+    [[nodiscard]] WPShapeLibrary& shapeLibrary() { return m_shapeLibrary; }
     [[nodiscard]] LogoEditorWorkspace& logoEditor() { return *m_logoEditor; }
     [[nodiscard]] ui::UIWindowToolBar& toolBar(int id);
     [[nodiscard]] ui::UIWindowTabBar& tabBar() { return *m_tabs; }
@@ -123,7 +127,8 @@ private:
     std::unique_ptr<ui::UIWindowTabBar> m_tabs;
     InfoBar m_infoBar;
     std::unique_ptr<LogoEditorWorkspace> m_logoEditor;
-    PanelWindow m_shapeEditor{2014};
+    shapeeditor::ShapeWorkspace m_shapeEditor{2014};
+    WPShapeLibrary m_shapeLibrary; // a child of the shape workspace, laid out by it
     TemplatesWorkspace m_templates;
     OnlineWorkspace m_online;
     std::unique_ptr<CanvasClient> m_client;

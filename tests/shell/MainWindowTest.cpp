@@ -1,5 +1,6 @@
 #include "ScriptedPrompts.h"
 
+#include "shapeeditor/ShapeCanvas.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/commands/CommandIds.h"
@@ -10,6 +11,8 @@
 #include "document/ProjectFile.h"
 #include "platform/Folders.h"
 #include "platform/Settings.h"
+#include "platform/StringTable.h"
+#include "render/ShapeFile.h"
 #include "support/TestFolders.h"
 #include "uikit/UIMessage.h"
 
@@ -17,8 +20,11 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace shell;
 
@@ -98,6 +104,31 @@ TEST_F(DesignerTest, FileKeysInAnotherWorkspaceSwitchToTheLogoEditorFirst)
     window().keyCommand(cmd::kSave); // nothing changed: a beep, in the logo editor
     EXPECT_EQ(window().activeWorkspace(), cmd::kLogoEditor);
     EXPECT_EQ(prompts.beeps, 1);
+}
+
+TEST_F(DesignerTest, ShapeEditorKeysReachTheDrawingArea)
+{
+    start();
+    window().showWorkspace(cmd::kShapeEditor);
+    shapeeditor::ShapeCanvas& shapes = window().shapeCanvas();
+    shapes.operation(24, 0);
+    shapes.send(ui::WM_LBUTTONDOWN, ui::MK_LBUTTON, ui::makeLParam(100, 100));
+    shapes.send(ui::WM_MOUSEMOVE, ui::MK_LBUTTON, ui::makeLParam(160, 130));
+    shapes.send(ui::WM_LBUTTONUP, 0, ui::makeLParam(160, 130));
+    ASSERT_EQ(shapes.document().figures().size(), 1u);
+    shapes.operation(22, 0);
+    window().keyCommand(cmd::kLeaveFullScreen); // Esc: the select tool, nothing selected
+    EXPECT_EQ(shapes.mode(), shapeeditor::ToolMode::Select);
+    EXPECT_EQ(shapes.document().selectedCount(), 0);
+    window().keyCommand(1013); // select all
+    window().keyCommand(1020); // one figure: align does nothing
+    window().keyCommand(cmd::kFlipVertical);
+    EXPECT_EQ(shapes.document().figures()[0].points[0], QPointF(100, 130));
+    window().keyCommand(1007);
+    EXPECT_EQ(shapes.document().figures()[0].points[0], QPointF(100, 100));
+    window().keyCommand(1007);
+    EXPECT_TRUE(shapes.document().figures().empty());
+    EXPECT_EQ(window().activeWorkspace(), cmd::kShapeEditor);
 }
 
 TEST_F(DesignerTest, FullScreenAndEditEntriesFollowTheWorkspace)
@@ -255,10 +286,10 @@ TEST_F(DesignerTest, FullScreenRefusesFileKeysAndEscapeComesBackFitted)
 TEST(CanvasToolBarDrag, TheNearestEdgeOfTheAreaTakesTheBar)
 {
     const QSize area(800, 600);
-    EXPECT_EQ(CanvasToolBar::nearestEdge(QPoint(10, 300), area), 1);
-    EXPECT_EQ(CanvasToolBar::nearestEdge(QPoint(790, 300), area), 2);
-    EXPECT_EQ(CanvasToolBar::nearestEdge(QPoint(400, 20), area), 3);
-    EXPECT_EQ(CanvasToolBar::nearestEdge(QPoint(400, 590), area), 4);
+    EXPECT_EQ(editor::CanvasToolBar::nearestEdge(QPoint(10, 300), area), 1);
+    EXPECT_EQ(editor::CanvasToolBar::nearestEdge(QPoint(790, 300), area), 2);
+    EXPECT_EQ(editor::CanvasToolBar::nearestEdge(QPoint(400, 20), area), 3);
+    EXPECT_EQ(editor::CanvasToolBar::nearestEdge(QPoint(400, 590), area), 4);
 }
 
 TEST_F(DesignerTest, TheCanvasToolBarDocksWhereItWasDroppedAndRemembersIt)
@@ -266,7 +297,7 @@ TEST_F(DesignerTest, TheCanvasToolBarDocksWhereItWasDroppedAndRemembersIt)
     start();
     CanvasArea& area = window().logoEditor().canvasArea();
     area.send(ui::WM_COMMAND,
-              ui::makeWParam(cmd::kCanvasToolBar, CanvasToolBar::kMovedNotification),
+              ui::makeWParam(cmd::kCanvasToolBar, editor::CanvasToolBar::kMovedNotification),
               int(Dock::Left));
     EXPECT_EQ(area.dock(), Dock::Left);
     EXPECT_TRUE(area.toolBar().isVertical());
@@ -275,4 +306,243 @@ TEST_F(DesignerTest, TheCanvasToolBarDocksWhereItWasDroppedAndRemembersIt)
     int saved = 0;
     EXPECT_TRUE(platform::readSettingInt(platform::kSettingsSection, "toolbarPos", saved));
     EXPECT_EQ(saved, 1);
+}
+
+namespace {
+
+// The shape editor in the designer: a rectangle drawn on its drawing area.
+class ShapeDesignerTest : public DesignerTest {
+protected:
+    void startInShapeEditor()
+    {
+        // The save note would wait for a click.
+        ASSERT_TRUE(platform::writeSettingInt(platform::kSettingsSection,
+                                              QStringLiteral("SaveShapeExplanation"), 1));
+        QDir(platform::myShapesFolder()).removeRecursively();
+        start();
+        window().showWorkspace(cmd::kShapeEditor);
+    }
+    void TearDown() override
+    {
+        DesignerTest::TearDown();
+        // Other suites expect no shapes of their own.
+        QDir(platform::myShapesFolder()).removeRecursively();
+    }
+    shapeeditor::ShapeCanvas& shapes() { return window().shapeCanvas(); }
+    void drawRectangle(int x)
+    {
+        shapes().operation(24, 0);
+        shapes().send(ui::WM_LBUTTONDOWN, ui::MK_LBUTTON, ui::makeLParam(x, 100));
+        shapes().send(ui::WM_MOUSEMOVE, ui::MK_LBUTTON, ui::makeLParam(x + 60, 130));
+        shapes().send(ui::WM_LBUTTONUP, 0, ui::makeLParam(x + 60, 130));
+    }
+    void toolBar(int command)
+    {
+        window().send(ui::WM_COMMAND, ui::makeWParam(cmd::kShapeToolBar, command), 0);
+        QCoreApplication::sendPostedEvents();
+    }
+    static QStringList myShapes()
+    {
+        return QDir(platform::myShapesFolder()).entryList({QStringLiteral("*.shp")}, QDir::Files);
+    }
+    QStringList libraryNames() { return window().shapeLibrary().userShapes().thumbnails().names(); }
+    QStringList logoPageNames()
+    {
+        return window().logoEditor().libraryPanel().shapes().userShapes().thumbnails().names();
+    }
+};
+
+} // namespace
+
+TEST_F(ShapeDesignerTest, ASaveFromTheToolBarFillsBothListsOfUserShapes)
+{
+    startInShapeEditor();
+    ASSERT_TRUE(libraryNames().isEmpty());
+    drawRectangle(100);
+    toolBar(1706);
+    ASSERT_EQ(myShapes().size(), 1);
+    EXPECT_EQ(libraryNames(), myShapes());
+    EXPECT_EQ(logoPageNames(), myShapes());
+    EXPECT_EQ(shapes().operation(14, 0), 0);
+    EXPECT_EQ(shapes().toolSettings().shapePath.text(),
+              platform::myShapesFolder() + myShapes().front());
+}
+
+TEST_F(ShapeDesignerTest, NewShapeOffersToSaveAChangedShapeFirst)
+{
+    struct Case {
+        shell::MessageAnswer answer;
+        int filesAfter;
+    };
+    for (const Case c : {Case{MessageAnswer::No, 0}, Case{MessageAnswer::Yes, 1}}) {
+        SCOPED_TRACE(int(c.answer));
+        startInShapeEditor();
+        prompts.asked.clear();
+        drawRectangle(100);
+        prompts.answers = {c.answer};
+        toolBar(1705);
+        ASSERT_EQ(prompts.messages().size(), 1);
+        EXPECT_EQ(prompts.messages().front(), StringTable::instance().text(5165));
+        EXPECT_EQ(myShapes().size(), c.filesAfter);
+        EXPECT_TRUE(shapes().document().figures().empty());
+        EXPECT_EQ(shapes().session().sourceKind(), shapeeditor::SourceKind::NewEmpty);
+        // Nothing changed since: no question.
+        toolBar(1705);
+        EXPECT_EQ(prompts.messages().size(), 1);
+        app.reset();
+    }
+}
+
+TEST_F(ShapeDesignerTest, TheLibraryEditsAndDeletesUserShapes)
+{
+    startInShapeEditor();
+    drawRectangle(100);
+    toolBar(1706);
+    toolBar(1705);
+    ASSERT_TRUE(shapes().document().figures().empty());
+    WPShapeLibrary& library = window().shapeLibrary();
+    EXPECT_FALSE(library.editUserShape()); // nothing selected
+    library.userShapes().thumbnails().setSelected(0);
+    ASSERT_TRUE(library.editUserShape());
+    EXPECT_EQ(shapes().document().figures().size(), 1u);
+    EXPECT_EQ(shapes().session().sourceKind(), shapeeditor::SourceKind::Edit);
+
+    prompts.asked.clear();
+    prompts.answers = {MessageAnswer::No};
+    EXPECT_FALSE(library.deleteUserShape());
+    EXPECT_EQ(myShapes().size(), 1);
+    prompts.answers = {MessageAnswer::Yes};
+    ASSERT_TRUE(library.deleteUserShape());
+    EXPECT_EQ(prompts.messages().back(), StringTable::instance().text(5164));
+    EXPECT_TRUE(myShapes().isEmpty());
+    EXPECT_TRUE(libraryNames().isEmpty());
+    EXPECT_TRUE(logoPageNames().isEmpty());
+}
+
+TEST_F(ShapeDesignerTest, AShapeDrawnWithEveryToolIsSavedAndDroppedOnTheLogo)
+{
+    startInShapeEditor();
+    shapeeditor::WPShapeCommand& tools = window().shapeEditor().commands();
+    auto press = [this](int x, int y) {
+        shapes().send(ui::WM_LBUTTONDOWN, ui::MK_LBUTTON, ui::makeLParam(x, y));
+    };
+    auto move = [this](int x, int y) {
+        shapes().send(ui::WM_MOUSEMOVE, ui::MK_LBUTTON, ui::makeLParam(x, y));
+    };
+    auto release = [this](int x, int y) {
+        shapes().send(ui::WM_LBUTTONUP, 0, ui::makeLParam(x, y));
+    };
+    auto click = [&](int x, int y) {
+        press(x, y);
+        release(x, y);
+    };
+    auto drag = [&](QPoint from, QPoint to) {
+        press(from.x(), from.y());
+        move(to.x(), to.y());
+        release(to.x(), to.y());
+    };
+    const std::pair<int, std::pair<QPoint, QPoint>> boxes[] = {
+        {24, {{60, 60}, {160, 120}}},  {25, {{200, 60}, {280, 140}}},
+        {26, {{320, 60}, {440, 130}}}, {27, {{480, 60}, {560, 140}}},
+        {28, {{60, 200}, {160, 300}}}, {29, {{200, 200}, {300, 300}}},
+    };
+    for (const auto& [operation, box] : boxes) {
+        tools.chooseTool(operation);
+        if (operation == 28) // five sides: two steps up from three
+            for (int step = 0; step < 2; ++step)
+                tools.sides().send(ui::WM_COMMAND,
+                                   ui::makeWParam(shapeeditor::CountField::kUpId, 0));
+        drag(box.first, box.second);
+    }
+    tools.chooseTool(22); // a closed triangle of lines
+    for (QPoint p : {QPoint(340, 200), QPoint(420, 200), QPoint(420, 280), QPoint(340, 200)})
+        click(p.x(), p.y());
+    tools.chooseTool(23); // a closed curve
+    for (QPoint p : {QPoint(460, 200), QPoint(540, 220), QPoint(500, 300), QPoint(460, 200)})
+        click(p.x(), p.y());
+    tools.chooseTool(21); // a freehand loop ending where it began
+    press(60, 400);
+    for (int degrees = 10; degrees < 360; degrees += 10) {
+        const double r = degrees * M_PI / 180.0;
+        move(int(110 - 50 * std::cos(r)), int(400 - 50 * std::sin(r)));
+    }
+    release(61, 401);
+    const auto& figures = shapes().document().figures();
+    ASSERT_EQ(figures.size(), 9u);
+    const std::vector<std::size_t> pointsBefore{figures[0].points.size(), figures[1].points.size()};
+    for (const shapeeditor::Figure& figure : figures)
+        EXPECT_TRUE(figure.closed);
+    EXPECT_EQ(figures[4].points.size(), 5u); // the polygon took the count field's value
+
+    tools.chooseTool(30);
+    click(110, 60); // on the rectangle's top edge
+    tools.chooseTool(31);
+    click(200, 60); // the square's corner
+    EXPECT_EQ(figures[0].points.size(), pointsBefore[0] + 1);
+    EXPECT_EQ(figures[1].points.size(), pointsBefore[1] - 1);
+
+    tools.chooseTool(20); // drag a point of the selected star outwards
+    click(250, 250);
+    const QPointF tip = figures[5].points[0];
+    press(int(tip.x()), int(tip.y()));
+    move(int(tip.x()) + 20, int(tip.y()));
+    release(int(tip.x()) + 20, int(tip.y()));
+    EXPECT_EQ(figures[5].points[0], tip + QPointF(20, 0));
+
+    toolBar(1706);
+    ASSERT_EQ(myShapes().size(), 1);
+    EXPECT_EQ(libraryNames(), myShapes());
+    ASSERT_EQ(logoPageNames(), myShapes());
+
+    window().showWorkspace(cmd::kLogoEditor);
+    window().logoEditor().libraryPanel().shapes().dropUserShape(0, canvas().rect().center());
+    ASSERT_EQ(canvas().document().objects.count(), 1);
+    EXPECT_EQ(canvas().document().objects.at(0)->kind(), ObjectKind::Vector);
+}
+
+TEST_F(ShapeDesignerTest, ClosingOffersToSaveAChangedShape)
+{
+    startInShapeEditor();
+    drawRectangle(100);
+    prompts.asked.clear();
+    prompts.answers = {MessageAnswer::Yes};
+    window().send(ui::WM_CLOSE);
+    EXPECT_FALSE(window().exists());
+    EXPECT_EQ(prompts.messages(), QStringList{StringTable::instance().text(5165)});
+    EXPECT_EQ(myShapes().size(), 1);
+}
+
+TEST_F(ShapeDesignerTest, ANewShapeFromADefaultSavesToMyShapesAndLeavesTheDefault)
+{
+    const QString folder = testProgramFolder() + QStringLiteral("Data/Graphics/Shapes/");
+    const QString box = folder + QStringLiteral("box.shp");
+    gfx::Path square;
+    square.addPoint({0, 0}, gfx::Start);
+    square.addPoint({100, 0}, gfx::Line);
+    square.addPoint({100, 80}, gfx::Line | gfx::CloseFlag);
+    QDir().mkpath(folder);
+    ASSERT_TRUE(writeShapeFile(box, square));
+    const auto removeBox = qScopeGuard([&box] { QFile::remove(box); }); // other suites list it
+    const QByteArray original = readTestFile(box);
+    startInShapeEditor();
+
+    WPShapeLibrary& library = window().shapeLibrary();
+    ui::UIWindow& button = library.button(WPShapeLibrary::kNewFromDefault);
+    EXPECT_FALSE(button.isWindowEnabled());
+    // A press on the first thumbnail selects it, as a user's click does.
+    auto& rows = library.defaultShapes().thumbnails();
+    const QPoint first = rows.itemRect(0).center();
+    rows.send(ui::WM_LBUTTONDOWN, ui::MK_LBUTTON, ui::makeLParam(first.x(), first.y()));
+    rows.send(ui::WM_LBUTTONUP, 0, ui::makeLParam(first.x(), first.y()));
+    ASSERT_TRUE(button.isWindowEnabled());
+    library.send(ui::WM_COMMAND, ui::makeWParam(WPShapeLibrary::kNewFromDefault, 0), 0);
+    ASSERT_EQ(shapes().document().figures().size(), 1u);
+    EXPECT_EQ(shapes().session().sourceKind(), shapeeditor::SourceKind::FromDefault);
+    EXPECT_EQ(app->shared().shapeTools.shapePath.text(), box);
+
+    shapes().command(1013);
+    shapes().command(1800); // a change to save
+    toolBar(1706);
+    ASSERT_EQ(myShapes().size(), 1);
+    EXPECT_EQ(readTestFile(box), original);
 }

@@ -63,7 +63,7 @@ int separatorCommand(int index)
 } // namespace
 
 CanvasArea::CanvasArea(RenderPipeline& pipeline)
-    : m_toolBar(std::make_unique<CanvasToolBar>(cmd::kCanvasToolBar)), m_view(pipeline)
+    : m_toolBar(std::make_unique<editor::CanvasToolBar>(cmd::kCanvasToolBar)), m_view(pipeline)
 {
 }
 
@@ -222,7 +222,7 @@ ui::UIResult CanvasArea::onCommand(const ui::UIMessage& m)
 {
     // The tool bar's buttons are the canvas's edit and zoom commands.
     if (ui::loWord(m.wParam) == cmd::kCanvasToolBar &&
-        ui::hiWord(m.wParam) == CanvasToolBar::kMovedNotification) {
+        ui::hiWord(m.wParam) == editor::CanvasToolBar::kMovedNotification) {
         if (!m_fullScreen)
             setDock(static_cast<Dock>(m.lParam));
         return 0;

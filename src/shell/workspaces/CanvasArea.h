@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CanvasToolBar.h"
+#include "editor/CanvasToolBar.h"
 
 #include "editor/CanvasScrollFrame.h"
 #include "editor/CanvasView.h"
@@ -78,7 +78,7 @@ private:
     [[nodiscard]] QRect viewArea() const;
     [[nodiscard]] editor::RulerBands rulerBands() const;
 
-    std::unique_ptr<CanvasToolBar> m_toolBar;
+    std::unique_ptr<editor::CanvasToolBar> m_toolBar;
     editor::CanvasScrollFrame m_frame;
     editor::CanvasView m_view;
     [[nodiscard]] QRect closeBox() const;

@@ -28,8 +28,9 @@ void ThumbnailClient::setFiles(const QString& folder, QStringList names)
 {
     m_folder = folder;
     m_names = std::move(names);
-    setSelected(-1);
+    // The count first: clearing the selection repaints at once, and the rows must match.
     setCount(int(m_names.size()));
+    setSelected(-1);
 }
 
 void ThumbnailClient::setDropTarget(QWidget* canvas, DropHandler handler)
@@ -51,6 +52,8 @@ QRect ThumbnailClient::placement(QSize picture, const QRect& cell, int padding)
 
 void ThumbnailClient::drawItem(ui::UIPaintDC& dc, int index, const QRect& rect, ui::RowLook look)
 {
+    if (index < 0 || index >= int(m_names.size()))
+        return;
     QPainter& painter = *dc.painter();
     if (index == selected())
         painter.fillRect(rect, ui::theme().colour(ui::ThemeColour::LbSelectedBackGradient1));
@@ -87,7 +90,8 @@ void ThumbnailClient::drawItem(ui::UIPaintDC& dc, int index, const QRect& rect, 
 
 bool ThumbnailClient::dragHook(ui::DragHookEvent event, int index)
 {
-    if (event != ui::DragHookEvent::Press || index < 0 || index >= int(m_names.size()))
+    // A list with nowhere to drop (the shape editor's library) selects on a press instead.
+    if (event != ui::DragHookEvent::Press || index < 0 || index >= int(m_names.size()) || !m_drop)
         return false;
     m_dragIndex = index;
     setCapture();

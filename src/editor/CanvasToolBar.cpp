@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace shell {
+namespace editor {
 
 int CanvasToolBar::nearestEdge(QPoint point, QSize area)
 {
@@ -48,4 +48,4 @@ ui::UIResult CanvasToolBar::onLButtonUp(const ui::UIMessage& m)
     return 0;
 }
 
-} // namespace shell
+} // namespace editor

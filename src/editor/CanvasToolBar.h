@@ -2,11 +2,12 @@
 
 #include "uikit/UIWindowToolBar.h"
 
-namespace shell {
+namespace editor {
 
-// The canvas tool bar: its buttons, plus a drag by the bar itself (not a button) to another
-// edge of the canvas area. On release over the area the bar picks the edge nearest the pointer
-// and reports notification 5 to its parent, which docks it there.
+// The tool bar of a drawing area (the logo canvas's and the shape editor's): its buttons, plus a
+// drag by the bar itself (not a button) to another edge of its parent. On release over the
+// parent the bar picks the edge nearest the pointer and reports notification 5 to it, which
+// docks the bar there.
 class CanvasToolBar final : public ui::UIWindowToolBar {
 public:
     static constexpr std::uint32_t kMovedNotification = 5;
@@ -27,4 +28,4 @@ private:
     int m_edge = 3;
 };
 
-} // namespace shell
+} // namespace editor
