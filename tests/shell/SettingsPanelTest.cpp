@@ -233,6 +233,17 @@ TEST_F(SettingsPanelTest, ANewSolidColourPutsTheHueBackToZero)
     EXPECT_EQ(colours.slider(ColourPage::Hue)->value(), 0);
 }
 
+TEST_F(SettingsPanelTest, AColourModePopUpSendsEveryChoice)
+{
+    simpleText();
+    const int records = canvas().history().size();
+    const int current = app->shared().panel.solid.mode == editor::kModeColourise ? 0 : 1;
+    notifyColourPage(ColourPage::SolidMode, 0, current);
+    EXPECT_EQ(canvas().history().size(), records + 1);
+    notifyColourPage(ColourPage::SolidMode, 0, 1 - current);
+    EXPECT_EQ(canvas().history().size(), records + 2);
+}
+
 TEST_F(SettingsPanelTest, AGradientResetOpensTheGradientSection)
 {
     simpleText();

@@ -108,11 +108,17 @@ constexpr SliderSpec kFillContrast{
     ColourPage::FillContrast, 1551, -100, 100, [](PanelState& s) -> I { return s.adjust.contrast; },
     property::kContrast};
 
-// The colourise / adjust pop-ups of the gradient, solid and picture sections.
+// The colourise / adjust pop-ups of the gradient, solid and picture sections: one-shot, so a
+// choice is sent even when it is the current mode.
 constexpr ChoiceSpec modeChoice(int id, Field field, int code)
 {
-    return {id,   1544, field,
-            code, 2,    {{{1545, editor::kModeColourise}, {1546, editor::kModeAdjust}, {0, 0}}}};
+    return {.id = id,
+            .caption = 1544,
+            .field = field,
+            .code = code,
+            .count = 2,
+            .items = {{{1545, editor::kModeColourise}, {1546, editor::kModeAdjust}, {0, 0}}},
+            .send = ChoiceSend::Always};
 }
 constexpr ChoiceSpec kGradientMode = modeChoice(
     ColourPage::GradientMode, [](PanelState& s) -> I { return s.gradient.mode; },
