@@ -1,16 +1,11 @@
 // The canvas view's interactive costs: repainting a full-HD view of a 1200 x 1200 logo of 50
-// up-to-date objects at zoom 1 and at fit, one drag step of a resize handle's outline, and one
-// step of a settings-panel slider drag (the property applied, the object re-rendered and the
-// view repainted) on a 1200 x 1200 text with a gradient and a shadow among 49 pictures.
+// up-to-date objects at zoom 1 and at fit, and one drag step of a resize handle's outline.
 // CANVAS_BENCH_PICTURE=FILE saves the view painted at fit, to look at.
 
-#include "editor/CanvasOperations.h"
 #include "editor/CanvasScrollFrame.h"
 #include "editor/CanvasView.h"
-#include "editor/PropertyChanges.h"
 
 #include "document/ImageObject.h"
-#include "document/VectorObject.h"
 #include "render/EngineContext.h"
 #include "uikit/UIMessage.h"
 
@@ -79,86 +74,16 @@ struct Fixture {
     }
 };
 
+// Made on first use and destroyed by main while the application object still stands: its
+// windows cannot outlive it.
+std::unique_ptr<Fixture> g_fixture;
+
 Fixture& fixture()
 {
-    static Fixture f;
-    return f;
+    if (!g_fixture)
+        g_fixture = std::make_unique<Fixture>();
+    return *g_fixture;
 }
-
-// The first fixture's logo with its last picture replaced by the large text, selected, and the
-// canvas driven through its operations as the settings panel drives it.
-struct DragFixture {
-    Fixture& base = fixture();
-    SharedBuffers shared;
-    CanvasOperations operations{base.view, shared};
-
-    DragFixture()
-    {
-        ObjectList& objects = base.view.document().objects;
-        objects.selectAll(false);
-        (void)objects.remove(49);
-        auto text = std::make_unique<VectorObject>();
-        (void)text->setText(QStringLiteral("Em"));
-        text->data().textMode = std::int32_t(TextMode::Simple);
-        text->data().warp.setP(1, 1000.0f);
-        ObjectProperties& p = text->properties();
-        p.fill.type = std::int32_t(FillType::Linear);
-        p.fill.colour1 = 0xFFE0A020u;
-        p.fill.colour2 = 0xFF8020C0u;
-        p.fill.angle = 45;
-        p.fill.cycles = 1;
-        p.shadow.on = 1;
-        p.shadow.colour = 0x80000000u;
-        p.shadow.offsetX = 12;
-        p.shadow.offsetY = 12;
-        p.shadow.blurRadius = 6;
-        (void)base.view.pipeline().update(*text);
-        const QRectF bounds = text->finalBounds();
-        text->setScale(float(1200 / bounds.width()), float(1200 / bounds.height()));
-        text->setCentre(600, 600);
-        text->setSelected(true);
-        objects.append(std::move(text));
-        base.view.markDirty();
-        base.view.fitToWindow();
-        base.paint();
-    }
-
-    // One slider drag of `steps` values: the begin phase, then each value applied and painted.
-    void drag(benchmark::State& state, int code, const std::function<void(PanelState&, int)>& set)
-    {
-        shared.panel.control.changeBegins = 1;
-        set(shared.panel, 0);
-        (void)operations.run(18, code);
-        shared.panel.control.changeBegins = 0;
-        int step = 0;
-        for (auto _ : state) {
-            set(shared.panel, ++step);
-            if (operations.run(18, code) != 1)
-                state.SkipWithError("the change was refused");
-            base.paint();
-        }
-    }
-};
-
-DragFixture& dragFixture()
-{
-    static DragFixture f;
-    return f;
-}
-
-void BM_TransparencyDragStep(benchmark::State& state)
-{
-    dragFixture().drag(state, property::kOpacity,
-                       [](PanelState& p, int step) { p.object.opacity = 255 - step % 240; });
-}
-BENCHMARK(BM_TransparencyDragStep)->Unit(benchmark::kMillisecond);
-
-void BM_BlurDragStep(benchmark::State& state)
-{
-    dragFixture().drag(state, property::kBlur,
-                       [](PanelState& p, int step) { p.blur.amount = 1 + step % 40; });
-}
-BENCHMARK(BM_BlurDragStep)->Unit(benchmark::kMillisecond);
 
 void BM_RepaintAtZoomOne(benchmark::State& state)
 {
@@ -222,5 +147,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_fixture.reset();
     return 0;
 }
