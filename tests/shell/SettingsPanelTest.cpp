@@ -169,7 +169,7 @@ TEST_F(SettingsPanelTest, AFlipIsOneShotWithOneUndoStep)
     const int records = canvas().history().size();
     notify(ObjectPage::FlipHorizontal, 0, 1);
     EXPECT_EQ(canvas().history().size(), records + 1);
-    EXPECT_NE(object.properties().flipHorizontal, 0);
+    EXPECT_NE(+object.properties().flipHorizontal, 0);
     EXPECT_TRUE(page().button(ObjectPage::FlipHorizontal)->checked());
 }
 
@@ -224,11 +224,11 @@ TEST_F(SettingsPanelTest, ANewSolidColourPutsTheHueBackToZero)
     hue.setValue(90);
     notifyColourPage(ColourPage::Hue, ui::kScaleChangeStarts, 0);
     notifyColourPage(ColourPage::Hue, ui::kScaleValueChanged, 90);
-    ASSERT_EQ(app->shared().panel.adjust.hue, 90);
+    ASSERT_EQ(+app->shared().panel.adjust.hue, 90);
     const int records = canvas().history().size();
     notifyColourPage(ColourPage::SolidColourButton, 0, int(ui::rgb(0, 128, 255)));
     EXPECT_EQ(canvas().history().size(), records + 1);
-    EXPECT_EQ(app->shared().panel.adjust.hue, 0);
+    EXPECT_EQ(+app->shared().panel.adjust.hue, 0);
     EXPECT_EQ(app->shared().panel.solid.colour & 0xFFFFFFu, ui::rgb(0, 128, 255));
     EXPECT_EQ(colours.slider(ColourPage::Hue)->value(), 0);
 }
@@ -280,7 +280,7 @@ TEST_F(SettingsPanelTest, APictureHasNoOutlineAndABlurDragIsOneStep)
         send(ui::kScaleValueChanged, value);
     }
     EXPECT_EQ(canvas().history().size(), records + 1);
-    EXPECT_EQ(app->shared().panel.blur.amount, 20);
+    EXPECT_EQ(+app->shared().panel.blur.amount, 20);
     EXPECT_TRUE(effects.button(EffectsPage::ResetBlur)->isWindowEnabled());
 }
 
@@ -314,13 +314,13 @@ TEST_F(SettingsPanelTest, TheEdgePopUpSendsOnlyAChangedMode)
     text->setCentre(200, 150);
     select(std::move(text));
     EXPECT_FALSE(page().button(ObjectPage::EdgeMode)->isHidden());
-    ASSERT_EQ(app->shared().panel.text.edgeMode, editor::kEdgeBoth);
+    ASSERT_EQ(+app->shared().panel.text.edgeMode, editor::kEdgeBoth);
     const int records = canvas().history().size();
     notify(ObjectPage::EdgeMode, 0, 2); // top and bottom: the current mode
     EXPECT_EQ(canvas().history().size(), records);
     notify(ObjectPage::EdgeMode, 0, 0); // top
     EXPECT_EQ(canvas().history().size(), records + 1);
-    EXPECT_EQ(app->shared().panel.text.edgeMode, editor::kEdgeTop);
+    EXPECT_EQ(+app->shared().panel.text.edgeMode, editor::kEdgeTop);
 }
 TEST_F(SettingsPanelTest, InFullScreenAColourPopUpDisablesThePanelAndTheCanvas)
 {
@@ -361,25 +361,25 @@ TEST_F(SettingsPanelTest, BrowsingForAFillPictureIsOneStepAndACancelSendsNothing
     prompts.path = path;
     command(colours, ColourPage::Browse, 0, 0);
     EXPECT_EQ(canvas().history().size(), records + 1);
-    EXPECT_EQ(text.properties().fill.type, 4);
+    EXPECT_EQ(+text.properties().fill.type, 4);
     EXPECT_EQ(text.properties().fill.picturePath.text(), path);
 }
 
 TEST_F(SettingsPanelTest, ChoosingAViewAngleSwitches3DOnInOneStep)
 {
     auto& text = static_cast<VectorObject&>(simpleText());
-    ASSERT_EQ(text.settings3D().enabled, 0);
+    ASSERT_EQ(+text.settings3D().enabled, 0);
     ThreeDPage& threeD = panel().threeDPage();
     EXPECT_TRUE(threeD.button(ThreeDPage::ViewAngle)->isWindowEnabled());
     EXPECT_FALSE(threeD.button(ThreeDPage::Reset)->isWindowEnabled());
     const int records = canvas().history().size();
     command(threeD, ThreeDPage::ViewAngle, 0, 1); // 90 degrees
     EXPECT_EQ(canvas().history().size(), records + 1);
-    EXPECT_EQ(text.settings3D().enabled, 1);
-    EXPECT_EQ(text.settings3D().viewAngle, 90.0f);
+    EXPECT_EQ(+text.settings3D().enabled, 1);
+    EXPECT_EQ(+text.settings3D().viewAngle, 90.0f);
     EXPECT_TRUE(threeD.button(ThreeDPage::Reset)->isWindowEnabled());
     ASSERT_TRUE(canvas().editCommand(editor::command::kUndo));
-    EXPECT_EQ(static_cast<VectorObject&>(*canvas().document().objects.at(0)).settings3D().enabled,
+    EXPECT_EQ(+static_cast<VectorObject&>(*canvas().document().objects.at(0)).settings3D().enabled,
               0);
 }
 
@@ -396,9 +396,9 @@ TEST_F(SettingsPanelTest, A3DSliderStoresItsPositionAsAFloatInOneStep)
     bar.setValue(37);
     command(threeD, ThreeDPage::Depth, ui::kScaleValueChanged, 37);
     EXPECT_EQ(canvas().history().size(), records + 1);
-    EXPECT_EQ(app->shared().panel.threeD.depth, 37.0f);
-    EXPECT_EQ(text.settings3D().depth, 37.0f);
-    EXPECT_EQ(text.settings3D().enabled, 1);
+    EXPECT_EQ(+app->shared().panel.threeD.depth, 37.0f);
+    EXPECT_EQ(+text.settings3D().depth, 37.0f);
+    EXPECT_EQ(+text.settings3D().enabled, 1);
 }
 
 TEST_F(SettingsPanelTest, TheTextureBoxAsksForAPictureAndACancelTurnsTheTextureOff)
@@ -412,21 +412,21 @@ TEST_F(SettingsPanelTest, TheTextureBoxAsksForAPictureAndACancelTurnsTheTextureO
     EXPECT_EQ(prompts.asked.back().kind, QStringLiteral("open"));
     EXPECT_FALSE(box.checked());
     EXPECT_EQ(canvas().history().size(), records + 1);
-    EXPECT_EQ(text.settings3D().sideTextureOn, 0);
+    EXPECT_EQ(+text.settings3D().sideTextureOn, 0);
     EXPECT_FALSE(threeD.button(ThreeDPage::TextureOrientation)->isWindowEnabled());
 
     prompts.path = testRoot() + QStringLiteral("/settings/wood.png");
     box.setChecked(true);
     command(threeD, ThreeDPage::SideTexture, 0, 1);
     EXPECT_TRUE(box.checked());
-    EXPECT_EQ(text.settings3D().sideTextureOn, 1);
+    EXPECT_EQ(+text.settings3D().sideTextureOn, 1);
     EXPECT_EQ(text.settings3D().texturePath.text(), *prompts.path);
     EXPECT_TRUE(threeD.button(ThreeDPage::TextureOrientation)->isWindowEnabled());
     const size_t asked = prompts.asked.size();
     box.setChecked(false);
     command(threeD, ThreeDPage::SideTexture, 0, 0); // ticked: clearing asks nothing
     EXPECT_EQ(prompts.asked.size(), asked);
-    EXPECT_EQ(text.settings3D().sideTextureOn, 0);
+    EXPECT_EQ(+text.settings3D().sideTextureOn, 0);
     EXPECT_EQ(text.settings3D().texturePath.text(), QString());
     EXPECT_EQ(canvas().history().size(), records + 3);
 }
@@ -471,8 +471,8 @@ TEST_F(SettingsPanelTest, TheVisibilityCellOfAHiddenLockedObjectShowsUnlocksAndS
     EXPECT_TRUE(layers.rows().rows()[0].hidden);
     const int records = canvas().history().size();
     layers.rows().send(ui::WM_LBUTTONDOWN, 0, ui::makeLParam(33, 10)); // row 0, visibility
-    EXPECT_EQ(hidden.properties().hidden, 0);
-    EXPECT_EQ(hidden.properties().locked, 0);
+    EXPECT_EQ(+hidden.properties().hidden, 0);
+    EXPECT_EQ(+hidden.properties().locked, 0);
     EXPECT_TRUE(hidden.isSelected());
     EXPECT_EQ(canvas().history().size(), records + 1);
     EXPECT_FALSE(layers.rows().rows()[0].hidden);
@@ -577,6 +577,6 @@ TEST_F(SettingsPanelTest, AChosenFontIsOneStepAndACancelledOneSendsNothing)
     notify(ObjectPage::Font, 0, 0);
     EXPECT_EQ(canvas().history().size(), records + 1);
     EXPECT_EQ(text.data().font.faceName.text(), QStringLiteral("Liberation Serif"));
-    EXPECT_EQ(text.data().font.weight, 700);
+    EXPECT_EQ(+text.data().font.weight, 700);
     EXPECT_EQ(button.text(), QStringLiteral("Liberation Serif"));
 }

@@ -67,16 +67,7 @@ CanvasArea::CanvasArea(RenderPipeline& pipeline)
 {
 }
 
-CanvasArea::~CanvasArea()
-{
-    // Ended in full screen: the holders would take the tool bar and the panels with them,
-    // though each has its own owner.
-    if (m_fullScreen) {
-        m_toolBar->setParent(this);
-        m_fullScreen->parts.settings->setParent(nullptr);
-        m_fullScreen->parts.library->setParent(nullptr);
-    }
-}
+CanvasArea::~CanvasArea() = default;
 
 ui::UIResult CanvasArea::onCreate(const ui::UIMessage&)
 {

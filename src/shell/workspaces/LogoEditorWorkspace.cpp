@@ -35,7 +35,12 @@ LogoEditorWorkspace::LogoEditorWorkspace(RenderPipeline& pipeline)
 {
 }
 
-LogoEditorWorkspace::~LogoEditorWorkspace() = default;
+LogoEditorWorkspace::~LogoEditorWorkspace()
+{
+    // Ended in full screen: the canvas area's holders would otherwise take the tool bar and the
+    // panels, which have owners of their own, down with them.
+    m_canvas.leaveFullScreen(*this);
+}
 
 ui::UIResult LogoEditorWorkspace::onCreate(const ui::UIMessage&)
 {

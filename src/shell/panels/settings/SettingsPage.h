@@ -9,7 +9,9 @@
 #include <QString>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -45,9 +47,50 @@ struct SettingsLink {
     std::function<void(bool open)> colourPopup;
 };
 
-// A panel-state field a control edits: an integer, or a float for the 3D block.
-using Field = std::int32_t& (*)(editor::PanelState&);
-using FloatField = float& (*)(editor::PanelState&);
+// The panel state keeps its binary layout, packed: most of its members sit at addresses their
+// type may not be read from through a reference. A control's field is therefore its member's
+// address as bytes, written by a capture-less lambda (`return at(&s.object.opacity);`), and read
+// and written by copying.
+inline std::byte* at(void* member)
+{
+    return static_cast<std::byte*>(member);
+}
+
+// A panel-state field a control edits: an integer, a float for the 3D block, or a colour.
+// `field(state)` reads as the value and takes an assignment.
+template <typename T> class StateField {
+public:
+    using Locate = std::byte* (*)(editor::PanelState&);
+    constexpr StateField(std::nullptr_t = nullptr) {}
+    template <typename Lambda> constexpr StateField(Lambda lambda) : m_locate(+lambda) {}
+
+    class Value {
+    public:
+        explicit Value(std::byte* bytes) : m_bytes(bytes) {}
+        operator T() const
+        {
+            T value;
+            std::memcpy(&value, m_bytes, sizeof value);
+            return value;
+        }
+        Value& operator=(T value)
+        {
+            std::memcpy(m_bytes, &value, sizeof value);
+            return *this;
+        }
+
+    private:
+        std::byte* m_bytes;
+    };
+
+    Value operator()(editor::PanelState& state) const { return Value(m_locate(state)); }
+    explicit constexpr operator bool() const { return m_locate != nullptr; }
+
+private:
+    Locate m_locate = nullptr;
+};
+using Field = StateField<std::int32_t>;
+using FloatField = StateField<float>;
 
 // A slider row: the label's string, the range, the field and the property code.
 struct SliderSpec {
@@ -88,7 +131,7 @@ struct ChoiceSpec {
 };
 
 // A colour button: the chosen colour is stored, then `chosen` (when set) adjusts the state.
-using ColourField = std::uint32_t& (*)(editor::PanelState&);
+using ColourField = StateField<std::uint32_t>;
 struct ColourSpec {
     int id;
     int caption;

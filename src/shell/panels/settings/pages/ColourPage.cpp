@@ -17,30 +17,28 @@ using Kind = editor::SelectionKind;
 namespace property = editor::property;
 namespace effect = editor::effect;
 
-using I = std::int32_t&;
-using C = std::uint32_t&;
 
 // Adjustments.
 constexpr SliderSpec kContrast{
-    ColourPage::Contrast, 1520, -100, 100, [](PanelState& s) -> I { return s.adjust.contrast; },
+    ColourPage::Contrast, 1520, -100, 100, [](PanelState& s) { return at(&s.adjust.contrast); },
     property::kContrast};
 constexpr SliderSpec kBrightness{
-    ColourPage::Brightness, 1521, -100, 100, [](PanelState& s) -> I { return s.adjust.brightness; },
+    ColourPage::Brightness, 1521, -100, 100, [](PanelState& s) { return at(&s.adjust.brightness); },
     property::kBrightness};
 constexpr SliderSpec kSaturation{
-    ColourPage::Saturation, 1522, -100, 100, [](PanelState& s) -> I { return s.adjust.saturation; },
+    ColourPage::Saturation, 1522, -100, 100, [](PanelState& s) { return at(&s.adjust.saturation); },
     property::kSaturation};
 constexpr SliderSpec kHue{
-    ColourPage::Hue, 1523, -180, 180, [](PanelState& s) -> I { return s.adjust.hue; },
+    ColourPage::Hue, 1523, -180, 180, [](PanelState& s) { return at(&s.adjust.hue); },
     property::kHue};
 constexpr SliderSpec kTintRed{
-    ColourPage::TintRed, 1526, 0, 255, [](PanelState& s) -> I { return s.adjust.tintRed; },
+    ColourPage::TintRed, 1526, 0, 255, [](PanelState& s) { return at(&s.adjust.tintRed); },
     property::kTintRed};
 constexpr SliderSpec kTintGreen{
-    ColourPage::TintGreen, 1527, 0, 255, [](PanelState& s) -> I { return s.adjust.tintGreen; },
+    ColourPage::TintGreen, 1527, 0, 255, [](PanelState& s) { return at(&s.adjust.tintGreen); },
     property::kTintGreen};
 constexpr SliderSpec kTintBlue{
-    ColourPage::TintBlue, 1528, 0, 255, [](PanelState& s) -> I { return s.adjust.tintBlue; },
+    ColourPage::TintBlue, 1528, 0, 255, [](PanelState& s) { return at(&s.adjust.tintBlue); },
     property::kTintBlue};
 
 // A new gradient or solid colour starts from the colour itself: colourise, hue 0.
@@ -57,55 +55,55 @@ void solidChosen(PanelState& s)
 
 // Gradient.
 constexpr ColourSpec kStart{ColourPage::GradientStart, 1529,
-                            [](PanelState& s) -> C { return s.gradient.colour1; }, 123,
+                            [](PanelState& s) { return at(&s.gradient.colour1); }, 123,
                             gradientChosen};
 constexpr SliderSpec kStartAlpha{ColourPage::StartAlpha,
                                  1530,
                                  0,
                                  255,
-                                 [](PanelState& s) -> I { return s.gradient.alpha1; },
+                                 [](PanelState& s) { return at(&s.gradient.alpha1); },
                                  124};
 constexpr ColourSpec kEnd{ColourPage::GradientEnd, 1531,
-                          [](PanelState& s) -> C { return s.gradient.colour2; }, 125,
+                          [](PanelState& s) { return at(&s.gradient.colour2); }, 125,
                           gradientChosen};
 constexpr SliderSpec kEndAlpha{
-    ColourPage::EndAlpha, 1532, 0, 255, [](PanelState& s) -> I { return s.gradient.alpha2; }, 126};
+    ColourPage::EndAlpha, 1532, 0, 255, [](PanelState& s) { return at(&s.gradient.alpha2); }, 126};
 constexpr SliderSpec kAngle{
-    ColourPage::Angle, 1533, 0, 359, [](PanelState& s) -> I { return s.gradient.angle; }, 127};
+    ColourPage::Angle, 1533, 0, 359, [](PanelState& s) { return at(&s.gradient.angle); }, 127};
 constexpr SliderSpec kCycles{
-    ColourPage::Cycles, 1534, 1, 400, [](PanelState& s) -> I { return s.gradient.cycles; }, 128};
+    ColourPage::Cycles, 1534, 1, 400, [](PanelState& s) { return at(&s.gradient.cycles); }, 128};
 constexpr CheckSpec kRadial{ColourPage::Radial, 1535,
-                            [](PanelState& s) -> I { return s.gradient.radial; }, 130, 1};
+                            [](PanelState& s) { return at(&s.gradient.radial); }, 130, 1};
 constexpr CheckSpec kLinear{ColourPage::Linear, 1536,
-                            [](PanelState& s) -> I { return s.gradient.radial; }, 130, 0};
+                            [](PanelState& s) { return at(&s.gradient.radial); }, 130, 0};
 constexpr CheckSpec kGamma{ColourPage::GammaCorrection, 1537,
-                           [](PanelState& s) -> I { return s.gradient.gammaCorrection; }, 131};
+                           [](PanelState& s) { return at(&s.gradient.gammaCorrection); }, 131};
 
 // Solid colour.
 constexpr ColourSpec kSolid{ColourPage::SolidColourButton, 1538,
-                            [](PanelState& s) -> C { return s.solid.colour; },
+                            [](PanelState& s) { return at(&s.solid.colour); },
                             property::kSolidColour, solidChosen};
 constexpr SliderSpec kSolidAlpha{
-    ColourPage::SolidAlpha, 1539, 0, 255, [](PanelState& s) -> I { return s.solid.alpha; }, 133};
+    ColourPage::SolidAlpha, 1539, 0, 255, [](PanelState& s) { return at(&s.solid.alpha); }, 133};
 
 // Picture fill: its three sliders edit the adjustment block's fields.
 constexpr CheckSpec kTile{ColourPage::Tile, 1712,
-                          [](PanelState& s) -> I { return s.pictureFill.tile; },
+                          [](PanelState& s) { return at(&s.pictureFill.tile); },
                           property::kPictureTile};
 constexpr SliderSpec kFillSaturation{ColourPage::FillSaturation,
                                      1549,
                                      -100,
                                      100,
-                                     [](PanelState& s) -> I { return s.adjust.saturation; },
+                                     [](PanelState& s) { return at(&s.adjust.saturation); },
                                      property::kSaturation};
 constexpr SliderSpec kFillBrightness{ColourPage::FillBrightness,
                                      1550,
                                      -100,
                                      100,
-                                     [](PanelState& s) -> I { return s.adjust.brightness; },
+                                     [](PanelState& s) { return at(&s.adjust.brightness); },
                                      property::kBrightness};
 constexpr SliderSpec kFillContrast{
-    ColourPage::FillContrast, 1551, -100, 100, [](PanelState& s) -> I { return s.adjust.contrast; },
+    ColourPage::FillContrast, 1551, -100, 100, [](PanelState& s) { return at(&s.adjust.contrast); },
     property::kContrast};
 
 // The colourise / adjust pop-ups of the gradient, solid and picture sections: one-shot, so a
@@ -121,12 +119,12 @@ constexpr ChoiceSpec modeChoice(int id, Field field, int code)
             .send = ChoiceSend::Always};
 }
 constexpr ChoiceSpec kGradientMode = modeChoice(
-    ColourPage::GradientMode, [](PanelState& s) -> I { return s.gradient.mode; },
+    ColourPage::GradientMode, [](PanelState& s) { return at(&s.gradient.mode); },
     property::kGradientMode);
 constexpr ChoiceSpec kSolidMode = modeChoice(
-    ColourPage::SolidMode, [](PanelState& s) -> I { return s.solid.mode; }, property::kSolidMode);
+    ColourPage::SolidMode, [](PanelState& s) { return at(&s.solid.mode); }, property::kSolidMode);
 constexpr ChoiceSpec kPictureMode = modeChoice(
-    ColourPage::PictureMode, [](PanelState& s) -> I { return s.pictureFill.mode; },
+    ColourPage::PictureMode, [](PanelState& s) { return at(&s.pictureFill.mode); },
     property::kPictureMode);
 
 // The list's rows and their sections, with each section's reset button and code.

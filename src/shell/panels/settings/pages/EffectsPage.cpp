@@ -15,58 +15,56 @@ using editor::PanelState;
 using Kind = editor::SelectionKind;
 namespace effect = editor::effect;
 
-using I = std::int32_t&;
-using C = std::uint32_t&;
 
 constexpr ColourSpec kShadowColour{EffectsPage::ShadowColour, 1725,
-                                   [](PanelState& s) -> C { return s.shadow.colour; }, 136};
+                                   [](PanelState& s) { return at(&s.shadow.colour); }, 136};
 constexpr SliderSpec kShadowOpacity{EffectsPage::ShadowOpacity,
                                     1726,
                                     0,
                                     255,
-                                    [](PanelState& s) -> I { return s.shadow.opacity; },
+                                    [](PanelState& s) { return at(&s.shadow.opacity); },
                                     137};
 constexpr SliderSpec kShadowOffsetX{EffectsPage::ShadowOffsetX,
                                     1727,
                                     -100,
                                     100,
-                                    [](PanelState& s) -> I { return s.shadow.offsetX; },
+                                    [](PanelState& s) { return at(&s.shadow.offsetX); },
                                     138};
 constexpr SliderSpec kShadowOffsetY{EffectsPage::ShadowOffsetY,
                                     1728,
                                     -100,
                                     100,
-                                    [](PanelState& s) -> I { return s.shadow.offsetY; },
+                                    [](PanelState& s) { return at(&s.shadow.offsetY); },
                                     139};
 constexpr SliderSpec kShadowRadius{EffectsPage::ShadowRadius,
                                    1729,
                                    0,
                                    150,
-                                   [](PanelState& s) -> I { return s.shadow.radius; },
+                                   [](PanelState& s) { return at(&s.shadow.radius); },
                                    140};
 constexpr SliderSpec kBlur{
-    EffectsPage::BlurAmount, 1730, 0, 100, [](PanelState& s) -> I { return s.blur.amount; }, 141};
+    EffectsPage::BlurAmount, 1730, 0, 100, [](PanelState& s) { return at(&s.blur.amount); }, 141};
 constexpr SliderSpec kOutlineWidth{EffectsPage::OutlineWidth,
                                    1731,
                                    0,
                                    16,
-                                   [](PanelState& s) -> I { return s.outline.width; },
+                                   [](PanelState& s) { return at(&s.outline.width); },
                                    144};
 constexpr ColourSpec kOutlineColour{EffectsPage::OutlineColour, 1732,
-                                    [](PanelState& s) -> C { return s.outline.colour; }, 142};
+                                    [](PanelState& s) { return at(&s.outline.colour); }, 142};
 constexpr SliderSpec kOutlineOpacity{EffectsPage::OutlineOpacity,
                                      1733,
                                      0,
                                      255,
-                                     [](PanelState& s) -> I { return s.outline.opacity; },
+                                     [](PanelState& s) { return at(&s.outline.opacity); },
                                      143};
 constexpr std::array<CheckSpec, 6> kFilters{{
-    {EffectsPage::FirstFilter, 1717, [](PanelState& s) -> I { return s.filters.average; }, 145},
-    {EffectsPage::FirstFilter + 1, 1718, [](PanelState& s) -> I { return s.filters.sharpen; }, 146},
-    {EffectsPage::FirstFilter + 2, 1719, [](PanelState& s) -> I { return s.filters.emboss; }, 147},
-    {EffectsPage::FirstFilter + 3, 1720, [](PanelState& s) -> I { return s.filters.edge; }, 148},
-    {EffectsPage::FirstFilter + 4, 1721, [](PanelState& s) -> I { return s.filters.invert; }, 149},
-    {EffectsPage::FirstFilter + 5, 1722, [](PanelState& s) -> I { return s.filters.greyscale; },
+    {EffectsPage::FirstFilter, 1717, [](PanelState& s) { return at(&s.filters.average); }, 145},
+    {EffectsPage::FirstFilter + 1, 1718, [](PanelState& s) { return at(&s.filters.sharpen); }, 146},
+    {EffectsPage::FirstFilter + 2, 1719, [](PanelState& s) { return at(&s.filters.emboss); }, 147},
+    {EffectsPage::FirstFilter + 3, 1720, [](PanelState& s) { return at(&s.filters.edge); }, 148},
+    {EffectsPage::FirstFilter + 4, 1721, [](PanelState& s) { return at(&s.filters.invert); }, 149},
+    {EffectsPage::FirstFilter + 5, 1722, [](PanelState& s) { return at(&s.filters.greyscale); },
      150},
 }};
 

@@ -19,72 +19,49 @@ using editor::PanelState;
 using Kind = editor::SelectionKind;
 namespace property = editor::property;
 
-constexpr SliderSpec kRotation{ObjectPage::Rotation,
-                               1503,
-                               0,
-                               359,
-                               [](PanelState& s) -> std::int32_t& { return s.object.rotation; },
-                               property::kRotation};
-constexpr SliderSpec kTransparency{ObjectPage::Transparency,
-                                   1504,
-                                   1,
-                                   255,
-                                   [](PanelState& s) -> std::int32_t& { return s.object.opacity; },
-                                   property::kOpacity};
-constexpr CheckSpec kFlipHorizontal{
-    ObjectPage::FlipHorizontal, 1506,
-    [](PanelState& s) -> std::int32_t& { return s.object.flipHorizontal; },
-    property::kFlipHorizontal};
-constexpr CheckSpec kFlipVertical{
-    ObjectPage::FlipVertical, 1507,
-    [](PanelState& s) -> std::int32_t& { return s.object.flipVertical; }, property::kFlipVertical};
-constexpr SliderSpec kSpacing{ObjectPage::Spacing,
-                              1511,
-                              0,
-                              800,
-                              [](PanelState& s) -> std::int32_t& { return s.text.charSpacing; },
-                              property::kCharSpacing};
+constexpr SliderSpec kRotation{
+    ObjectPage::Rotation, 1503, 0, 359, [](PanelState& s) { return at(&s.object.rotation); },
+    property::kRotation};
+constexpr SliderSpec kTransparency{
+    ObjectPage::Transparency, 1504, 1, 255, [](PanelState& s) { return at(&s.object.opacity); },
+    property::kOpacity};
+constexpr CheckSpec kFlipHorizontal{ObjectPage::FlipHorizontal, 1506,
+                                    [](PanelState& s) { return at(&s.object.flipHorizontal); },
+                                    property::kFlipHorizontal};
+constexpr CheckSpec kFlipVertical{ObjectPage::FlipVertical, 1507,
+                                  [](PanelState& s) { return at(&s.object.flipVertical); },
+                                  property::kFlipVertical};
+constexpr SliderSpec kSpacing{
+    ObjectPage::Spacing,   1511, 0, 800, [](PanelState& s) { return at(&s.text.charSpacing); },
+    property::kCharSpacing};
 constexpr SliderSpec kCharRotation{
-    ObjectPage::CharRotation,
-    1512,
-    0,
-    359,
-    [](PanelState& s) -> std::int32_t& { return s.text.charRotation; },
+    ObjectPage::CharRotation, 1512, 0, 359, [](PanelState& s) { return at(&s.text.charRotation); },
     property::kCharRotation};
 constexpr SliderSpec kRadius{
-    ObjectPage::Radius, 1513, 1, 1200, [](PanelState& s) -> std::int32_t& { return s.text.radius; },
+    ObjectPage::Radius, 1513, 1, 1200, [](PanelState& s) { return at(&s.text.radius); },
     property::kRadius};
-constexpr SliderSpec kConcavity{ObjectPage::Concavity,
-                                1514,
-                                -90,
-                                200,
-                                [](PanelState& s) -> std::int32_t& { return s.text.concavity; },
-                                property::kConcavity};
+constexpr SliderSpec kConcavity{
+    ObjectPage::Concavity, 1514, -90, 200, [](PanelState& s) { return at(&s.text.concavity); },
+    property::kConcavity};
 constexpr ChoiceSpec kEdge{
     ObjectPage::EdgeMode,
     1540,
-    [](PanelState& s) -> std::int32_t& { return s.text.edgeMode; },
+    [](PanelState& s) { return at(&s.text.edgeMode); },
     property::kEdgeMode,
     3,
     {{{1541, editor::kEdgeTop}, {1542, editor::kEdgeBottom}, {1543, editor::kEdgeBoth}}}};
-constexpr SliderSpec kFrequency{ObjectPage::Frequency,
-                                1516,
-                                0,
-                                200,
-                                [](PanelState& s) -> std::int32_t& { return s.text.frequency; },
-                                property::kFrequency};
+constexpr SliderSpec kFrequency{
+    ObjectPage::Frequency, 1516, 0, 200, [](PanelState& s) { return at(&s.text.frequency); },
+    property::kFrequency};
 constexpr SliderSpec kPhase{
-    ObjectPage::Phase, 1517, 0, 359, [](PanelState& s) -> std::int32_t& { return s.text.phase; },
+    ObjectPage::Phase, 1517, 0, 359, [](PanelState& s) { return at(&s.text.phase); },
     property::kPhase};
-constexpr SliderSpec kAmplitude{ObjectPage::Amplitude,
-                                1518,
-                                -100,
-                                100,
-                                [](PanelState& s) -> std::int32_t& { return s.text.amplitude; },
-                                property::kAmplitude};
-constexpr CheckSpec kVerticalWave{
-    ObjectPage::VerticalWave, 1519,
-    [](PanelState& s) -> std::int32_t& { return s.text.verticalWave; }, property::kVerticalWave};
+constexpr SliderSpec kAmplitude{
+    ObjectPage::Amplitude, 1518, -100, 100, [](PanelState& s) { return at(&s.text.amplitude); },
+    property::kAmplitude};
+constexpr CheckSpec kVerticalWave{ObjectPage::VerticalWave, 1519,
+                                  [](PanelState& s) { return at(&s.text.verticalWave); },
+                                  property::kVerticalWave};
 
 constexpr int kResets[] = {ObjectPage::ResetOther, ObjectPage::ResetText, ObjectPage::ResetCircular,
                            ObjectPage::ResetConcave, ObjectPage::ResetWavy};

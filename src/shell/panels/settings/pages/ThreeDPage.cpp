@@ -14,9 +14,6 @@ using editor::PanelState;
 using Kind = editor::SelectionKind;
 namespace property = editor::property;
 
-using F = float&;
-using I = std::int32_t&;
-using C = std::uint32_t&;
 
 constexpr SliderSpec slider3D(int id, int caption, int minimum, int maximum, FloatField field,
                               int code)
@@ -30,50 +27,50 @@ constexpr ChoiceSpec kViewAngle{ThreeDPage::ViewAngle,
                                 property::kViewAngle,
                                 4,
                                 {{{1769, 45}, {1770, 90}, {1771, 135}, {1772, 0}}},
-                                [](PanelState& s) -> F { return s.threeD.viewAngle; },
+                                [](PanelState& s) { return at(&s.threeD.viewAngle); },
                                 ChoiceSend::Always,
                                 3};
 constexpr SliderSpec kTurn = slider3D(
-    ThreeDPage::Turn, 1760, -180, 180, [](PanelState& s) -> F { return s.threeD.turn; },
+    ThreeDPage::Turn, 1760, -180, 180, [](PanelState& s) { return at(&s.threeD.turn); },
     property::kTurn);
 constexpr SliderSpec kTilt = slider3D(
-    ThreeDPage::Tilt, 1761, -180, 180, [](PanelState& s) -> F { return s.threeD.tilt; },
+    ThreeDPage::Tilt, 1761, -180, 180, [](PanelState& s) { return at(&s.threeD.tilt); },
     property::kTilt);
 constexpr SliderSpec kLightIntensity = slider3D(
     ThreeDPage::LightIntensity, 1774, 0, 100,
-    [](PanelState& s) -> F { return s.threeD.lightIntensity; }, property::kLightIntensity);
+    [](PanelState& s) { return at(&s.threeD.lightIntensity); }, property::kLightIntensity);
 constexpr SliderSpec kShininess = slider3D(
-    ThreeDPage::Shininess, 1762, 0, 100, [](PanelState& s) -> F { return s.threeD.shininess; },
+    ThreeDPage::Shininess, 1762, 0, 100, [](PanelState& s) { return at(&s.threeD.shininess); },
     property::kShininess);
 constexpr SliderSpec kLightHorizontal = slider3D(
     ThreeDPage::LightHorizontal, 1763, -180, 180,
-    [](PanelState& s) -> F { return s.threeD.lightHorizontal; }, property::kLightHorizontal);
+    [](PanelState& s) { return at(&s.threeD.lightHorizontal); }, property::kLightHorizontal);
 constexpr SliderSpec kLightVertical = slider3D(
     ThreeDPage::LightVertical, 1764, -90, 90,
-    [](PanelState& s) -> F { return s.threeD.lightVertical; }, property::kLightVertical);
+    [](PanelState& s) { return at(&s.threeD.lightVertical); }, property::kLightVertical);
 constexpr ColourSpec kLightColour{ThreeDPage::LightColour, 1773,
-                                  [](PanelState& s) -> C { return s.threeD.lightColour; },
+                                  [](PanelState& s) { return at(&s.threeD.lightColour); },
                                   property::kLightColour};
 constexpr SliderSpec kDepth = slider3D(
-    ThreeDPage::Depth, 1766, 0, 100, [](PanelState& s) -> F { return s.threeD.depth; },
+    ThreeDPage::Depth, 1766, 0, 100, [](PanelState& s) { return at(&s.threeD.depth); },
     property::kDepth);
 // Its clicks are the page's own (a picker first); the entry only ticks it from the flag.
 constexpr CheckSpec kSideTexture{ThreeDPage::SideTexture, 1767,
-                                 [](PanelState& s) -> I { return s.threeD.sideTextureOn; },
+                                 [](PanelState& s) { return at(&s.threeD.sideTextureOn); },
                                  property::kSideTexture};
 constexpr ChoiceSpec kTextureOrientation{ThreeDPage::TextureOrientation,
                                          1757,
-                                         [](PanelState& s) -> I { return s.threeD.sideTextureTop; },
+                                         [](PanelState& s) { return at(&s.threeD.sideTextureTop); },
                                          property::kTextureOrientation,
                                          2,
                                          {{{1754, 1}, {1755, 0}}},
                                          nullptr,
                                          ChoiceSend::Always};
 constexpr CheckSpec kSideColourOn{ThreeDPage::SideColourOn, 1768,
-                                  [](PanelState& s) -> I { return s.threeD.sideColourOn; },
+                                  [](PanelState& s) { return at(&s.threeD.sideColourOn); },
                                   property::kSideColourOn};
 constexpr ColourSpec kSideColour{ThreeDPage::SideColour, 0,
-                                 [](PanelState& s) -> C { return s.threeD.sideColour; },
+                                 [](PanelState& s) { return at(&s.threeD.sideColour); },
                                  property::kSideColour};
 
 constexpr int kNoteHeight = 40;
