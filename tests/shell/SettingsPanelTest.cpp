@@ -580,3 +580,22 @@ TEST_F(SettingsPanelTest, AChosenFontIsOneStepAndACancelledOneSendsNothing)
     EXPECT_EQ(+text.data().font.weight, 700);
     EXPECT_EQ(button.text(), QStringLiteral("Liberation Serif"));
 }
+
+TEST_F(SettingsPanelTest, APageTallerThanItsWindowScrolls)
+{
+    simpleText();
+    ThreeDPage& threeD = panel().threeDPage();
+    threeD.moveWindow(0, 0, 200, 120);
+    ui::UIWindowButton* reset = threeD.button(ThreeDPage::Reset);
+    ASSERT_NE(reset, nullptr);
+    EXPECT_GT(reset->geometry().top(), 120); // out of sight below
+    threeD.scrollTo(100000);
+    EXPECT_GT(threeD.scrollPosition(), 0);
+    EXPECT_LE(reset->geometry().bottom(), 120);
+    // Rows scrolled up out of the window are not drawn over the page's top.
+    EXPECT_TRUE(threeD.slider(ThreeDPage::Turn)->isHidden());
+    threeD.scrollTo(0);
+    EXPECT_FALSE(threeD.slider(ThreeDPage::Turn)->isHidden());
+    threeD.moveWindow(0, 0, 200, 2000);
+    EXPECT_EQ(threeD.scrollPosition(), 0);
+}

@@ -6,11 +6,13 @@
 #include "uikit/UIPaintDC.h"
 #include "uikit/UIStatic.h"
 #include "uikit/UITheme.h"
+#include "uikit/UIWindowScrollBar.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace shell::settings {
@@ -21,6 +23,8 @@ const ui::FontSpec kSmallFont{QStringLiteral("Small Fonts"), -9, 400};
 constexpr int kResetCaption = 1034;
 constexpr int kMargin = 4;
 constexpr int kLabelWidth = 70;
+constexpr int kScrollBarWidth = 16;
+constexpr int kScrollBarId = 1999;
 
 ui::ColourRef themeColour(ui::ThemeColour which)
 {
@@ -274,44 +278,103 @@ void SettingsPage::showRow(int id, bool shown)
 
 void SettingsPage::layoutRows()
 {
-    const int width = clientRect().width() - 2 * kMargin;
-    int y = m_top;
-    for (Row& entry : m_rows) {
-        if (!entry.shown)
-            continue;
-        if (entry.noteHeight > 0) {
-            entry.window->moveWindow(kMargin, y, width, entry.noteHeight);
-            y += entry.noteHeight + 4;
-            continue;
+    // Where each shown row goes in the page's whole height, before scrolling.
+    struct Placed {
+        ui::UIWindow* window;
+        QRect rect;
+    };
+    std::vector<Placed> placed;
+    auto place = [&](ui::UIWindow* window, int x, int y, int w, int h) {
+        placed.push_back({window, QRect(x, y, w, h)});
+    };
+    auto stack = [&](int width) {
+        placed.clear();
+        int y = m_top;
+        for (Row& entry : m_rows) {
+            if (!entry.shown)
+                continue;
+            if (entry.noteHeight > 0) {
+                place(entry.window.get(), kMargin, y, width, entry.noteHeight);
+                y += entry.noteHeight + 4;
+                continue;
+            }
+            if (entry.label && entry.labelAbove) {
+                place(entry.label.get(), kMargin, y, width, kRowHeight - 4);
+                y += kRowHeight - 4;
+                place(entry.window.get(), kMargin, y, width,
+                      entry.colour ? kRowHeight + 4 : kRowHeight);
+                y += kRowHeight + (entry.colour ? 8 : 4);
+                continue;
+            }
+            if (entry.label && entry.colour) {
+                place(entry.label.get(), kMargin, y, kLabelWidth, kRowHeight);
+                place(entry.window.get(), kMargin + kLabelWidth, y,
+                      std::max(0, width - kLabelWidth), kRowHeight + 4);
+                y += 4;
+            } else if (entry.label) {
+                place(entry.label.get(), kMargin, y, kLabelWidth, kRowHeight);
+                place(entry.window.get(), kMargin + kLabelWidth, y,
+                      std::max(0, width - kLabelWidth), kRowHeight);
+            } else if (entry.check || entry.slider) {
+                place(entry.window.get(), kMargin, y, width, kRowHeight);
+            } else if (dynamic_cast<ui::UIStatic*>(entry.window.get())) {
+                place(entry.window.get(), kMargin, y, width, 8);
+                y += 10;
+                continue;
+            } else {
+                place(entry.window.get(), kMargin + width - 70, y + 2, 70, kRowHeight + 2);
+                y += 4;
+            }
+            y += kRowHeight + 4;
         }
-        if (entry.label && entry.labelAbove) {
-            entry.label->moveWindow(kMargin, y, width, kRowHeight - 4);
-            y += kRowHeight - 4;
-            entry.window->moveWindow(kMargin, y, width, entry.colour ? kRowHeight + 4 : kRowHeight);
-            y += kRowHeight + (entry.colour ? 8 : 4);
-            continue;
+        return y;
+    };
+    const QRect client = clientRect();
+    int bottom = stack(client.width() - 2 * kMargin);
+    // A page taller than its window scrolls below its fixed top part (a section list).
+    const bool scrolls = client.height() > m_top && bottom > client.height();
+    if (scrolls) {
+        bottom = stack(client.width() - 2 * kMargin - kScrollBarWidth);
+        if (!m_scrollBar) {
+            m_scrollBar = std::make_unique<ui::UIWindowScrollBar>(kScrollBarId,
+                                                                  ui::Orientation::Vertical, 16);
+            (void)m_scrollBar->create(this, QString());
         }
-        if (entry.label && entry.colour) {
-            entry.label->moveWindow(kMargin, y, kLabelWidth, kRowHeight);
-            entry.window->moveWindow(kMargin + kLabelWidth, y, std::max(0, width - kLabelWidth),
-                                     kRowHeight + 4);
-            y += 4;
-        } else if (entry.label) {
-            entry.label->moveWindow(kMargin, y, kLabelWidth, kRowHeight);
-            entry.window->moveWindow(kMargin + kLabelWidth, y, std::max(0, width - kLabelWidth),
-                                     kRowHeight);
-        } else if (entry.check || entry.slider) {
-            entry.window->moveWindow(kMargin, y, width, kRowHeight);
-        } else if (dynamic_cast<ui::UIStatic*>(entry.window.get())) {
-            entry.window->moveWindow(kMargin, y, width, 8);
-            y += 10;
-            continue;
-        } else {
-            entry.window->moveWindow(kMargin + width - 70, y + 2, 70, kRowHeight + 2);
-            y += 4;
-        }
-        y += kRowHeight + 4;
+        const int page = client.height() - m_top;
+        m_scroll = std::clamp(m_scroll, 0, bottom - client.height());
+        m_scrollBar->setRange(bottom - m_top, page);
+        m_scrollBar->setPosition(m_scroll);
+        m_scrollBar->moveWindow(client.width() - kScrollBarWidth, m_top, kScrollBarWidth, page);
+        m_scrollBar->showWindow();
+    } else {
+        m_scroll = 0;
+        if (m_scrollBar)
+            m_scrollBar->hideWindow();
     }
+    for (const Placed& p : placed) {
+        const QRect at = p.rect.translated(0, -m_scroll);
+        p.window->moveWindow(at.x(), at.y(), at.width(), at.height());
+        // A row scrolled up under the fixed top part is not drawn over it.
+        if (at.top() >= m_top)
+            p.window->showWindow();
+        else
+            p.window->hideWindow();
+    }
+}
+
+void SettingsPage::scrollTo(int position)
+{
+    m_scroll = std::max(0, position);
+    layoutRows();
+}
+
+ui::UIResult SettingsPage::onMouseWheel(const ui::UIMessage& m)
+{
+    if (!m_scrollBar || m_scrollBar->isHidden())
+        return 0;
+    const auto delta = std::int16_t(ui::hiWord(m.wParam));
+    scrollTo(m_scroll + (delta > 0 ? -3 : 3) * (kRowHeight + 4));
+    return 0;
 }
 
 bool SettingsPage::groupDefault(int code) const
@@ -369,6 +432,10 @@ ui::UIResult SettingsPage::onCommand(const ui::UIMessage& m)
 {
     const int id = ui::loWord(m.wParam);
     const std::uint32_t notification = ui::hiWord(m.wParam);
+    if (id == kScrollBarId) {
+        scrollTo(std::int32_t(m.lParam));
+        return 0;
+    }
     Row* entry = row(id);
     if (!entry)
         return 0;

@@ -4,6 +4,7 @@
 
 #include "uikit/UIWindowButton.h"
 #include "uikit/UIWindowScaleBar.h"
+#include "uikit/UIWindowScrollBar.h"
 #include "uikit/UIWindowSideBar.h"
 
 #include <QString>
@@ -156,10 +157,14 @@ public:
 
     [[nodiscard]] ui::UIWindowScaleBarPlus* slider(int id) const;
     [[nodiscard]] ui::UIWindowButton* button(int id) const;
+    // The scrolled part's position: pixels of the rows' height hidden above.
+    [[nodiscard]] int scrollPosition() const { return m_scroll; }
+    void scrollTo(int position);
     [[nodiscard]] ui::UIWindow* label(int id) const;
 
 protected:
     ui::UIResult onCommand(const ui::UIMessage& m) override;
+    ui::UIResult onMouseWheel(const ui::UIMessage& m) override;
     void paint(ui::UIPaintDC& dc) override;
 
     // Makes the controls; false when one cannot be made.
@@ -230,6 +235,8 @@ private:
     int m_dragging = 0;
     int m_building = 0;
     int m_top = 4;
+    int m_scroll = 0;
+    std::unique_ptr<ui::UIWindowScrollBar> m_scrollBar; // made when a page first overflows
 };
 
 } // namespace shell::settings
