@@ -7,6 +7,7 @@
 #include "shell/ShellHelpers.h"
 
 #include <array>
+#include <vector>
 
 namespace shell::settings {
 
@@ -16,7 +17,6 @@ using editor::PanelState;
 using Kind = editor::SelectionKind;
 namespace property = editor::property;
 namespace effect = editor::effect;
-
 
 // Adjustments.
 constexpr SliderSpec kContrast{
@@ -141,30 +141,19 @@ constexpr std::array<SectionRow, 4> kSectionRows{{
     {1709, ColourPage::PictureFill, ColourPage::ResetFill, effect::kFill},
 }};
 
-constexpr int kListHeight = 4 * 18 + 4;
-
 } // namespace
 
-ColourPage::ColourPage()
-{
-    auto rows = std::make_unique<ui::UIWindowListBoxStringClient>();
-    m_rows = rows.get();
-    m_list = std::make_unique<ui::UIWindowListBox>(kSections, std::move(rows));
-}
+ColourPage::ColourPage() = default;
 
 ColourPage::~ColourPage() = default;
 
 ui::UIResult ColourPage::onCreate(const ui::UIMessage&)
 {
-    if (!m_list->create(this, QString()))
-        return -1;
-    QFont bold(QStringLiteral("Small Fonts"));
-    bold.setPixelSize(9);
-    bold.setBold(true);
-    m_rows->setRowFont(bold);
-    m_rows->setRowHeight(18);
+    std::vector<QString> captions;
     for (const SectionRow& row : kSectionRows)
-        m_rows->addString(StringTable::instance().text(row.caption));
+        captions.push_back(StringTable::instance().text(row.caption));
+    if (!m_sections.create(this, captions))
+        return -1;
     beginSection(Adjustments);
     bool made = addSlider(kContrast) && addSlider(kBrightness) && addSlider(kSaturation) &&
                 addSlider(kHue) && addSlider(kTintRed) && addSlider(kTintGreen) &&
@@ -194,15 +183,14 @@ ui::UIResult ColourPage::onCreate(const ui::UIMessage&)
 
 ui::UIResult ColourPage::onSize(const ui::UIMessage&)
 {
-    m_list->moveWindow(4, 4, std::max(0, clientRect().width() - 8), kListHeight);
-    setLayoutTop(4 + kListHeight + 6);
+    setLayoutTop(m_sections.place(clientRect().width()));
     layoutRows();
     return 0;
 }
 
 ui::UIResult ColourPage::onCommand(const ui::UIMessage& m)
 {
-    if (ui::loWord(m.wParam) == kSections) {
+    if (ui::loWord(m.wParam) == SectionList::kId) {
         const int row = std::int32_t(m.lParam);
         if (row >= 0 && row < int(kSectionRows.size()))
             chooseSection(kSectionRows[size_t(row)].section);
@@ -215,8 +203,8 @@ void ColourPage::chooseSection(int section)
 {
     m_section = section;
     for (size_t i = 0; i < kSectionRows.size(); ++i)
-        if (kSectionRows[i].section == section && m_rows->selected() != int(i))
-            m_rows->setSelected(int(i));
+        if (kSectionRows[i].section == section)
+            m_sections.select(int(i));
     showSection(section);
 }
 
@@ -230,10 +218,7 @@ void ColourPage::refresh(int kind)
             m_section = selector;
     }
     enableAll(kind != int(Kind::Nothing));
-    if (kind == int(Kind::Nothing))
-        m_list->disableWindow();
-    else
-        m_list->enableWindow();
+    m_sections.setEnabled(kind != int(Kind::Nothing));
     chooseSection(m_section);
     updateResets();
     invalidate();

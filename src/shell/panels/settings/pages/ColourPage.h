@@ -1,8 +1,7 @@
 #pragma once
 
+#include "shell/panels/settings/SectionList.h"
 #include "shell/panels/settings/SettingsPage.h"
-
-#include "uikit/UIWindowListBox.h"
 
 #include <memory>
 
@@ -12,7 +11,6 @@ namespace shell::settings {
 // and the controls of the chosen one.
 class ColourPage final : public SettingsPage {
 public:
-    static constexpr int kSections = 2001;
     // The sections by the page selector's numbers.
     enum Section { Gradient = 1, SolidColour = 2, PictureFill = 3, Adjustments = 4 };
     enum Control {
@@ -66,8 +64,7 @@ private:
     // The picture picker; the chosen file becomes the fill in one step, a cancel sends nothing.
     void browsePicture();
 
-    std::unique_ptr<ui::UIWindowListBox> m_list;
-    ui::UIWindowListBoxStringClient* m_rows = nullptr;
+    SectionList m_sections;
     int m_kind = 0;
     int m_section = Adjustments;
 };

@@ -6,6 +6,7 @@
 #include "platform/StringTable.h"
 
 #include <array>
+#include <vector>
 
 namespace shell::settings {
 
@@ -14,7 +15,6 @@ namespace {
 using editor::PanelState;
 using Kind = editor::SelectionKind;
 namespace effect = editor::effect;
-
 
 constexpr ColourSpec kShadowColour{EffectsPage::ShadowColour, 1725,
                                    [](PanelState& s) { return at(&s.shadow.colour); }, 136};
@@ -81,30 +81,19 @@ constexpr std::array<SectionRow, 4> kSectionRows{{
     {1716, EffectsPage::Filters, EffectsPage::ResetFilters, effect::kFilters},
 }};
 
-constexpr int kListHeight = 4 * 18 + 4;
-
 } // namespace
 
-EffectsPage::EffectsPage()
-{
-    auto rows = std::make_unique<ui::UIWindowListBoxStringClient>();
-    m_rows = rows.get();
-    m_list = std::make_unique<ui::UIWindowListBox>(kSections, std::move(rows));
-}
+EffectsPage::EffectsPage() = default;
 
 EffectsPage::~EffectsPage() = default;
 
 ui::UIResult EffectsPage::onCreate(const ui::UIMessage&)
 {
-    if (!m_list->create(this, QString()))
-        return -1;
-    QFont bold(QStringLiteral("Small Fonts"));
-    bold.setPixelSize(9);
-    bold.setBold(true);
-    m_rows->setRowFont(bold);
-    m_rows->setRowHeight(18);
+    std::vector<QString> captions;
     for (const SectionRow& row : kSectionRows)
-        m_rows->addString(StringTable::instance().text(row.caption));
+        captions.push_back(StringTable::instance().text(row.caption));
+    if (!m_sections.create(this, captions))
+        return -1;
     beginSection(Shadow);
     bool made = addColour(kShadowColour) && addSlider(kShadowOpacity) &&
                 addSlider(kShadowOffsetX) && addSlider(kShadowOffsetY) &&
@@ -127,15 +116,14 @@ ui::UIResult EffectsPage::onCreate(const ui::UIMessage&)
 
 ui::UIResult EffectsPage::onSize(const ui::UIMessage&)
 {
-    m_list->moveWindow(4, 4, std::max(0, clientRect().width() - 8), kListHeight);
-    setLayoutTop(4 + kListHeight + 6);
+    setLayoutTop(m_sections.place(clientRect().width()));
     layoutRows();
     return 0;
 }
 
 ui::UIResult EffectsPage::onCommand(const ui::UIMessage& m)
 {
-    if (ui::loWord(m.wParam) == kSections) {
+    if (ui::loWord(m.wParam) == SectionList::kId) {
         const int row = std::int32_t(m.lParam);
         if (row >= 0 && row < int(kSectionRows.size()))
             chooseSection(kSectionRows[size_t(row)].section);
@@ -148,8 +136,8 @@ void EffectsPage::chooseSection(int section)
 {
     m_section = section;
     for (size_t i = 0; i < kSectionRows.size(); ++i)
-        if (kSectionRows[i].section == section && m_rows->selected() != int(i))
-            m_rows->setSelected(int(i));
+        if (kSectionRows[i].section == section)
+            m_sections.select(int(i));
     showSection(section);
 }
 
@@ -159,10 +147,7 @@ void EffectsPage::refresh(int kind)
     loadControls();
     const bool nothing = kind == int(Kind::Nothing);
     enableAll(!nothing);
-    if (nothing)
-        m_list->disableWindow();
-    else
-        m_list->enableWindow();
+    m_sections.setEnabled(!nothing);
     // Pictures, groups and several objects have no outline of their own.
     if (kind == int(Kind::Picture) || kind == int(Kind::Group) || kind == int(Kind::Several))
         for (const int id : {int(OutlineWidth), int(OutlineColour), int(OutlineOpacity)})

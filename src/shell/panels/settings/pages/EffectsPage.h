@@ -1,8 +1,7 @@
 #pragma once
 
+#include "shell/panels/settings/SectionList.h"
 #include "shell/panels/settings/SettingsPage.h"
-
-#include "uikit/UIWindowListBox.h"
 
 #include <memory>
 
@@ -12,7 +11,6 @@ namespace shell::settings {
 // chosen one.
 class EffectsPage final : public SettingsPage {
 public:
-    static constexpr int kSections = 2001;
     enum Section { Shadow = 1, Blur = 2, Outline = 3, Filters = 4 };
     enum Control {
         ShadowColour = 2005,
@@ -46,8 +44,7 @@ protected:
     void buttonClicked(int id) override;
 
 private:
-    std::unique_ptr<ui::UIWindowListBox> m_list;
-    ui::UIWindowListBoxStringClient* m_rows = nullptr;
+    SectionList m_sections;
     int m_kind = 0;
     int m_section = Shadow;
 };
