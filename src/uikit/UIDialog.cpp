@@ -8,6 +8,19 @@
 
 namespace ui {
 
+namespace {
+
+const UIWindow* childWithId(const UIWindow& dialog, int id)
+{
+    for (const QObject* child : dialog.children())
+        if (const auto* window = dynamic_cast<const UIWindow*>(child);
+            window && window->exists() && window->controlId() == id)
+            return window;
+    return nullptr;
+}
+
+} // namespace
+
 UIDialog::UIDialog(int controlId) : UIWindow(controlId)
 {
     setDoubleBuffered(false);
@@ -95,9 +108,17 @@ UIResult UIDialog::defaultProc(const UIMessage& m)
         send(WM_COMMAND, IDCANCEL, 0);
         return 0;
     case WM_KEYDOWN:
-        if (m.wParam == VK_ESCAPE)
+        // Return presses the default button, as long as the dialog has an enabled one.
+        if (m.wParam == VK_ESCAPE) {
             send(WM_COMMAND, IDCANCEL, 0);
+        } else if (m.wParam == VK_RETURN) {
+            if (const UIWindow* ok = childWithId(*this, IDOK); ok && ok->isWindowEnabled())
+                send(WM_COMMAND, IDOK, 0);
+        }
         return 0;
+    case WM_ERASEBKGND:
+        // Without a painter of its own a dialog shows its class background, not black.
+        return UIWindow::defaultProc(m);
     case WM_SETTEXT:
     case WM_SYSCOMMAND:
     case WM_NCHITTEST:

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+
 using namespace shell;
 using platform::kSettingsSection;
 using ui::WM_COMMAND;
@@ -77,4 +80,16 @@ TEST(NoteDialogs, AboutBoxNamesTheProgramAndItsVersion)
     EXPECT_TRUE(texts.contains(QStringLiteral("Version ") + programVersion()));
     about.send(WM_COMMAND, ui::IDOK);
     EXPECT_TRUE(about.accepted());
+}
+
+TEST(NoteDialogs, ReturnClosesTheAboutBoxAndEscapeCancels)
+{
+    for (const auto& [key, accepted] : {std::pair{Qt::Key_Return, true}, {Qt::Key_Escape, false}}) {
+        AboutBox about;
+        ASSERT_TRUE(about.open(nullptr, AboutBox::kResource));
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&about, &press);
+        EXPECT_FALSE(about.exists()) << key;
+        EXPECT_EQ(about.accepted(), accepted) << key;
+    }
 }
