@@ -67,6 +67,17 @@ private:
     bool m_hasIcon = false;
 };
 
+// A round option button, one of a group its owner keeps exclusive, in the theme's colours. A
+// click on an unchecked button checks it and reports 1; a click on a checked one does nothing.
+class UIWindowRadio : public UIWindowButton {
+public:
+    UIWindowRadio(int controlId, QString text);
+
+protected:
+    void paint(UIPaintDC& dc) override;
+    void clicked() override;
+};
+
 // Always a toggle: a box with a tick, the label after it.
 class UIWindowCheckBox : public UIWindowButton {
 public:

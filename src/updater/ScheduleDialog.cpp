@@ -33,8 +33,7 @@ ui::UIResult ScheduleDialog::onInitDialog(const ui::UIMessage&)
 
     const int labels[] = {kWeeklyLabel, kMonthlyLabel, kNeverLabel};
     for (int i = 0; i < 3; ++i) {
-        m_periods[size_t(i)] = std::make_unique<ui::UIWindowCheckBox>(
-            kWeekly + i, ui::ButtonText{message(labels[i])}, kText, kDisabledText);
+        m_periods[size_t(i)] = std::make_unique<ui::UIWindowRadio>(kWeekly + i, message(labels[i]));
         if (m_periods[size_t(i)]->create(this, QString()))
             m_periods[size_t(i)]->moveWindow(24, 36 + 24 * i, 290, 20);
     }

@@ -35,7 +35,7 @@ private:
 
     QString m_scheduleFile;
     std::unique_ptr<ui::UIStatic> m_title;
-    std::array<std::unique_ptr<ui::UIWindowCheckBox>, 3> m_periods;
+    std::array<std::unique_ptr<ui::UIWindowRadio>, 3> m_periods;
     std::array<std::unique_ptr<ui::UIWindowButton>, 3> m_buttons;
 };
 

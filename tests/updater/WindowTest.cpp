@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include <deque>
@@ -161,11 +162,13 @@ TEST_F(CheckWindowTest, ClosingFromTheCaptionCancelsWithoutAsking)
     EXPECT_FALSE(QFile::exists(scheduleFilePath()));
 }
 
-ui::UIWindowCheckBox* radio(ScheduleDialog& dialog, int id)
+ui::UIWindowRadio* radio(ScheduleDialog& dialog, int id)
 {
-    for (auto* box : dialog.findChildren<ui::UIWindowCheckBox*>())
-        if (box->controlId() == id)
-            return box;
+    // The toolkit's classes have no meta-object of their own, so no findChildren<UIWindowRadio*>.
+    for (QObject* child : dialog.children())
+        if (auto* button = dynamic_cast<ui::UIWindowRadio*>(child);
+            button && button->controlId() == id)
+            return button;
     return nullptr;
 }
 
@@ -224,6 +227,28 @@ INSTANTIATE_TEST_SUITE_P(
         DialogCase{"[Info]\nperiod=7\n", 102, {ui::IDCANCEL}, ui::IDCANCEL, "7"},
         DialogCase{
             nullptr, 100, {101, ScheduleDialog::kCheckNow}, ScheduleDialog::kCheckNow, "2"}));
+
+TEST(ScheduleDialogLook, IsDrawnOnItsBackgroundAndReturnPressesOk)
+{
+    QFile::remove(scheduleFilePath());
+    ScheduleDialog dialog(scheduleFilePath());
+    QImage picture;
+    bool optionButtons = false;
+    QTimer::singleShot(0, [&] {
+        picture = dialog.grab().toImage();
+        // The periods are option buttons, not check boxes.
+        optionButtons = radio(dialog, ScheduleDialog::kWeekly) != nullptr;
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(&dialog, &enter);
+    });
+    EXPECT_EQ(dialog.runModal(static_cast<ui::UIWindow*>(nullptr), ScheduleDialog::kResourceNumber),
+              ui::IDOK);
+    ASSERT_FALSE(picture.isNull());
+    // A corner no control covers shows the dialog's own background, not black.
+    EXPECT_EQ(picture.pixelColor(picture.width() - 3, 3), QColor(240, 240, 240));
+    EXPECT_TRUE(optionButtons);
+    EXPECT_EQ(scheduleValue(QStringLiteral("period")), QStringLiteral("1"));
+}
 
 TEST(Patchet, WithoutAnArgumentDoesNothing)
 {

@@ -28,52 +28,6 @@ ColourRef colourOf(ThemeColour which)
 
 } // namespace
 
-RadioButton::RadioButton(int controlId, QString text)
-    : UIWindowButton(controlId, "UIWindowRadio", 0, ButtonText{std::move(text)}, {},
-                     labelFont(false), ButtonKind::Push)
-{
-}
-
-void RadioButton::clicked()
-{
-    if (checked())
-        return;
-    setChecked(true);
-    notify(0, 1);
-}
-
-void RadioButton::paint(UIPaintDC& dc)
-{
-    QPainter& p = *dc.painter();
-    const UITheme& t = theme();
-    const ButtonLook current = look();
-    const bool enabled = current != ButtonLook::Disabled;
-    const QRect r = clientRect();
-    const int size = 14;
-    const QRectF circle(0.5, (r.height() - size) / 2 + 0.5, size - 1, size - 1);
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    const bool lit = enabled && (current != ButtonLook::Normal || checked());
-    p.setPen(QPen(t.colour(!enabled ? ThemeColour::ColorUp
-                           : lit    ? ThemeColour::EditFocusFrame
-                                    : ThemeColour::FormFrame),
-                  1));
-    p.setBrush(t.colour(enabled ? ThemeColour::EdBkColor : ThemeColour::EdBkColorDisable));
-    p.drawEllipse(circle);
-    if (checked()) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(t.colour(enabled ? ThemeColour::EditFocusFrame : ThemeColour::FormFrame));
-        p.drawEllipse(circle.center(), 3.5, 3.5);
-    }
-    p.restore();
-    dc.selectFont(buttonFont());
-    dc.setBackgroundMode(BackgroundMode::Transparent);
-    dc.setTextColour(
-        t.colourRef(enabled ? ThemeColour::ButtonText : ThemeColour::ButtonTextDisable));
-    dc.drawText(text(), r.adjusted(size + 5, 0, 0, 0),
-                DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
-}
-
 DialogFrame::DialogFrame(QString title, QString subtitle, QSize size)
     : m_title(std::move(title)), m_subtitle(std::move(subtitle)), m_size(size)
 {

@@ -15,16 +15,7 @@ inline constexpr std::uint32_t kEditKillFocus = 0x200;
 // Identifier of labels and other controls nobody addresses.
 inline constexpr int kStaticId = 0xFFFF;
 
-// A round option button: one of a group the dialog keeps exclusive. A click on an unchecked
-// button checks it and reports 1; a click on a checked one does nothing.
-class RadioButton final : public ui::UIWindowButton {
-public:
-    RadioButton(int controlId, QString text);
-
-protected:
-    void paint(ui::UIPaintDC& dc) override;
-    void clicked() override;
-};
+using RadioButton = ui::UIWindowRadio;
 
 // The look and plumbing the program's modal dialogs share: a title band, the skin's body
 // colour, section headings, and OK/Cancel in a footer. Controls are added by identifier and
