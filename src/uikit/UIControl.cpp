@@ -1,5 +1,6 @@
 #include "UIControl.h"
 
+#include <QApplication>
 #include <QEvent>
 
 namespace ui {
@@ -107,7 +108,15 @@ void UIControl::startHover(int period)
 
 bool UIControl::cursorInside() const
 {
-    return rect().contains(mapFromGlobal(QCursor::pos()));
+    // Below a modal dialog the pointer is over the dialog, whatever lies under it.
+    if (const QWidget* modal = QApplication::activeModalWidget()) {
+        const QWidget* inside = this;
+        while (inside && inside != modal)
+            inside = inside->parentWidget();
+        if (!inside)
+            return false;
+    }
+    return isVisible() && rect().contains(mapFromGlobal(QCursor::pos()));
 }
 
 void UIControl::changeEvent(QEvent* event)

@@ -175,6 +175,8 @@ UIResult UIWindowSideBar::onLButtonUp(const UIMessage& m)
     const int pressed = m_pressed;
     m_pressed = -1;
     releaseCapture();
+    // Activating a page may cover the bar; the hover check puts the hot header back.
+    startHover(200);
     if (headerAt(pointOf(m)) == pressed)
         activatePage(pressed);
     refresh();

@@ -196,6 +196,9 @@ UIResult UIWindowToolBar::onLButtonUp(const UIMessage& m)
     const int pressed = m_pressed;
     m_pressed = -1;
     releaseCapture();
+    // The command may open a dialog or switch the workspace, and the pointer then leaves
+    // without a move over the bar: the hover check puts the hot item back.
+    startHover();
     refresh();
     if (itemAt(pointOf(m)) == pressed) {
         if (UIWindow* parent = notifyTarget())

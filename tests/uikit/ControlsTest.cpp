@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -522,6 +523,32 @@ TEST_F(ControlsTest, ToolBarPostsTheCommandOfTheItemPressedAndReleased)
     for (int i = 3; i < UIWindowToolBar::kMaximumItems; ++i)
         ASSERT_TRUE(bar.addItem(600 + i, QStringLiteral("NULL")));
     EXPECT_FALSE(bar.addItem(999, QStringLiteral("NULL")));
+}
+
+TEST_F(ControlsTest, AToolBarItemLosesItsHoverLookOnceItsCommandTookThePointerAway)
+{
+    UIWindowToolBar bar(80);
+    place(bar, {0, 0, 300, 34});
+    ASSERT_TRUE(bar.addItem(500, QStringLiteral("tb_copy.bmp")));
+    const QPoint item = bar.itemRect(0).center();
+    QCursor::setPos(bar.mapToGlobal(item));
+    move(&bar, item);
+    press(&bar, item);
+    release(&bar, item);
+    ASSERT_EQ(bar.hotItem(), 0);
+    // The hover check runs again after the click, though no move follows it.
+    EXPECT_TRUE(bar.hasTimer(kHoverTimer));
+    tick(bar, kHoverTimer);
+    EXPECT_EQ(bar.hotItem(), 0); // the pointer is still there
+
+    // A modal dialog the command opened over the item has the pointer now.
+    QWidget dialog;
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setGeometry(bar.geometry().translated(bar.mapToGlobal(QPoint())));
+    dialog.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+    tick(bar, kHoverTimer);
+    EXPECT_EQ(bar.hotItem(), -1);
 }
 
 TEST_F(ControlsTest, PanelsTakeFreeNumbersAndGiveThemBack)
