@@ -6,6 +6,7 @@
 #include "ScheduleDialog.h"
 #include "ScheduleFile.h"
 #include "UpdateServer.h"
+#include "UpdaterLauncher.h"
 
 #include <platform/Folders.h>
 #include <uikit/UIDialog.h>
@@ -33,14 +34,18 @@ int runPatchet(const QStringList& arguments, Prompter& prompter)
             return 0;
     }
 
+    const bool scheduled = arguments.first() == modeArgument(UpdaterMode::Scheduled);
     const auto server = serverAddress(scheduleFile);
     if (!server) {
-        prompter.inform(nullptr, message(kCannotRun).replace(QLatin1String("%s"), server.reason()));
+        if (!scheduled)
+            prompter.inform(nullptr,
+                            message(kCannotRun).replace(QLatin1String("%s"), server.reason()));
         return 0;
     }
     const QString programFolder = platform::programFolder();
-    CheckWindow window(prompter, {*server, platform::patchetFolder(), programFolder}, scheduleFile,
-                       programFolder);
+    WorkerSetup setup{*server, platform::patchetFolder(), programFolder};
+    setup.quietWhenUnreachable = scheduled;
+    CheckWindow window(prompter, std::move(setup), scheduleFile, programFolder);
     window.setOnDestroyed([] { ui::postQuitMessage(0); });
     if (!window.create(nullptr, message(kCaption), ui::WS_OVERLAPPEDWINDOW))
         return 1;

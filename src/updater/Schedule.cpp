@@ -32,8 +32,9 @@ int dayNumber(const Date& date)
 
 ScheduleDecision decideScheduledCheck(const StoredSchedule& stored, const Date& today)
 {
+    // The very first start only starts the schedule: a new user meets the program, not a check.
     if (!stored.period)
-        return {.due = true, .resetToWeekly = true};
+        return {.due = false, .resetToWeekly = true};
     if (*stored.period == int(Period::Never))
         return {.due = false};
     if (!stored.lastDay || !stored.lastMonth || !stored.lastYear)

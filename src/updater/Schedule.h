@@ -35,8 +35,9 @@ struct ScheduleDecision {
     bool operator==(const ScheduleDecision&) const = default;
 };
 
-// Weekly is due from 8 days on, monthly from 31; no period at all, or a last check dated in the
-// future, resets the schedule to weekly and is due at once. A stored date that is not a date,
+// Weekly is due from 8 days on, monthly from 31. No period at all (the first start) resets the
+// schedule to weekly from today and is not due; a last check dated in the future resets it and
+// is due at once. A stored date that is not a date,
 // and a today the rule cannot number, are due without a reset: the check runs rather than
 // falling silent.
 [[nodiscard]] ScheduleDecision decideScheduledCheck(const StoredSchedule& stored,

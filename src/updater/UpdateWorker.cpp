@@ -105,7 +105,8 @@ int UpdateWorker::onProgress(const FetchkitProgress& report)
 {
     if (report.failed) {
         m_ui.log(QStringLiteral("\r\n") + message(kServerUnreachableLog) + QStringLiteral("\r\n"));
-        m_ui.inform(message(kServerUnreachableBox));
+        if (!m_setup.quietWhenUnreachable)
+            m_ui.inform(message(kServerUnreachableBox));
     } else if (report.complete) {
         m_ui.log(message(kFileComplete));
         m_state.completeFile(report.size);

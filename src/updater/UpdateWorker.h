@@ -21,6 +21,8 @@ struct WorkerSetup {
     // gets to come up before the updater goes on.
     std::chrono::milliseconds newestPause{3000};
     std::chrono::milliseconds installerPause{1000};
+    // A scheduled check: a server it cannot reach is only logged, the window then closes.
+    bool quietWhenUnreachable = false;
 };
 
 // The check and the download, run once on the worker thread: fetch update.ini, compare

@@ -6,6 +6,19 @@
 
 namespace updater {
 
+QString modeArgument(UpdaterMode mode)
+{
+    switch (mode) {
+    case UpdaterMode::Setup:
+        return QStringLiteral("setup");
+    case UpdaterMode::Scheduled:
+        return QStringLiteral("scheduled");
+    case UpdaterMode::StartUpdate:
+        break;
+    }
+    return QStringLiteral("startupdate");
+}
+
 QString updaterProgram(const QString& programFolder)
 {
     QString folder = programFolder;
@@ -16,9 +29,8 @@ QString updaterProgram(const QString& programFolder)
 
 bool startUpdater(UpdaterMode mode, const QString& programFolder)
 {
-    const QString argument =
-        mode == UpdaterMode::Setup ? QStringLiteral("setup") : QStringLiteral("startupdate");
-    return QProcess::startDetached(updaterProgram(programFolder), {argument}, programFolder);
+    return QProcess::startDetached(updaterProgram(programFolder), {modeArgument(mode)},
+                                   programFolder);
 }
 
 ScheduledStart startScheduledCheck(const QString& scheduleFile, const Date& date,
@@ -26,8 +38,8 @@ ScheduledStart startScheduledCheck(const QString& scheduleFile, const Date& date
 {
     if (!isScheduledCheckDue(scheduleFile, date))
         return ScheduledStart::NotDue;
-    return startUpdater(UpdaterMode::StartUpdate, programFolder) ? ScheduledStart::Started
-                                                                 : ScheduledStart::FailedToStart;
+    return startUpdater(UpdaterMode::Scheduled, programFolder) ? ScheduledStart::Started
+                                                               : ScheduledStart::FailedToStart;
 }
 
 } // namespace updater

@@ -9,16 +9,20 @@
 // stays silent for a scheduled one.
 namespace updater {
 
-enum class UpdaterMode { Setup, StartUpdate };
+// Scheduled is the check nobody asked for just now: it says nothing when it cannot reach the
+// server, where the user's own check reports it.
+enum class UpdaterMode { Setup, StartUpdate, Scheduled };
 
 inline const QString kStartFailureText = QStringLiteral("Unable to start update application.");
 
+// The updater's command-line argument for a mode.
+[[nodiscard]] QString modeArgument(UpdaterMode mode);
 [[nodiscard]] QString updaterProgram(const QString& programFolder);
 // False when the program could not be started.
 [[nodiscard]] bool startUpdater(UpdaterMode mode, const QString& programFolder);
 
 enum class ScheduledStart { NotDue, Started, FailedToStart };
-// The start-up timer's check: starts "startupdate" only when the schedule says a check is due.
+// The start-up timer's check: starts "scheduled" only when the schedule says a check is due.
 [[nodiscard]] ScheduledStart startScheduledCheck(const QString& scheduleFile, const Date& today,
                                                  const QString& programFolder);
 

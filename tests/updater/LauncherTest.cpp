@@ -49,8 +49,9 @@ protected:
 TEST_F(Launcher, StartsTheUpdaterBesideTheProgramWithItsMode)
 {
     installFakeUpdater();
-    for (const auto& [mode, argument] :
-         {std::pair{UpdaterMode::Setup, "setup"}, {UpdaterMode::StartUpdate, "startupdate"}}) {
+    for (const auto& [mode, argument] : {std::pair{UpdaterMode::Setup, "setup"},
+                                         {UpdaterMode::StartUpdate, "startupdate"},
+                                         {UpdaterMode::Scheduled, "scheduled"}}) {
         QFile::remove(m_record);
         ASSERT_TRUE(startUpdater(mode, m_folder));
         EXPECT_EQ(startedWith(), QByteArray(argument));
@@ -60,6 +61,7 @@ TEST_F(Launcher, StartsTheUpdaterBesideTheProgramWithItsMode)
 TEST_F(Launcher, AMissingUpdaterIsAFailedStart)
 {
     EXPECT_FALSE(startUpdater(UpdaterMode::StartUpdate, m_folder));
+    writeTestFile(m_schedule, "[Info]\nperiod=1\nlast_day=1\nlast_month=6\nlast_year=2025\n");
     EXPECT_EQ(startScheduledCheck(m_schedule, {1, 1, 2026}, m_folder),
               ScheduledStart::FailedToStart);
 }
@@ -70,7 +72,7 @@ TEST_F(Launcher, AScheduledStartRunsOnlyWhenACheckIsDue)
     writeTestFile(m_schedule, "[Info]\nperiod=1\nlast_day=1\nlast_month=6\nlast_year=2026\n");
     EXPECT_EQ(startScheduledCheck(m_schedule, {8, 6, 2026}, m_folder), ScheduledStart::NotDue);
     EXPECT_EQ(startScheduledCheck(m_schedule, {9, 6, 2026}, m_folder), ScheduledStart::Started);
-    EXPECT_EQ(startedWith(), QByteArray("startupdate"));
+    EXPECT_EQ(startedWith(), QByteArray("scheduled"));
 
     // Never automatically, yet the user's own start still runs.
     writeTestFile(m_schedule, "[Info]\nperiod=3\n");

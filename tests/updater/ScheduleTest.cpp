@@ -66,7 +66,7 @@ const Date kToday{15, 6, 2026};
 INSTANTIATE_TEST_SUITE_P(
     Schedules, Rule,
     testing::Values(
-        RuleCase{"no period", {}, kToday, {true, true}},
+        RuleCase{"no period", {}, kToday, {false, true}},
         RuleCase{"never, long ago", stored(3, {1, 1, 2000}), kToday, {false, false}},
         RuleCase{"never, no date", {3, {}, {}, {}}, kToday, {false, false}},
         RuleCase{"weekly, no year", {1, 1, 6, {}}, kToday, {true, false}},
@@ -119,15 +119,16 @@ TEST_F(ScheduleFileTest, LivesInThePatchetFolder)
     EXPECT_TRUE(m_path.startsWith(testRoot()));
 }
 
-TEST_F(ScheduleFileTest, AMissingPeriodIsWrittenAsWeeklyWithTodayAndIsDue)
+TEST_F(ScheduleFileTest, AMissingPeriodIsWrittenAsWeeklyWithTodayAndIsNotDue)
 {
-    EXPECT_TRUE(isScheduledCheckDue(m_path, {3, 4, 2026}));
+    EXPECT_FALSE(isScheduledCheckDue(m_path, {3, 4, 2026}));
     EXPECT_EQ(value(QStringLiteral("period")), QStringLiteral("1"));
     EXPECT_EQ(value(QStringLiteral("last_day")), QStringLiteral("3"));
     EXPECT_EQ(value(QStringLiteral("last_month")), QStringLiteral("4"));
     EXPECT_EQ(value(QStringLiteral("last_year")), QStringLiteral("2026"));
-    // The next start the same day is not due.
+    // Neither is the next start the same day; a week and a day later is.
     EXPECT_FALSE(isScheduledCheckDue(m_path, {3, 4, 2026}));
+    EXPECT_TRUE(isScheduledCheckDue(m_path, {11, 4, 2026}));
 }
 
 TEST_F(ScheduleFileTest, ADateAheadIsResetToTodayAndWeekly)

@@ -99,9 +99,10 @@ protected:
         m_server.answer(QStringLiteral("/update/") + kInstallerName, {200, m_installer});
     }
 
-    CheckStatus runCheck(const QString& server = {})
+    CheckStatus runCheck(const QString& server = {}, bool scheduled = false)
     {
         WorkerSetup setup{QUrl(server.isEmpty() ? m_server.base() : server), m_patchet, m_program};
+        setup.quietWhenUnreachable = scheduled;
         setup.newestPause = std::chrono::milliseconds(0);
         setup.installerPause = std::chrono::milliseconds(0);
         UpdateWorker worker(m_state, m_ui, m_library, setup);
@@ -209,16 +210,19 @@ TEST_F(Worker, AnUnreachableServerIsReportedAndFails)
 {
     const QString closed =
         QStringLiteral("http://127.0.0.1:%1/update").arg(LoopbackServer::closedPort());
-    // A server that answers with an error is as good as none.
-    for (const QString& server : {closed, m_server.base()}) {
-        SCOPED_TRACE(server.toStdString());
-        m_ui = ScriptedUi();
-        EXPECT_EQ(runCheck(server), CheckStatus::Failed);
-        EXPECT_EQ(m_ui.told, QStringList{message(kServerUnreachableBox)});
-        EXPECT_EQ(m_ui.logText, message(kChecking) + QStringLiteral("\r\n") +
-                                    message(kServerUnreachableLog) + QStringLiteral("\r\n"));
-        EXPECT_FALSE(QFile::exists(m_patchet + QStringLiteral("update.ini")));
-    }
+    // A server that answers with an error is as good as none. Only the user's own check says
+    // so in a message; a scheduled one only logs it.
+    for (const bool scheduled : {false, true})
+        for (const QString& server : {closed, m_server.base()}) {
+            SCOPED_TRACE(server.toStdString() + (scheduled ? " scheduled" : " asked"));
+            m_ui = ScriptedUi();
+            EXPECT_EQ(runCheck(server, scheduled), CheckStatus::Failed);
+            EXPECT_EQ(m_ui.told,
+                      scheduled ? QStringList() : QStringList{message(kServerUnreachableBox)});
+            EXPECT_EQ(m_ui.logText, message(kChecking) + QStringLiteral("\r\n") +
+                                        message(kServerUnreachableLog) + QStringLiteral("\r\n"));
+            EXPECT_FALSE(QFile::exists(m_patchet + QStringLiteral("update.ini")));
+        }
 }
 
 TEST_F(Worker, ACancelDuringTheDownloadEndsItQuietlyAndLeavesNoFile)
