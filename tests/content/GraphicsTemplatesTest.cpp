@@ -108,6 +108,8 @@ TEST(ContentTest, EveryTemplateLoadsAndDraws)
             const platform::RemovedFiles temporary(loaded.temporaryFiles);
             ASSERT_TRUE(loaded) << loaded.error.toStdString();
             EXPECT_GE(document.objects.count(), 2);
+            for (const auto& object : document.objects)
+                EXPECT_FALSE(object->name().isEmpty()) << "a layer without a name";
             std::vector<DrawFailure> failures;
             const QImage picture = exportPicture(document, true, 25.0f, &failures);
             ASSERT_FALSE(picture.isNull());

@@ -324,6 +324,17 @@ void placeVector(VectorObject& object, const QJsonObject& spec)
     fitGradient(object, object.finalBounds().size());
 }
 
+// Loading names every object by its kind except an elliptical text, which keeps the name it
+// is stored with: give it one, or the Layers list shows a blank row.
+void nameUnnamedTexts(ObjectList& objects)
+{
+    int number = 0;
+    for (const auto& object : objects)
+        if (object->name().isEmpty())
+            object->properties().name.setTextTruncated(
+                QStringLiteral("Elliptical text %1").arg(++number));
+}
+
 } // namespace
 
 bool buildTemplate(RenderPipeline& pipeline, const QJsonObject& description,
@@ -379,6 +390,7 @@ bool buildTemplate(RenderPipeline& pipeline, const QJsonObject& description,
                 effects.emplace_back(object, *effect);
             }
         }
+        nameUnnamedTexts(document.objects);
         if (Outcome prepared = pipeline.prepareAll(document.objects); !prepared)
             throw Failure{QStringLiteral("an object cannot be drawn: ") + prepared.reason()};
         for (const auto& [object, effect] : effects) {
