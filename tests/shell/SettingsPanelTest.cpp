@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -668,4 +669,35 @@ TEST_F(SettingsPanelTest, AfterAColourChoiceTheSectionStaysAndTheKeysAreTheCanva
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
     QApplication::sendEvent(focus, &press);
     EXPECT_EQ(canvas().document().objects.count(), 0);
+}
+
+TEST_F(SettingsPanelTest, AfterApplyTheTextFieldShowsTheCanvasTextAndEnterApplies)
+{
+    auto& text = static_cast<VectorObject&>(simpleText());
+    QLineEdit& line = page().textField().field().lineEdit();
+    QApplication::setActiveWindow(&app->mainWindow());
+    line.setFocus();
+    const auto type = [&line](const QString& words) {
+        line.selectAll();
+        for (const QChar c : words) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(&line, &press);
+        }
+    };
+    const int records = canvas().history().size();
+    type(QStringLiteral("Brand"));
+    ui::UIWindowButton& apply = *page().button(ObjectPage::ApplyText);
+    for (int twice = 0; twice < 2; ++twice) {
+        click(apply, QPoint(5, 5));
+        EXPECT_EQ(text.data().text.text(), QStringLiteral("Brand"));
+        EXPECT_EQ(line.text(), QStringLiteral("Brand"));
+    }
+    EXPECT_GT(canvas().history().size(), records);
+    const int applied = canvas().history().size();
+    type(QStringLiteral("Cake"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&line, &enter);
+    EXPECT_EQ(text.data().text.text(), QStringLiteral("Cake"));
+    EXPECT_EQ(line.text(), QStringLiteral("Cake"));
+    EXPECT_EQ(canvas().history().size(), applied + 1);
 }
