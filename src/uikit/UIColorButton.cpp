@@ -297,6 +297,7 @@ bool UIColorButton::dropDown()
     const QRect place = comboListRect(screenRectOf(*this), kPopupWidth, kPopupHeight, 0, 0, 0,
                                       screen ? screen->geometry() : QRect(0, 0, 1024, 768));
     m_popup->moveWindow(place.x(), place.y(), place.width(), place.height());
+    attachPopup(*m_popup, *this);
     m_popup->showWindow();
     m_popup->raise();
 

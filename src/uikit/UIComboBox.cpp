@@ -94,6 +94,7 @@ bool UIComboBox::dropDown()
                       m_items->rowHeight(), screen ? screen->geometry() : QRect(0, 0, 1024, 768));
     m_list->moveWindow(place.x(), place.y(), place.width(), place.height());
     m_items->setSelected(m_current);
+    attachPopup(*m_list, *this);
     m_list->showWindow();
     m_list->refreshRows();
 
