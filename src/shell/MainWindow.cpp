@@ -129,10 +129,12 @@ bool isTemplateFile(const QString& path)
     return QFileInfo(path).suffix().compare(QLatin1String("qzt"), Qt::CaseInsensitive) == 0;
 }
 
+// A read-only text view (the online pages) takes no typing: the workspace keys stay commands.
 bool isEditField(QObject* object)
 {
-    return qobject_cast<QLineEdit*>(object) || qobject_cast<QTextEdit*>(object) ||
-           dynamic_cast<ui::UIEdit*>(object) != nullptr;
+    if (const auto* text = qobject_cast<QTextEdit*>(object))
+        return !text->isReadOnly();
+    return qobject_cast<QLineEdit*>(object) || dynamic_cast<ui::UIEdit*>(object) != nullptr;
 }
 
 // Keys an edit field has no use for stay commands while one has the focus, as in every
