@@ -601,6 +601,9 @@ ui::UIResult CanvasView::onLButtonDown(const ui::UIMessage& m)
         m_gesture = std::make_unique<RubberBandGesture>(point, true);
         return 0;
     }
+    // The objects may have changed under a pointer that has not moved since (a library drop
+    // ends over the canvas): what the press grabs follows from its own point.
+    hover(point);
     switch (m_cursor.role) {
     case CursorRole::Move:
         selectAt(point);

@@ -129,10 +129,34 @@ bool isTemplateFile(const QString& path)
     return QFileInfo(path).suffix().compare(QLatin1String("qzt"), Qt::CaseInsensitive) == 0;
 }
 
+// A read-only text view (the online pages) takes no typing: the workspace keys stay commands.
 bool isEditField(QObject* object)
 {
-    return qobject_cast<QLineEdit*>(object) || qobject_cast<QTextEdit*>(object) ||
-           dynamic_cast<ui::UIEdit*>(object) != nullptr;
+    if (const auto* text = qobject_cast<QTextEdit*>(object))
+        return !text->isReadOnly();
+    return qobject_cast<QLineEdit*>(object) || dynamic_cast<ui::UIEdit*>(object) != nullptr;
+}
+
+// Keys an edit field has no use for stay commands while one has the focus, as in every
+// desktop program; the rest (Delete, Ctrl+C, Ctrl+Z, ...) edit the field.
+bool fieldFreeKey(QKeyCombination keys)
+{
+    const Qt::KeyboardModifiers modifiers = keys.keyboardModifiers() & ~Qt::KeypadModifier;
+    const int key = keys.key();
+    if (modifiers == Qt::NoModifier)
+        return key == Qt::Key_F1 || key == Qt::Key_F11;
+    if (modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+        return key == Qt::Key_S;
+    if (modifiers != Qt::ControlModifier)
+        return false;
+    return key == Qt::Key_S || key == Qt::Key_O || key == Qt::Key_N || key == Qt::Key_E ||
+           key == Qt::Key_P || (key >= Qt::Key_F2 && key <= Qt::Key_F5);
+}
+
+// Whether a key pressed where the focus now is must reach the field and not the commands.
+bool keyForField(const QKeyEvent& key)
+{
+    return isEditField(QApplication::focusWidget()) && !fieldFreeKey(key.keyCombination());
 }
 
 } // namespace
@@ -872,9 +896,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     // program's commands.
     if (m_fullScreen && event->type() == QEvent::KeyPress && m_keys) {
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget->window() == &m_logoEditor->canvasArea() &&
-            !isEditField(QApplication::focusWidget())) {
-            const auto* key = static_cast<QKeyEvent*>(event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (widget && widget->window() == &m_logoEditor->canvasArea() && !keyForField(*key)) {
             if (const std::optional<int> command = m_keys->command(key->keyCombination())) {
                 keyCommand(*command);
                 return true;
@@ -885,10 +908,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget || widget->window() != this)
             return UIWindowApp::eventFilter(watched, event);
-        // Keys typed into an edit field are the field's: never a command or a menu key.
-        if (isEditField(QApplication::focusWidget()))
-            return false;
         const auto* key = static_cast<QKeyEvent*>(event);
+        // Keys typed into an edit field are the field's: never a menu key, and a command only
+        // when the field has no use for the key.
+        if (isEditField(QApplication::focusWidget())) {
+            if (event->type() == QEvent::KeyPress && fieldFreeKey(key->keyCombination()))
+                return UIWindowApp::eventFilter(watched, event);
+            return false;
+        }
         const bool alt = key->modifiers() & Qt::AltModifier;
         const std::uint32_t virtualKey =
             key->key() == Qt::Key_Alt ? ui::VK_MENU : ui::virtualKeyOf(key->key());

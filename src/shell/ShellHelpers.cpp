@@ -3,6 +3,7 @@
 #include "ProgramInfo.h"
 
 #include "platform/StringTable.h"
+#include "uikit/UIFocusReturn.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -24,6 +25,7 @@ class QtPrompts final : public Prompts {
 public:
     MessageAnswer message(QWidget* owner, const QString& text, MessageKind kind) override
     {
+        const ui::UIFocusReturn focus;
         QMessageBox box(owner);
         box.setWindowTitle(kTitle);
         // The string table breaks lines the platform's way.
@@ -57,6 +59,7 @@ public:
     std::optional<QString> openFile(QWidget* owner, const QString& filter,
                                     const QString& initialFolder) override
     {
+        const ui::UIFocusReturn focus;
         QFileDialog dialog(owner, kTitle, initialFolder, filter);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
@@ -70,6 +73,7 @@ public:
                                     const QString& defaultExtension,
                                     const QString& initialFolder) override
     {
+        const ui::UIFocusReturn focus;
         QFileDialog dialog(owner, kTitle, initialFolder, filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
@@ -83,6 +87,7 @@ public:
     std::optional<QString> folder(QWidget* owner, const QString& title,
                                   const QString& initialFolder) override
     {
+        const ui::UIFocusReturn focus;
         QFileDialog dialog(owner, title, initialFolder);
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);
@@ -94,6 +99,7 @@ public:
 
     std::optional<int> colour(QWidget* owner, int initial) override
     {
+        const ui::UIFocusReturn focus;
         // Every call starts with sixteen white custom colours.
         for (int i = 0; i < QColorDialog::customCount(); ++i)
             QColorDialog::setCustomColor(i, Qt::white);

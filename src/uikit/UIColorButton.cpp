@@ -3,6 +3,7 @@
 #include "UIColorSampler.h"
 #include "UIColourChooser.h"
 #include "UIComboBox.h"
+#include "UIFocusReturn.h"
 #include "UIWindowApp.h"
 
 #include <QGuiApplication>
@@ -239,6 +240,7 @@ UIColorButton::UIColorButton(int controlId)
     : UIWindowButton(controlId, "UIComboBox", 0, {}, {}, kSmallFont, ButtonKind::Push),
       m_popup(std::make_unique<UIPalettePopup>(this))
 {
+    setTakesFocus(false);
 }
 
 UIColorButton::~UIColorButton()
@@ -285,6 +287,7 @@ bool UIColorButton::dropDown()
     UIPopupLock lock(this);
     if (!lock.owned())
         return false;
+    const UIFocusReturn focus;
 
     readPaletteSetting();
     m_popup->showPalette(currentPaletteNumber(), m_colour);
@@ -294,6 +297,7 @@ bool UIColorButton::dropDown()
     const QRect place = comboListRect(screenRectOf(*this), kPopupWidth, kPopupHeight, 0, 0, 0,
                                       screen ? screen->geometry() : QRect(0, 0, 1024, 768));
     m_popup->moveWindow(place.x(), place.y(), place.width(), place.height());
+    attachPopup(*m_popup, *this);
     m_popup->showWindow();
     m_popup->raise();
 

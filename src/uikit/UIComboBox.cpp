@@ -1,5 +1,6 @@
 #include "UIComboBox.h"
 
+#include "UIFocusReturn.h"
 #include "UIPopupLoop.h"
 
 #include <QGuiApplication>
@@ -40,6 +41,7 @@ UIComboBox::UIComboBox(int controlId, int listHeight, std::uint32_t flags, int l
     auto items = std::make_unique<UIWindowListBoxStringClient>(flags & kListSorted);
     m_items = items.get();
     m_list = std::make_unique<UIWindowListBox>(kListId, std::move(items));
+    setTakesFocus(false);
 }
 
 UIComboBox::~UIComboBox()
@@ -83,6 +85,7 @@ bool UIComboBox::dropDown()
     UIPopupLock lock(this);
     if (!lock.owned())
         return false;
+    const UIFocusReturn focus;
 
     const QRect combo(mapToGlobal(QPoint(0, 0)), size());
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
@@ -91,6 +94,7 @@ bool UIComboBox::dropDown()
                       m_items->rowHeight(), screen ? screen->geometry() : QRect(0, 0, 1024, 768));
     m_list->moveWindow(place.x(), place.y(), place.width(), place.height());
     m_items->setSelected(m_current);
+    attachPopup(*m_list, *this);
     m_list->showWindow();
     m_list->refreshRows();
 

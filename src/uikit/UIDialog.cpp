@@ -1,5 +1,6 @@
 #include "UIDialog.h"
 
+#include "UIFocusReturn.h"
 #include "UIKeys.h"
 
 #include <QEventLoop>
@@ -54,6 +55,7 @@ int UIDialog::runModal(UIWindow* parent, int resourceNumber)
 {
     if (m_loop)
         return -1; // already running: a dialog object runs once at a time
+    const UIFocusReturn focus;
     m_resourceNumber = resourceNumber;
     m_result = 0;
     if (!exists() && !create(parent, windowText(), WS_POPUP))

@@ -1,6 +1,7 @@
 #include "UIFontWindow.h"
 
 #include "UIEdit.h"
+#include "UIFocusReturn.h"
 #include "UIFonts.h"
 #include "UIPopupLoop.h"
 #include "UIStatic.h"
@@ -109,6 +110,7 @@ std::optional<UIFontDescription> chooseFont(UIWindow* owner, const QRect& screen
     const QRect place =
         keepOnDesktop(screenRect, screen ? screen->geometry() : QRect(0, 0, 1024, 768));
     {
+        const UIFocusReturn focus; // the window takes the keys while it is open
         // Not a Qt child of the owner: the owner going away must not delete it under us.
         auto window = std::make_unique<UIFontWindow>(state);
         UIPopupLock lock(window.get());

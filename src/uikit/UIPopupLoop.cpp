@@ -6,8 +6,19 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWindow>
 
 namespace ui {
+
+void attachPopup(QWidget& popup, const QWidget& owner)
+{
+    QWindow* ownerWindow = owner.window()->windowHandle();
+    if (!ownerWindow)
+        return;
+    popup.winId();
+    if (QWindow* window = popup.windowHandle(); window && window->transientParent() != ownerWindow)
+        window->setTransientParent(ownerWindow);
+}
 
 UIPopupLoop::UIPopupLoop(UIWindow* popup) : m_popup(popup) {}
 

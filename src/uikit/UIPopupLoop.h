@@ -53,4 +53,8 @@ private:
     int m_suspended = 0;
 };
 
+// Makes a pop-up window belong to the window of the control that opens it, before it shows:
+// a modal dialog then leaves the mouse and the wheel to the lists it opens itself.
+void attachPopup(QWidget& popup, const QWidget& owner);
+
 } // namespace ui

@@ -70,7 +70,8 @@ void UIWindowButton::setLook(ButtonLook look)
 
 UIResult UIWindowButton::onLButtonDown(const UIMessage&)
 {
-    setFocus();
+    if (m_takesFocus)
+        setFocus();
     stopHover();
     m_pressed = true;
     m_look = ButtonLook::Pressed;

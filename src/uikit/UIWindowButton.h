@@ -52,9 +52,12 @@ protected:
     [[nodiscard]] const UIIcon& icon() const { return m_icon; }
     [[nodiscard]] bool hasIcon() const { return m_hasIcon; }
     void setLook(ButtonLook look);
+    // A button that only opens a pop-up leaves the keyboard where it was.
+    void setTakesFocus(bool takes) { m_takesFocus = takes; }
 
 private:
     ButtonKind m_kind;
+    bool m_takesFocus = true;
     bool m_checked = false;
     bool m_pressed = false;
     ButtonLook m_look = ButtonLook::Normal;

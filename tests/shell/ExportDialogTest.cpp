@@ -18,6 +18,8 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
+#include <QTimer>
 
 using namespace shell;
 using ui::WM_COMMAND;
@@ -218,4 +220,32 @@ TEST_F(ExportDialogTest, ReturnInAFieldPressesOkAndEscapeCancels)
     key(&dialog->edit(E::Folder)->field().lineEdit(), Qt::Key_Escape);
     EXPECT_FALSE(dialog->exists());
     EXPECT_FALSE(dialog->accepted());
+}
+
+TEST_F(ExportDialogTest, TheSizeListTakesTheMouseWhileTheDialogRunsModally)
+{
+    dialog = std::make_unique<ExportDialog>(QString(), QSize(400, 300));
+    bool opened = false;
+    int aimed = -1, chosen = -1;
+    QTimer::singleShot(0, [&] {
+        ui::UIComboBox& box = sizes();
+        QTimer::singleShot(0, [&] {
+            opened = box.listOpen();
+            ui::UIWindowListBoxClient& rows = box.items();
+            aimed = rows.itemAt(QPoint(5, 5)) + 2;
+            const QPoint at = rows.mapToGlobal(rows.itemRect(aimed).center());
+            QWindow* list = box.list().windowHandle();
+            QTest::mouseClick(list, Qt::LeftButton, {}, list->mapFromGlobal(at));
+            if (rows.selected() != aimed)
+                box.closeList(-1); // the click never reached the list
+        });
+        QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {},
+                          box.mapTo(dialog.get(), box.rect().center()));
+        chosen = box.current();
+        dialog->send(WM_COMMAND, ui::IDCANCEL);
+    });
+    EXPECT_FALSE(dialog->run(nullptr, ExportDialog::kResource));
+    EXPECT_TRUE(opened);
+    EXPECT_GT(aimed, 1);
+    EXPECT_EQ(chosen, aimed);
 }

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMouseEvent>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -187,6 +188,43 @@ TEST_F(LibraryTest, OnlyAReleaseOverTheCanvasCreatesAndNoHintStays)
     dragTo(list, 0, canvas(), canvasCentre());
     EXPECT_EQ(objectCount(), 1);
     EXPECT_EQ(list.hint(), nullptr);
+}
+
+TEST_F(LibraryTest, AFreshlyDroppedObjectMovesOnTheFirstDragInOneUndoStep)
+{
+    const QString folder = objectsFolder() + QStringLiteral("Fresh/");
+    writeTestFile(folder + QStringLiteral("a.bmp"), bmpBytes(10, 10));
+    writeTestFile(folder + QStringLiteral("a.png"), pngBytes(60, 40, Qt::red));
+    start();
+    ObjectsPage& page = library().objects();
+    page.selectCategory(categoryIndex(QStringLiteral("Fresh")));
+    const QPoint at = canvasCentre();
+    dragTo(page.thumbnails().thumbnails(), 0, canvas(), at);
+    ASSERT_EQ(objectCount(), 1);
+    const auto dropped = [this]() -> const LogoObject& {
+        return *canvas().document().objects.at(0);
+    };
+    EXPECT_TRUE(dropped().isSelected());
+    const float x = dropped().properties().centreX, y = dropped().properties().centreY;
+    const int records = canvas().history().size();
+    // The hand presses where the drop ended, with no move in between, pauses and drags.
+    const QPoint to = at + QPoint(40, 0);
+    const auto mouse = [this](QEvent::Type type, QPoint point, Qt::MouseButtons held) {
+        QMouseEvent event(type, point, canvas().mapToGlobal(point), Qt::LeftButton, held,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&canvas(), &event);
+    };
+    mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    QThread::msleep(150); // longer than a click
+    mouse(QEvent::MouseMove, to, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    EXPECT_TRUE(dropped().isSelected());
+    EXPECT_FLOAT_EQ(dropped().properties().centreX, x + 40 / canvas().view().zoom());
+    EXPECT_EQ(canvas().history().size(), records + 1);
+    window().keyCommand(1007); // undo: the move, not the drop
+    ASSERT_EQ(objectCount(), 1);
+    EXPECT_EQ(dropped().properties().centreX, x);
+    EXPECT_EQ(dropped().properties().centreY, y);
 }
 
 TEST_F(LibraryTest, EachDropOfAUserShapeUsesItsOwnTemporaryCopy)

@@ -166,6 +166,39 @@ TEST_F(DesignerTest, KeysInAnEditFieldEditTheFieldNotTheLogo)
     EXPECT_EQ(canvas().document().objects.count(), 0);
 }
 
+TEST_F(DesignerTest, CommandsAFieldHasNoUseForWorkFromIt)
+{
+    const QString path = testRoot() + QStringLiteral("/field keys.qzl");
+    writeLogo(path);
+    start({path});
+    canvas().document().objects.at(0)->setSelected(true);
+    canvas().nudge(1601, false);
+    ASSERT_TRUE(canvas().isModified());
+    QLineEdit field(&window().logoEditor().settingsPanel());
+    field.setText(QStringLiteral("abc"));
+    field.show();
+    field.setFocus();
+    QApplication::setActiveWindow(&window());
+    ASSERT_EQ(QApplication::focusWidget(), &field);
+    // Undo and select-all are the field's.
+    key(&field, Qt::Key_Z, Qt::ControlModifier);
+    key(&field, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(canvas().document().objects.at(0)->properties().centreX, 110.0f);
+    EXPECT_EQ(field.selectedText(), QStringLiteral("abc"));
+    key(&field, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(canvas().isModified());
+    Document saved;
+    ASSERT_TRUE(loadProject(saved, path));
+    EXPECT_EQ(saved.objects.at(0)->properties().centreX, 110.0f);
+    prompts.path.reset(); // the picker is cancelled
+    key(&field, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_FALSE(prompts.asked.empty());
+    EXPECT_EQ(prompts.asked.back().kind, QStringLiteral("save"));
+    key(&field, Qt::Key_F3, Qt::ControlModifier);
+    EXPECT_EQ(window().activeWorkspace(), cmd::kTemplates);
+    EXPECT_EQ(field.text(), QStringLiteral("abc"));
+}
+
 TEST_F(DesignerTest, CancelAtTheClosePromptKeepsTheDesignerRunning)
 {
     const QString path = testRoot() + QStringLiteral("/close.qzl");

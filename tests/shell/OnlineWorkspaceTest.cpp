@@ -5,9 +5,12 @@
 #include "shell/commands/CommandIds.h"
 
 #include "support/TestFolders.h"
+#include "uikit/UIBrowserView.h"
+#include "uikit/UIIExplorer.h"
 #include "uikit/UIMessage.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -69,4 +72,38 @@ TEST_F(OnlineWorkspaceTest, TheFirstShowingOpensTheLocalIndexAndTheToolBarFollow
     window().showWorkspace(cmd::kLogoEditor);
     window().showWorkspace(cmd::kOnline);
     EXPECT_EQ(window().online().browser(), browser);
+}
+
+TEST_F(OnlineWorkspaceTest, WorkspaceKeysWorkWhileThePageHasTheFocus)
+{
+    const QString pages = testProgramFolder() + QStringLiteral("Data/HTML/English/");
+    writeTestFile(pages + QStringLiteral("index.htm"), "<html><body>Resources</body></html>");
+    writeTestFile(pages + QStringLiteral("more.htm"), "<html><body>More</body></html>");
+    start();
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int workspace;
+        const char* page; // where the browser is afterwards
+    };
+    const Case cases[] = {
+        {Qt::Key_Left, Qt::AltModifier, cmd::kOnline, "index.htm"}, // back
+        {Qt::Key_F2, Qt::ControlModifier, cmd::kLogoEditor, "more.htm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        window().showWorkspace(cmd::kOnline);
+        ui::UIIExplorer* browser = window().online().browser();
+        ASSERT_NE(browser, nullptr);
+        browser->navigate(pages + QStringLiteral("more.htm"));
+        ui::UIBrowserView& view = *browser->view();
+        QApplication::setActiveWindow(&window());
+        view.setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), &view);
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+        QApplication::sendEvent(&view, &press);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(window().activeWorkspace(), c.workspace);
+        EXPECT_EQ(view.currentAddress(), QUrl::fromLocalFile(pages + QLatin1String(c.page)));
+    }
 }

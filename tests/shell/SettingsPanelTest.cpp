@@ -4,6 +4,7 @@
 #include "shell/MainWindow.h"
 #include "shell/commands/CommandIds.h"
 #include "shell/panels/settings/FontRecord.h"
+#include "shell/panels/settings/SectionList.h"
 #include "shell/panels/settings/WPSettings.h"
 
 #include "document/ImageObject.h"
@@ -14,13 +15,19 @@
 #include "platform/StringTable.h"
 #include "support/TestFolders.h"
 #include "uikit/UIColorButton.h"
+#include "uikit/UIComboBox.h"
 #include "uikit/UIMessage.h"
 #include "uikit/UIWindowScaleBar.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTimer>
 
 #include <cstring>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +127,23 @@ protected:
     static void command(ui::UIWindow& on, int control, std::uint32_t code, int value)
     {
         on.send(ui::WM_COMMAND, code << 16 | std::uint32_t(control), value);
+    }
+    // A left click as the mouse gives it, at a point of the widget.
+    static void click(QWidget& target, QPoint at)
+    {
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held =
+                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+            QMouseEvent event(type, QPointF(at), QPointF(target.mapToGlobal(at)), Qt::LeftButton,
+                              held, Qt::NoModifier);
+            QApplication::sendEvent(&target, &event);
+        }
+    }
+    // Clicks the control, then calls `whileOpen` from inside the pop-up it opens.
+    static void openAndChoose(QWidget& control, const std::function<void()>& whileOpen)
+    {
+        QTimer::singleShot(0, whileOpen);
+        click(control, QPoint(5, 5));
     }
     [[nodiscard]] bool shown(int control) { return !page().button(control)->isHidden(); }
     [[nodiscard]] bool enabled(int control) { return page().button(control)->isWindowEnabled(); }
@@ -598,4 +622,82 @@ TEST_F(SettingsPanelTest, APageTallerThanItsWindowScrolls)
     EXPECT_FALSE(threeD.slider(ThreeDPage::Turn)->isHidden());
     threeD.moveWindow(0, 0, 200, 2000);
     EXPECT_EQ(threeD.scrollPosition(), 0);
+}
+
+TEST_F(SettingsPanelTest, AfterAColourChoiceTheSectionStaysAndTheKeysAreTheCanvasAgain)
+{
+    picture(); // a new picture opens the adjustments
+    panel().sideBar().activatePage(1);
+    ColourPage& colours = panel().colourPage();
+    ASSERT_EQ(colours.section(), ColourPage::Adjustments);
+    prompts.colourPick = int(ui::rgb(0, 128, 255));
+    auto& colourButton =
+        static_cast<ui::UIColorButton&>(*colours.button(ColourPage::SolidColourButton));
+    auto& mode = static_cast<ui::UIComboBox&>(*colours.button(ColourPage::SolidMode));
+    const std::pair<const char*, std::function<void()>> choices[] = {
+        {"system colour dialog",
+         [&] {
+             openAndChoose(colourButton,
+                           [&] { click(colourButton.popup().standardButton(), QPoint(5, 5)); });
+         }},
+        {"mode",
+         [&] {
+             openAndChoose(mode, [&] {
+                 ui::UIWindowListBoxClient& rows = mode.items();
+                 click(rows, rows.itemRect(1).center());
+             });
+         }},
+    };
+    for (const auto& [name, choose] : choices) {
+        SCOPED_TRACE(name);
+        notifyColourPage(settings::SectionList::kId, 0, 1); // the solid colour row
+        ASSERT_EQ(colours.section(), ColourPage::SolidColour);
+        QApplication::setActiveWindow(&app->mainWindow());
+        canvas().setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), &canvas());
+        const int records = canvas().history().size();
+        choose();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(canvas().history().size(), records + 1);
+        EXPECT_EQ(colours.section(), ColourPage::SolidColour);
+        EXPECT_FALSE(colourButton.isHidden());
+        EXPECT_EQ(QApplication::focusWidget(), &canvas());
+    }
+    // Delete reaches the logo, not a field of the panel.
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(focus, &press);
+    EXPECT_EQ(canvas().document().objects.count(), 0);
+}
+
+TEST_F(SettingsPanelTest, AfterApplyTheTextFieldShowsTheCanvasTextAndEnterApplies)
+{
+    auto& text = static_cast<VectorObject&>(simpleText());
+    QLineEdit& line = page().textField().field().lineEdit();
+    QApplication::setActiveWindow(&app->mainWindow());
+    line.setFocus();
+    const auto type = [&line](const QString& words) {
+        line.selectAll();
+        for (const QChar c : words) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(&line, &press);
+        }
+    };
+    const int records = canvas().history().size();
+    type(QStringLiteral("Brand"));
+    ui::UIWindowButton& apply = *page().button(ObjectPage::ApplyText);
+    for (int twice = 0; twice < 2; ++twice) {
+        click(apply, QPoint(5, 5));
+        EXPECT_EQ(text.data().text.text(), QStringLiteral("Brand"));
+        EXPECT_EQ(line.text(), QStringLiteral("Brand"));
+    }
+    EXPECT_GT(canvas().history().size(), records);
+    const int applied = canvas().history().size();
+    type(QStringLiteral("Cake"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&line, &enter);
+    EXPECT_EQ(text.data().text.text(), QStringLiteral("Cake"));
+    EXPECT_EQ(line.text(), QStringLiteral("Cake"));
+    EXPECT_EQ(canvas().history().size(), applied + 1);
 }

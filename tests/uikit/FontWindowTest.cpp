@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTimer>
 
 using namespace ui;
@@ -201,6 +202,21 @@ TEST_F(FontWindowTest, OkWithoutARowKeepsTheWindowOpen)
         QApplication::sendEvent(&window, &escape);
     });
     EXPECT_FALSE(chosen);
+}
+
+TEST_F(FontWindowTest, ClosingTheChooserGivesTheKeysBackWhereTheyWere)
+{
+    QLineEdit field(&host);
+    field.show();
+    QApplication::setActiveWindow(&host);
+    field.setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), &field);
+    choose(nullptr, nullptr, [](UIFontWindow& window) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&window, &escape);
+    });
+    processPosted();
+    EXPECT_EQ(QApplication::focusWidget(), &field);
 }
 
 TEST_F(FontWindowTest, WithoutSampleTextTheSampleBoxIsOffAndTheSettingKept)

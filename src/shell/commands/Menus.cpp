@@ -27,7 +27,7 @@ UIMenuItem fileMenu()
 {
     return sub("&File",
                {entry("&New logo...\tCtrl+N", 1000), entry("&Open...\tCtrl+O", 1001), separator(),
-                entry("&Save\tCtrl+S", 1002), entry("Save &as...", 1003), separator(),
+                entry("&Save\tCtrl+S", 1002), entry("Save &as...\tCtrl+Shift+S", 1003), separator(),
                 entry("&Export as picture...\tCtrl+E", 1004), separator(),
                 entry("&Print...\tCtrl+P", 1005), separator(), entry("E&xit\tAlt+F4", 1006)});
 }

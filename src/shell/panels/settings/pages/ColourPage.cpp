@@ -192,8 +192,14 @@ ui::UIResult ColourPage::onCommand(const ui::UIMessage& m)
 {
     if (ui::loWord(m.wParam) == SectionList::kId) {
         const int row = std::int32_t(m.lParam);
-        if (row >= 0 && row < int(kSectionRows.size()))
-            chooseSection(kSectionRows[size_t(row)].section);
+        if (row >= 0 && row < int(kSectionRows.size())) {
+            const int section = kSectionRows[size_t(row)].section;
+            // The section the user picks stays through the reloads that follow an edit, until
+            // the canvas asks for another (a new object, a reset).
+            if (attached())
+                state().control.pageSelector = section;
+            chooseSection(section);
+        }
         return 0;
     }
     return SettingsPage::onCommand(m);

@@ -9,6 +9,8 @@
 #include "uikit/UIComboBox.h"
 #include "uikit/UIFontWindow.h"
 
+#include <QLineEdit>
+
 #include <utility>
 
 namespace shell::settings {
@@ -118,6 +120,8 @@ ui::UIResult ObjectPage::onCreate(const ui::UIMessage&)
         made = made && addResetButton(id);
     if (!made)
         return -1;
+    QObject::connect(&m_text->field().lineEdit(), &QLineEdit::returnPressed, this,
+                     [this] { applyText(); });
     for (const auto& [control, labelId] : kLabels)
         if (ui::UIWindow* caption = label(control))
             caption->setControlId(labelId);
@@ -193,6 +197,9 @@ void ObjectPage::applyText()
     }
     oneShot(editor::property::kText,
             [&text](PanelState& s) { s.object.text.setTextTruncated(text); });
+    // The begin phase's reload put the old text in the field.
+    if (attached())
+        m_text->setText(state().object.text.text());
 }
 
 void ObjectPage::chooseFont()
