@@ -84,6 +84,7 @@ struct Transfer {
     FetchkitProgressCallback callback = nullptr;
     bool stopped = false; // by the flag or the callback
     bool writeFailed = false;
+    curl_off_t written = 0;
     FetchkitProgress last{};
 };
 
@@ -94,7 +95,9 @@ size_t writeData(char* data, size_t, size_t size, void* user)
         t->stopped = true;
         return 0;
     }
-    if (!t->file->write(data, size)) {
+    // Counted as the bytes arrive: a body without a length may otherwise never end.
+    t->written += curl_off_t(size);
+    if (t->written > kMaximumFileSize || !t->file->write(data, size)) {
         t->writeFailed = true;
         return 0;
     }
