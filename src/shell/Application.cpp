@@ -19,18 +19,6 @@ namespace {
 
 Application* g_application = nullptr;
 
-// Temporary files of the run: pictures of loaded projects, print and PDF files.
-void emptyTempFolder()
-{
-    bool exists = false;
-    const QString folder = platform::tempFolder(&exists);
-    if (!exists)
-        return;
-    QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        (void)dir.remove(name);
-}
-
 } // namespace
 
 Application::Application(StartOptions options) : m_options(std::move(options))
@@ -140,9 +128,8 @@ int runDesigner(int argc, char** argv)
             }
             result = app.exec();
         }
-        // The windows are gone; what the run left in the Temp folder goes with it.
+        // The windows are gone; the run's own Temp folder goes with the application object.
     }
-    emptyTempFolder();
     ui::theme().release();
     return result;
 }
