@@ -6,6 +6,7 @@
 #include "shell/Autosave.h"
 #include "shell/MainWindow.h"
 #include "shell/Recovery.h"
+#include "shell/commands/CommandIds.h"
 
 #include "document/ImageObject.h"
 #include "document/ProjectFile.h"
@@ -199,6 +200,9 @@ TEST_F(RecoveryTest, RecoverOpensTheCopyModifiedUnderItsNameAndLetsTheOldCopyGo)
     EXPECT_EQ(offered[0].originalPath, original);
     EXPECT_EQ(canvas().document().objects.count(), 2);
     EXPECT_TRUE(canvas().isModified());
+    // The tool bar's Save follows the menu's.
+    EXPECT_EQ(window().commandEnabled(cmd::kSave), std::optional(true));
+    EXPECT_TRUE(window().toolBar(cmd::kLogoToolBar).itemEnabled(cmd::kSave));
     EXPECT_EQ(window().projectPath(), original);
     EXPECT_FALSE(QFileInfo::exists(entry.file));
     EXPECT_TRUE(QFileInfo::exists(autosave().file())); // this run's copy replaced it
