@@ -280,6 +280,7 @@ TEST_F(Worker, DownloadsPastTheirLimitsEndTheCheckAndLeaveNothingBehind)
         {"endless manifest", false, answer(Answer::Flow::Endless)},
         {"huge declared manifest", false, answer(Answer::Flow::Whole, qint64(1900) << 20)},
         {"dripping manifest", false, answer(Answer::Flow::Drip)},
+        {"stalled manifest", false, Answer{200, QByteArray(100, 'i'), /*stall=*/true}},
         {"endless installer", true, answer(Answer::Flow::Endless)},
     };
     m_adjust = [](WorkerSetup& setup) {

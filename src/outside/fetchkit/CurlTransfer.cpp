@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -86,6 +87,7 @@ struct Transfer {
     bool writeFailed = false;
     curl_off_t written = 0;
     FetchkitProgress last{};
+    std::chrono::steady_clock::time_point lastReport = std::chrono::steady_clock::now();
 };
 
 size_t writeData(char* data, size_t, size_t size, void* user)
@@ -114,9 +116,14 @@ int progress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_
     FetchkitProgress report{};
     report.received = std::uint32_t(std::clamp<curl_off_t>(now, 0, kMaximumFileSize));
     report.size = std::uint32_t(std::clamp<curl_off_t>(total, 0, kMaximumFileSize));
-    if (report.received == t->last.received && report.size == t->last.size)
+    // Unchanged reports still go out once a second, so the caller's deadline holds while
+    // nothing arrives.
+    const auto moment = std::chrono::steady_clock::now();
+    if (report.received == t->last.received && report.size == t->last.size &&
+        moment - t->lastReport < std::chrono::seconds(1))
         return 0;
     t->last = report;
+    t->lastReport = moment;
     if (t->callback(&report) != 1) {
         t->stopped = true;
         return 1;
