@@ -44,8 +44,10 @@ Application& application()
 
 bool Application::start()
 {
-    // Work a crashed run left behind comes before the command line's file.
-    const std::optional<RecoveryEntry> recovered = chooseRecovery(nullptr);
+    // Work a crashed run left behind comes before the command line's file; a run that only
+    // takes a picture of the window asks nothing and leaves the copies to the next real run.
+    const std::optional<RecoveryEntry> recovered =
+        m_options.grabFile.isEmpty() ? chooseRecovery(nullptr) : std::nullopt;
     MainWindowServices services{m_engine,
                                 m_fonts,
                                 m_shared,

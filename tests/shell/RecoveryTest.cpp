@@ -337,6 +337,24 @@ TEST_F(RecoveryTest, AnInfoPathIsKeptOnlyWhereASaveCouldHaveWritten)
     }
 }
 
+TEST_F(RecoveryTest, ARunThatOnlyTakesAPictureOffersNothingAndKeepsTheCopies)
+{
+    const RecoveryEntry entry = leftBehind("grabbed", QByteArray("x"), {});
+    int offers = 0;
+    ScopedRecoveryChoices choices([&](const RecoveryEntry&) {
+        ++offers;
+        return RecoveryChoice::Discard;
+    });
+    StartOptions options;
+    options.splashMilliseconds = 0;
+    options.grabFile = testRoot() + QStringLiteral("/grab.png");
+    app = std::make_unique<Application>(std::move(options));
+    ASSERT_TRUE(app->start());
+    window().setQuitOnDestroy(false);
+    EXPECT_EQ(offers, 0);
+    EXPECT_TRUE(QFileInfo::exists(entry.file));
+}
+
 // The run the next test kills: it works on a logo until a copy is autosaved, writes what it
 // had to expected.qzl, says so and waits. Run only by that test.
 TEST_F(RecoveryTest, DISABLED_ChildWorksUntilKilled)
