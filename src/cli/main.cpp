@@ -447,6 +447,9 @@ int runCommand(EngineContext& engine, const QString& command, const QStringList&
 // Runs the command named first among the arguments; everything it makes is gone when it returns.
 int run(const QGuiApplication& app)
 {
+    // The command's temporary files go in a folder of its own, which a killed run leaves for the
+    // next run to clean.
+    const platform::TempSession temporaryFolder;
     // Texts may name the faces the program brings along in its font folder; each is registered
     // when a text first asks for it.
     PrivateFonts fonts;

@@ -13,6 +13,7 @@
 #include "document/ProjectFile.h"
 #include "document/VectorObject.h"
 #include "platform/StringTable.h"
+#include "platform/TempFiles.h"
 #include "render/RenderPipeline.h"
 #include "uikit/UITheme.h"
 
@@ -25,6 +26,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <new>
 
 namespace editor {
 
@@ -32,6 +34,13 @@ namespace {
 
 constexpr int kLoadingNoticeId = 1033;
 constexpr int kCannotLoadFileId = 1745;
+
+// The loader's reason under the general message, so the user learns what is wrong with it.
+QString cannotLoadText(const QString& reason)
+{
+    const QString text = StringTable::instance().text(kCannotLoadFileId);
+    return reason.isEmpty() ? text : text + QLatin1Char('\n') + reason;
+}
 
 const QElapsedTimer& steadyClock()
 {
@@ -741,36 +750,39 @@ void CanvasView::openContextMenu(QPoint at)
 bool CanvasView::open(const QString& path, CanvasSetup* setup)
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    m_document.objects.selectAll(false);
-    fitToWindow();
     setLoading(true);
     repaint();
-    m_history.clear();
+    // Loaded aside and swapped in only whole: a failed open leaves the open logo, its undo
+    // history and its modified state as they were, so a later save cannot write an emptied
+    // document over the file it came from.
     Document loaded;
-    const ProjectResult result = loadProject(loaded, path);
-    if (result) {
-        m_document.objects = std::move(loaded.objects);
-        m_document.canvas = std::move(loaded.canvas);
-        if (setup)
-            *setup = m_document.canvas.settings.setup;
-    } else {
-        // The document is left empty on the canvas it had.
-        m_document.canvas.settings.backgroundPictureOn = 0;
-        m_document.canvas.releaseCaches();
-        m_document.objects.clear();
-        m_document.objects.resetCounters();
+    ProjectResult result;
+    try {
+        result = loadProject(loaded, path);
+    } catch (const std::bad_alloc&) {
+        result.ok = false;
+        result.error = QStringLiteral("not enough memory");
     }
-    m_picture.markDirty();
-    m_modified = false;
     m_loading = false;
     QGuiApplication::restoreOverrideCursor();
-    if (!result)
-        tell(StringTable::instance().text(kCannotLoadFileId));
+    if (!result) {
+        platform::RemovedFiles unused(result.temporaryFiles);
+        update();
+        tell(cannotLoadText(result.error));
+        return false;
+    }
+    m_history.clear();
+    m_document.objects = std::move(loaded.objects);
+    m_document.canvas = std::move(loaded.canvas);
+    if (setup)
+        *setup = m_document.canvas.settings.setup;
+    m_picture.markDirty();
+    m_modified = false;
     rebuildHandles();
     fitToWindow();
     update();
     publish();
-    return bool(result);
+    return true;
 }
 
 void CanvasView::newDocument(const CanvasSetup& setup)
@@ -780,6 +792,14 @@ void CanvasView::newDocument(const CanvasSetup& setup)
     m_document.objects.resetCounters();
     m_modified = false;
     applyCanvasSetup(setup, false);
+}
+
+void CanvasView::setModified(bool modified)
+{
+    const bool was = isModified();
+    m_modified = modified;
+    if (isModified() != was)
+        publish();
 }
 
 void CanvasView::applyCanvasSetup(const CanvasSetup& setup, bool modifies, bool fit)
@@ -803,8 +823,11 @@ Outcome CanvasView::save(const QString& path, bool asTemplate)
     const ProjectResult result =
         saveProject(m_document, path, asTemplate ? Embedding::Template : Embedding::Project);
     QGuiApplication::restoreOverrideCursor();
-    if (!result)
+    if (!result) {
+        m_lastSaveFailure = result.error;
         return fail(result.error);
+    }
+    m_lastSaveFailure.clear();
     m_modified = false;
     m_history.clear();
     publish();
@@ -819,11 +842,17 @@ bool CanvasView::createObject(NewObject kind, const QString& path, const QString
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     m_paintingSuspended = kind != NewObject::Picture;
     EditContext context = editContext();
-    const Result<int> made = editor::createObject(context, request);
+    const Result<int> made = [&]() -> Result<int> {
+        try {
+            return editor::createObject(context, request);
+        } catch (const std::bad_alloc&) {
+            return fail(QStringLiteral("not enough memory"));
+        }
+    }();
     m_paintingSuspended = false;
     QGuiApplication::restoreOverrideCursor();
     if (!made) {
-        tell(StringTable::instance().text(kCannotLoadFileId));
+        tell(cannotLoadText(made.reason()));
         return false;
     }
     rebuildHandles();

@@ -95,16 +95,19 @@ public:
     void nudge(int id, bool fine);
 
     // Documents. Each empties the undo history where the document is replaced or saved.
-    // Opens a project or template; on failure the document is left empty on the current canvas
-    // and the user is told. The loaded canvas setup is handed back through `setup`.
+    // Opens a project or template; on failure the open document stays as it was and the user is
+    // told why. The loaded canvas setup is handed back through `setup`.
     [[nodiscard]] bool open(const QString& path, CanvasSetup* setup = nullptr);
     void newDocument(const CanvasSetup& setup);
     [[nodiscard]] Outcome save(const QString& path, bool asTemplate);
+    // Why the last save failed, for the program around the view to tell the user.
+    [[nodiscard]] const QString& lastSaveFailure() const { return m_lastSaveFailure; }
     // The canvas rebuilt from the setup; `modifies` marks the document modified.
     void applyCanvasSetup(const CanvasSetup& setup, bool modifies, bool fit = true);
     // Modified when marked so, or while there is something to undo.
     [[nodiscard]] bool isModified() const { return m_modified || m_history.canUndo(); }
-    void setModified(bool modified) { m_modified = modified; }
+    // Publishes a change, so the program's Save button follows the Save entry of its menu.
+    void setModified(bool modified);
     // A new object from a library drop at a client point (or the view's centre when none);
     // false when the file could not be loaded, after telling the user.
     bool createObject(NewObject kind, const QString& path, const QString& category,
@@ -172,6 +175,7 @@ private:
     OperationHandler m_operations;
     SharedBuffers* m_shared = nullptr;
     QString m_dropCategory;
+    QString m_lastSaveFailure;
     PluginHook m_pluginHook;
     PanelPage m_rememberedPage = PanelPage::None;
     CanvasScrollFrame* m_frame = nullptr;

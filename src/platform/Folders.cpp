@@ -4,7 +4,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
 #include <QStandardPaths>
+
+#include <utility>
 
 namespace platform {
 
@@ -197,7 +200,33 @@ QString settingsFolder()
     return userFolder(UserRoot::Config, QStringLiteral("Settings"));
 }
 
+namespace {
+
+QMutex g_runTempMutex;
+QString g_runTempFolder; // guarded by g_runTempMutex: worker threads make temporary files too
+
+} // namespace
+
+QString setRunTempFolder(const QString& folder)
+{
+    const QMutexLocker lock(&g_runTempMutex);
+    return std::exchange(g_runTempFolder, folder.isEmpty() ? QString() : withSlash(folder));
+}
+
 QString tempFolder(bool* exists)
+{
+    {
+        const QMutexLocker lock(&g_runTempMutex);
+        if (!g_runTempFolder.isEmpty()) {
+            if (exists)
+                *exists = QFileInfo(g_runTempFolder).isDir();
+            return g_runTempFolder;
+        }
+    }
+    return sharedTempFolder(exists);
+}
+
+QString sharedTempFolder(bool* exists)
 {
     QString path;
     const bool made = makeUserFolder(UserRoot::Cache, QStringLiteral("Temp"), path);

@@ -40,7 +40,13 @@ QString exportsFolder();
 QString myShapesFolder();
 QString picturesFolder(); // falls back to Documents Emblemist/Pictures/
 QString settingsFolder();
+// The running program's own Temp folder while a TempSession lives, else the shared one.
 QString tempFolder(bool* exists = nullptr);
+// The Temp folder every run shares; the runs' own folders are inside it.
+QString sharedTempFolder(bool* exists = nullptr);
+// Names the run's own folder (empty: none) and hands back the one named before; TempSession's
+// business only.
+QString setRunTempFolder(const QString& folder);
 QString patchetFolder();
 // The designer's autosaved logos: $XDG_STATE_HOME/Emblemist/Recovery/ (state, not settings: it
 // belongs to one machine and is worth keeping across reboots, unlike the cache).

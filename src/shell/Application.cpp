@@ -19,18 +19,6 @@ namespace {
 
 Application* g_application = nullptr;
 
-// Temporary files of the run: pictures of loaded projects, print and PDF files.
-void emptyTempFolder()
-{
-    bool exists = false;
-    const QString folder = platform::tempFolder(&exists);
-    if (!exists)
-        return;
-    QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        (void)dir.remove(name);
-}
-
 } // namespace
 
 Application::Application(StartOptions options) : m_options(std::move(options))
@@ -56,8 +44,10 @@ Application& application()
 
 bool Application::start()
 {
-    // Work a crashed run left behind comes before the command line's file.
-    const std::optional<RecoveryEntry> recovered = chooseRecovery(nullptr);
+    // Work a crashed run left behind comes before the command line's file; a run that only
+    // takes a picture of the window asks nothing and leaves the copies to the next real run.
+    const std::optional<RecoveryEntry> recovered =
+        m_options.grabFile.isEmpty() ? chooseRecovery(nullptr) : std::nullopt;
     MainWindowServices services{m_engine,
                                 m_fonts,
                                 m_shared,
@@ -140,9 +130,8 @@ int runDesigner(int argc, char** argv)
             }
             result = app.exec();
         }
-        // The windows are gone; what the run left in the Temp folder goes with it.
+        // The windows are gone; the run's own Temp folder goes with the application object.
     }
-    emptyTempFolder();
     ui::theme().release();
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include "editor/CanvasOperations.h"
 #include "editor/SharedBuffers.h"
+#include "platform/TempFiles.h"
 #include "render/EngineContext.h"
 #include "render/PrivateFonts.h"
 #include "shell/Recovery.h"
@@ -54,6 +55,8 @@ private:
     // this run holds one of its own.
     void openRecovered(const RecoveryEntry& entry);
 
+    // First made, last gone: everything after it puts its temporary files in the run's folder.
+    platform::TempSession m_tempSession;
     StartOptions m_options;
     PrivateFonts m_fonts;
     EngineContext m_engine;

@@ -54,6 +54,9 @@ const QString kWebSite = QStringLiteral("https://emblemist.example.org/");
 
 constexpr int kUntitledId = 1032;
 constexpr int kSaveChangesId = 1723;
+constexpr int kCannotSaveId = 1746;
+constexpr int kSaveElsewhereId = 1748;
+constexpr int kNoSuchFileId = 1749;
 constexpr int kNewShape = 1705; // the shape editor tool bar's new empty shape
 
 struct AppButton {
@@ -776,17 +779,44 @@ bool MainWindow::promptToSave(PromptFor purpose)
         return false;
     if (answer == MessageAnswer::No)
         return true;
+    bool attempted = false;
     bool saved = false;
     if (!projectPath().isEmpty()) {
-        saved = m_client->save();
+        attempted = true;
+        saved = saveToProjectPath();
     } else if (const std::optional<QString> chosen = saveFilePicker(
                    this, kProjectFilter, QStringLiteral("qzl"), platform::logosFolder())) {
+        attempted = true;
         setProjectPath(*chosen);
         saved = m_client->save();
-        if (!saved)
+        if (!saved) {
             setProjectPath(m_previousPath);
+            saved = offerSaveAsAfterFailure();
+        }
     }
-    return saved || purpose == PromptFor::Close;
+    if (saved) {
+        m_previousPath = projectPath(); // a Save as on the way named the logo anew
+        return true;
+    }
+    // A close whose save failed keeps the program, and with it the work and its recovery copy.
+    return purpose == PromptFor::Close && !attempted;
+}
+
+bool MainWindow::saveToProjectPath()
+{
+    return m_client->save() || offerSaveAsAfterFailure();
+}
+
+bool MainWindow::offerSaveAsAfterFailure()
+{
+    QString text = StringTable::instance().text(kCannotSaveId);
+    if (const QString reason = canvas().lastSaveFailure(); !reason.isEmpty())
+        text += QLatin1Char('\n') + reason;
+    text += QStringLiteral("\n\n") + StringTable::instance().text(kSaveElsewhereId);
+    updateTitle();
+    if (question(this, text) != MessageAnswer::Yes)
+        return false;
+    return saveAs();
 }
 
 bool MainWindow::newLogo()
@@ -852,7 +882,7 @@ bool MainWindow::save()
 {
     if (projectPath().isEmpty())
         return saveAs();
-    const bool saved = m_client->save();
+    const bool saved = saveToProjectPath();
     updateTitle();
     return saved;
 }
@@ -865,27 +895,29 @@ bool MainWindow::saveAs()
         return false;
     const QString old = projectPath();
     setProjectPath(*chosen);
-    const bool saved = m_client->save();
-    if (!saved)
-        setProjectPath(old);
-    updateTitle();
-    return saved;
+    if (m_client->save()) {
+        updateTitle();
+        return true;
+    }
+    setProjectPath(old);
+    return offerSaveAsAfterFailure();
 }
 
 void MainWindow::openCommandLineProject()
 {
     const QString path = m_services.commandLinePath;
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (path.isEmpty())
         return;
+    if (!QFileInfo(path).isFile()) {
+        information(this, formatString(kNoSuchFileId, path));
+        return;
+    }
     // A template opens as the templates browser opens it: as an untitled logo.
     if (isTemplateFile(path)) {
         (void)openTemplate(path);
         return;
     }
-    setProjectPath(path);
-    if (!m_client->open())
-        setProjectPath(QString());
-    updateTitle();
+    (void)openProject(path);
 }
 
 // ---- keys, timers, closing ----

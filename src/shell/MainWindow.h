@@ -113,6 +113,10 @@ private:
     void updateMenu(QMenu& menu, int index);
     void published();
     void setProjectPath(const QString& path);
+    // Saves to the project's path; a failure is told with its reason and Save as offered.
+    bool saveToProjectPath();
+    // Tells why the last save failed and offers Save as; true when that saved the logo.
+    bool offerSaveAsAfterFailure();
     void beep();
     void startUpdater(bool setup);
     void openCommandLineProject();

@@ -15,6 +15,8 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <new>
+#include <sys/stat.h>
 
 namespace shell {
 
@@ -35,6 +37,54 @@ QString sibling(const QString& file, const char* suffix)
 }
 
 constexpr qint64 kMaxInfoBytes = 64 * 1024;
+// A lock holds a process id, a program name and a host name.
+constexpr qint64 kMaxLockBytes = 4096;
+
+// Locks written after this moment may belong to a run starting alongside this one.
+const QDateTime g_processStart = QDateTime::currentDateTimeUtc();
+
+// Whether a live run holds the lock. The folder is untrusted input: a lock that is no small
+// regular file, or one that cannot be parsed and is older than this run (what a power cut
+// leaves), is stale; no lock is ever opened in a way that could block.
+bool lockIsHeld(const QString& path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    if (!S_ISREG(info.st_mode) || info.st_size > kMaxLockBytes)
+        return false;
+    const Result<QByteArray> text = platform::readRegularFile(path, kMaxLockBytes);
+    bool parsed = false;
+    qint64 processId = 0;
+    if (text)
+        processId = text->left(text->indexOf('\n')).trimmed().toLongLong(&parsed);
+    if (!parsed || processId <= 0)
+        return QFileInfo(path).lastModified().toUTC() >= g_processStart;
+    QLockFile lock(path);
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0))
+        return true;
+    lock.unlock();
+    return false;
+}
+
+// Where a Save of the designer could have written: an absolute .qzl path whose folder exists
+// and which, when it exists, is a regular file. Anything else in an info file is taken for
+// forged, and the copy comes back untitled rather than saved over that file.
+bool isSavePath(const QString& path)
+{
+    if (path.isEmpty() || !QDir::isAbsolutePath(path) || QDir::cleanPath(path) != path)
+        return false;
+    for (const QChar c : path)
+        if (c.category() == QChar::Other_Control)
+            return false;
+    const QFileInfo file(path);
+    if (file.suffix().compare(QLatin1String("qzl"), Qt::CaseInsensitive) != 0)
+        return false;
+    if (file.isSymLink() || (file.exists() && !file.isFile()))
+        return false;
+    return QFileInfo(file.absolutePath()).isDir();
+}
 
 } // namespace
 
@@ -54,9 +104,10 @@ RecoveryEntry readRecoveryEntry(const QString& file)
     if (!platform::readWholeFile(sibling(file, ".info"), info, kMaxInfoBytes))
         return entry;
     for (const QByteArray& line : info.split('\n')) {
-        if (line.startsWith("Path="))
-            entry.originalPath = QString::fromUtf8(line.mid(5));
-        else if (line.startsWith("Saved=")) {
+        if (line.startsWith("Path=")) {
+            const QString path = QString::fromUtf8(line.mid(5));
+            entry.originalPath = isSavePath(path) ? path : QString();
+        } else if (line.startsWith("Saved=")) {
             const QDateTime saved =
                 QDateTime::fromString(QString::fromUtf8(line.mid(6)), Qt::ISODateWithMs);
             if (saved.isValid())
@@ -70,16 +121,15 @@ std::vector<RecoveryEntry> orphanedRecoveries()
 {
     std::vector<RecoveryEntry> entries;
     QDir folder(platform::recoveryFolder());
-    for (const QString& name : folder.entryList({QStringLiteral("*.qzl")}, QDir::Files)) {
+    const QStringList names =
+        folder.entryList({QStringLiteral("*.qzl")}, QDir::Files | QDir::NoSymLinks);
+    for (const QString& name : names) {
         if (name.contains(QLatin1String(".failed-")))
             continue;
         const QString file = folder.filePath(name);
         // A lock nobody holds is stale: its run ended without removing its recovery file.
-        QLockFile lock(sibling(file, ".lock"));
-        lock.setStaleLockTime(0);
-        if (!lock.tryLock(0))
+        if (lockIsHeld(sibling(file, ".lock")))
             continue;
-        lock.unlock();
         entries.push_back(readRecoveryEntry(file));
     }
     std::sort(entries.begin(), entries.end(),
@@ -153,7 +203,12 @@ std::optional<RecoveryEntry> chooseRecovery(QWidget* owner)
         }
         Document document;
         platform::RemovedFiles temporary;
-        const ProjectResult loaded = loadProject(document, entry.file);
+        ProjectResult loaded;
+        try {
+            loaded = loadProject(document, entry.file);
+        } catch (const std::bad_alloc&) {
+            loaded.error = QStringLiteral("not enough memory");
+        }
         temporary.add(loaded.temporaryFiles);
         if (loaded)
             return entry;

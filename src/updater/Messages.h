@@ -20,6 +20,7 @@ enum Message {
     kChecksumMismatch = 12,
     kCannotRun = 13,
     kInstallerNotStarted = 14,
+    kDownloadOutOfBounds = 15,
     kCaption = 100,
     kStopCaption = 101,
     kScheduleTitle = 102,

@@ -6,10 +6,13 @@
 
 #include <platform/IniFile.h>
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
+#include <algorithm>
 #include <thread>
 
 namespace updater {
@@ -19,15 +22,35 @@ namespace {
 constexpr int kFirstMajorVersionToAnnounce = 4;
 constexpr int kMaximumWebAddress = 1023;
 
+// What a killed run left of a download: the library's "<file>.partXXXXXX" files. Any older than
+// the download may last cannot belong to one still running.
+void removeAbandonedParts(const QString& destination, std::chrono::milliseconds lasts)
+{
+    const QFileInfo target(destination);
+    const QDateTime before = QDateTime::currentDateTime().addMSecs(-lasts.count());
+    const QFileInfoList parts = QDir(target.absolutePath())
+                                    .entryInfoList({target.fileName() + QStringLiteral(".part*")},
+                                                   QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& part : parts)
+        if (part.lastModified() < before)
+            QFile::remove(part.absoluteFilePath());
+}
+
 } // namespace
 
 std::optional<int> readVersion(const QString& path)
 {
     const auto text =
         platform::IniFile::load(path).value(QStringLiteral("Info"), QStringLiteral("version_e"));
-    if (!text || text->isEmpty())
+    if (!text)
         return std::nullopt;
-    return platform::parseDecimal(*text);
+    // Digits only: a version that is no number must not pass for 0 and end a check as done.
+    const QString digits = text->trimmed();
+    if (digits.isEmpty() || digits.size() > 9 ||
+        !std::all_of(digits.begin(), digits.end(),
+                     [](QChar c) { return c.isDigit() && c.unicode() < 128; }))
+        return std::nullopt;
+    return platform::parseDecimal(digits);
 }
 
 bool startInstaller(const QString& path)
@@ -58,7 +81,7 @@ void UpdateWorker::check()
         m_ui.inform(message(kCannotRun).replace(QLatin1String("%s"), m_library.loadError()));
         return;
     }
-    if (!download(kUpdateIni))
+    if (!download(kUpdateIni, m_setup.manifestLimit))
         return;
 
     const auto local = readVersion(m_setup.programFolder + QStringLiteral("version.ini"));
@@ -85,9 +108,10 @@ void UpdateWorker::check()
     offerMajorVersion();
 }
 
-bool UpdateWorker::download(const QString& name)
+bool UpdateWorker::download(const QString& name, const DownloadLimit& limit)
 {
     const QString destination = m_setup.patchetFolder + name;
+    removeAbandonedParts(destination, limit.time);
     if (!m_state.prepareRequest(fileAddress(m_setup.server, name).toEncoded(),
                                 QFile::encodeName(destination))) {
         m_ui.inform(
@@ -96,13 +120,34 @@ bool UpdateWorker::download(const QString& name)
         return false;
     }
     m_firstReport = true;
-    const bool complete = m_library.download(
+    m_byteLimit = limit.bytes;
+    m_deadline = std::chrono::steady_clock::now() + limit.time;
+    m_outOfBounds = false;
+    bool complete = m_library.download(
         m_state.request(), [this](const FetchkitProgress& report) { return onProgress(report); });
+    // A library that reports no progress still cannot hand over more than the limit.
+    if (complete && QFileInfo(destination).size() > limit.bytes) {
+        QFile::remove(destination);
+        m_outOfBounds = true;
+        complete = false;
+    }
+    if (m_outOfBounds && !m_state.abortRequested()) {
+        m_ui.log(QStringLiteral("\r\n") + message(kDownloadOutOfBounds) + QStringLiteral("\r\n"));
+        m_ui.inform(message(kDownloadOutOfBounds));
+    }
+    m_byteLimit = std::numeric_limits<qint64>::max();
+    m_deadline = std::chrono::steady_clock::time_point::max();
     return complete && !m_state.abortRequested() && QFileInfo(destination).isFile();
 }
 
 int UpdateWorker::onProgress(const FetchkitProgress& report)
 {
+    if (!report.failed && !report.complete &&
+        (qint64(report.size) > m_byteLimit || qint64(report.received) > m_byteLimit ||
+         std::chrono::steady_clock::now() > m_deadline)) {
+        m_outOfBounds = true;
+        return 0; // the library stops as on an abort and removes what it wrote
+    }
     if (report.failed) {
         m_ui.log(QStringLiteral("\r\n") + message(kServerUnreachableLog) + QStringLiteral("\r\n"));
         if (!m_setup.quietWhenUnreachable)
@@ -134,7 +179,7 @@ bool UpdateWorker::downloadAndRunInstaller()
         m_ui.inform(message(kChecksumMismatch));
         return false;
     }
-    if (!download(kInstallerName))
+    if (!download(kInstallerName, m_setup.installerLimit))
         return false;
     const QString installer = m_setup.patchetFolder + kInstallerName;
     if (fileChecksum(installer) != expected) {
@@ -159,10 +204,10 @@ void UpdateWorker::offerMajorVersion()
         file.value(QStringLiteral("PurchaseInfo"), QStringLiteral("new_major_version"));
     const QString web =
         file.value(QStringLiteral("PurchaseInfo"), QStringLiteral("new_major_version_web"))
-            .value_or(QString())
-            .left(kMaximumWebAddress);
+            .value_or(QString());
+    // A longer address is refused whole: a cut one could lead anywhere.
     if (!version || platform::parseDecimal(*version) < kFirstMajorVersionToAnnounce ||
-        web.isEmpty())
+        web.isEmpty() || web.size() > kMaximumWebAddress)
         return;
     const QUrl address(web, QUrl::StrictMode);
     // The address comes from the server: only a web page may go to the browser.

@@ -7,11 +7,18 @@
 #include <QUrl>
 
 #include <chrono>
+#include <limits>
 #include <optional>
 
 namespace updater {
 
 class FetchkitLibrary;
+
+// What one download may cost: bytes counted as they arrive, and time from its start.
+struct DownloadLimit {
+    qint64 bytes;
+    std::chrono::milliseconds time;
+};
 
 struct WorkerSetup {
     QUrl server;           // checked base address (serverAddress)
@@ -21,6 +28,10 @@ struct WorkerSetup {
     // gets to come up before the updater goes on.
     std::chrono::milliseconds newestPause{3000};
     std::chrono::milliseconds installerPause{1000};
+    // A server that sends more than a file of its kind can be, or drips it out, ends the check
+    // as a failure instead of filling the disk or keeping the check alive for ever.
+    DownloadLimit manifestLimit{64 * 1024, std::chrono::minutes(2)};
+    DownloadLimit installerLimit{qint64(512) << 20, std::chrono::minutes(30)};
     // A scheduled check: a server it cannot reach is only logged, the window then closes.
     bool quietWhenUnreachable = false;
 };
@@ -34,12 +45,13 @@ public:
 
     void run();
 
-    // The download library's progress report; answers 1.
+    // The download library's progress report; answers 1 to go on, 0 once the download is past
+    // its limit.
     int onProgress(const FetchkitProgress& report);
 
 private:
     void check();
-    [[nodiscard]] bool download(const QString& name);
+    [[nodiscard]] bool download(const QString& name, const DownloadLimit& limit);
     [[nodiscard]] bool downloadAndRunInstaller();
     void offerMajorVersion();
     void pause(std::chrono::milliseconds duration) const;
@@ -52,9 +64,13 @@ private:
     const FetchkitLibrary& m_library;
     WorkerSetup m_setup;
     bool m_firstReport = true;
+    // Of the running download; no bounds outside one.
+    qint64 m_byteLimit = std::numeric_limits<qint64>::max();
+    std::chrono::steady_clock::time_point m_deadline = std::chrono::steady_clock::time_point::max();
+    bool m_outOfBounds = false;
 };
 
-// [Info] version_e of a version file; none when the key is missing or empty.
+// [Info] version_e of a version file; none when the key is missing, empty or not a number.
 [[nodiscard]] std::optional<int> readVersion(const QString& path);
 
 // Makes the verified installer executable for its owner and starts it without waiting.

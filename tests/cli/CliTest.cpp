@@ -2,6 +2,8 @@
 #include "support/ProjectBytes.h"
 #include "support/TestFolders.h"
 
+#include "platform/Folders.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -840,4 +842,19 @@ TEST(Cli, HelpListsEveryCommandAndUnknownOptionsAreUsageErrors)
         EXPECT_TRUE(run.err.contains("usage")) << option;
         EXPECT_TRUE(run.out.isEmpty()) << option;
     }
+}
+
+TEST(Cli, ARunLeavesNoTemporaryFolderAndRemovesThoseOfKilledRuns)
+{
+    const QString temp = platform::sharedTempFolder();
+    const QString killed = temp + QStringLiteral("run-killedcli");
+    writeTestFile(killed + QStringLiteral("/.lock"), QByteArray("4242\n")); // nobody holds it
+    writeTestFile(killed + QStringLiteral("/tmpA.tmp"), QByteArray(4096, 'x'));
+    // The embedded picture is taken out into the run's folder while the command works.
+    const CliRun run = runCli(
+        {QStringLiteral("info"), fixture("temp.qzl", sampleFile()), QStringLiteral("--json")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(killed));
+    EXPECT_TRUE(
+        QDir(temp).entryList({QStringLiteral("run-*")}, QDir::Dirs | QDir::Hidden).isEmpty());
 }

@@ -199,9 +199,10 @@ TEST_F(CanvasOperationsTest, SaveAsTemplateLeavesNothingToUndoAndOpenFailsCleanl
 
     ASSERT_TRUE(shared.documentPath.setText(testRoot() + QStringLiteral("/ops/none.qzl")));
     EXPECT_EQ(operation(8), 0);
-    EXPECT_EQ(view.document().objects.count(), 0);
+    EXPECT_EQ(view.document().objects.count(), 1); // a failed open keeps the logo
     EXPECT_EQ(operation(14), 0);
-    EXPECT_EQ(messages, QStringList{QStringLiteral("The file cannot be loaded.")});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("The file cannot be loaded.\n")));
 }
 
 TEST_F(CanvasOperationsTest, LayerTogglesRecordTheirFlags)

@@ -232,7 +232,10 @@ TEST_F(EditCommandsTest, ANonPictureLeavesNothingBehindAndSaysSoOnce)
     EXPECT_FALSE(view.createObject(NewObject::Picture, text, {}, {}));
     EXPECT_EQ(objects().count(), 0);
     EXPECT_EQ(view.history().size(), 0);
-    EXPECT_EQ(messages, QStringList{QStringLiteral("The file cannot be loaded.")});
+    // The reason follows the general message.
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("The file cannot be loaded.\n")));
+    EXPECT_GT(messages[0].size(), 27);
 }
 
 TEST_F(EditCommandsTest, ANewTextWiderThanTheCanvasFitsItsWidth)
@@ -249,7 +252,7 @@ TEST_F(EditCommandsTest, ANewTextWiderThanTheCanvasFitsItsWidth)
     EXPECT_GE(text.properties().centreX - text.cache().contentRect.width() / 2, -0.5);
 }
 
-TEST_F(EditCommandsTest, SaveEmptiesTheHistoryAndOpenOfABadFileLeavesAnEmptyDocument)
+TEST_F(EditCommandsTest, SaveEmptiesTheHistoryAndOpenOfABadFileLeavesTheDocumentAsItWas)
 {
     const auto o = four();
     select({o[0]});
@@ -263,12 +266,17 @@ TEST_F(EditCommandsTest, SaveEmptiesTheHistoryAndOpenOfABadFileLeavesAnEmptyDocu
     const QString bad = testRoot() + QStringLiteral("/bad.qzl");
     writeTestFile(bad, QByteArrayLiteral("garbage"));
     const int width = view.document().canvas.settings.width;
+    view.nudge(command::kNudgeRight, false);
+    const float movedX = o[0]->properties().centreX;
     EXPECT_FALSE(view.open(bad));
-    EXPECT_EQ(objects().count(), 0);
-    EXPECT_FALSE(view.isModified());
+    ASSERT_EQ(objects().count(), 4);
+    EXPECT_EQ(objects().at(0)->properties().centreX, movedX);
+    EXPECT_TRUE(view.isModified());
+    EXPECT_TRUE(view.history().canUndo());
     EXPECT_FALSE(view.loading());
     EXPECT_EQ(view.document().canvas.settings.width, width);
-    EXPECT_EQ(messages.size(), 1);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("The file cannot be loaded.\n")));
 
     ASSERT_TRUE(view.open(path));
     EXPECT_EQ(objects().count(), 4);

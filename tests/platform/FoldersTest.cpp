@@ -8,6 +8,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace platform;
 
 TEST(Folders, DataFoldersByKind)
@@ -84,4 +89,57 @@ TEST(TempFiles, AreCreatedExclusivelyWithTheirPrefix)
     EXPECT_TRUE(shape->endsWith(QStringLiteral(".shp")));
     EXPECT_FALSE(createUniqueFile(QStringLiteral("/nonexistent/folder"), QStringLiteral("x"),
                                   QStringLiteral("tmp")));
+}
+
+TEST(TempSession, KeepsTheRunsFilesApartAndRemovesOnlyItsOwnAndEndedRuns)
+{
+    const QString shared = sharedTempFolder();
+    // What other runs left: one killed (its lock free), one alive (its lock held), one whose
+    // lock is a FIFO, and a link named like a run folder pointing at a folder of the user's.
+    const QString killed = shared + QStringLiteral("run-killed");
+    const QString alive = shared + QStringLiteral("run-alive");
+    const QString fifoRun = shared + QStringLiteral("run-fifo");
+    const QString outside = testRoot() + QStringLiteral("/temp-outside");
+    for (const QString& folder : {killed, alive, fifoRun, outside})
+        ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString& file : {killed + "/.lock", killed + "/tmp1.tmp", alive + "/.lock",
+                                alive + "/tmp2.tmp", outside + "/mine.png"})
+        writeTestFile(file, QByteArray("x"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifoRun + "/.lock").constData(), 0600), 0);
+    const QString link = shared + QStringLiteral("run-link");
+    QFile::remove(link);
+    ASSERT_TRUE(QFile::link(outside, link));
+    const int held = ::open(QFile::encodeName(alive + "/.lock").constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    QString own;
+    {
+        TempSession session;
+        own = session.folder();
+        ASSERT_FALSE(own.isEmpty());
+        EXPECT_TRUE(own.startsWith(shared + QStringLiteral("run-")));
+        EXPECT_EQ(tempFolder(), own);
+        const auto file = createTempFile();
+        ASSERT_TRUE(file);
+        EXPECT_TRUE(file->startsWith(own));
+        EXPECT_FALSE(QFileInfo::exists(killed));
+        EXPECT_TRUE(QFileInfo::exists(alive + "/tmp2.tmp"));
+        EXPECT_TRUE(QFileInfo::exists(fifoRun)); // a lock that is no file is never waited on
+        EXPECT_TRUE(QFileInfo::exists(outside + "/mine.png"));
+        {
+            TempSession nested; // a second run ending leaves the first one's files
+        }
+        EXPECT_EQ(tempFolder(), own);
+        EXPECT_TRUE(QFileInfo::exists(*file));
+    }
+    EXPECT_FALSE(QFileInfo::exists(own));
+    EXPECT_EQ(tempFolder(), shared);
+    EXPECT_TRUE(QFileInfo::exists(alive + "/tmp2.tmp"));
+    ::close(held);
+    EXPECT_EQ(removeEndedRunFolders(), 1); // the alive run has ended now
+    EXPECT_FALSE(QFileInfo::exists(alive));
+    EXPECT_TRUE(QFileInfo::exists(outside + "/mine.png"));
+    QFile::remove(link);
+    QDir(fifoRun).removeRecursively();
 }

@@ -188,8 +188,16 @@ TEST(ExportMessages, FailureIsToldAndNothingIsOpened)
         request.openAfterExport = true;
         request.targetPath = c.target;
         EXPECT_FALSE(exportWithMessages(nullptr, testPipeline(), document, request));
-        EXPECT_EQ(script.messages(),
-                  QStringList{c.message.isEmpty() ? formatString(1735, c.target) : c.message});
+        // The file's message names the reason under it.
+        const QStringList told = script.messages();
+        ASSERT_EQ(told.size(), 1);
+        if (c.message.isEmpty()) {
+            const QString heading = formatString(1735, c.target) + QLatin1Char('\n');
+            EXPECT_TRUE(told[0].startsWith(heading)) << told[0].toStdString();
+            EXPECT_GT(told[0].size(), heading.size());
+        } else {
+            EXPECT_EQ(told[0], c.message);
+        }
         EXPECT_TRUE(script.opened.isEmpty());
         EXPECT_FALSE(QFile::exists(c.target));
     }

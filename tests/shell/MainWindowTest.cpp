@@ -12,6 +12,7 @@
 #include "platform/Folders.h"
 #include "platform/Settings.h"
 #include "platform/StringTable.h"
+#include "platform/TempFiles.h"
 #include "render/ShapeFile.h"
 #include "support/TestFolders.h"
 #include "uikit/UIMessage.h"
@@ -88,12 +89,134 @@ TEST_F(DesignerTest, AQuotedCommandLinePathWithBlanksOpensAndNamesTheTitle)
     EXPECT_FALSE(canvas().isModified());
 }
 
-TEST_F(DesignerTest, AMissingCommandLineFileOpensNothingAndSaysNothing)
+TEST_F(DesignerTest, AMissingCommandLineFileOpensNothingWithAOneLineNotice)
 {
-    start({testRoot() + QStringLiteral("/nowhere.qzl")});
+    const QString path = testRoot() + QStringLiteral("/nowhere.qzl");
+    start({path});
     EXPECT_EQ(canvas().document().objects.count(), 0);
     EXPECT_EQ(window().windowText(), QStringLiteral("Emblemist : Untitled"));
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_TRUE(prompts.messages()[0].contains(path));
+    EXPECT_FALSE(prompts.messages()[0].contains(QLatin1Char('\n')));
+}
+
+TEST_F(DesignerTest, ADamagedCommandLineFileIsToldWithTheLoadersReason)
+{
+    const QString path = testRoot() + QStringLiteral("/cut/cut.qzl");
+    writeLogo(path);
+    QFile file(path);
+    ASSERT_TRUE(file.resize(file.size() / 2));
+    start({path});
+    EXPECT_EQ(canvas().document().objects.count(), 0);
+    EXPECT_EQ(window().windowText(), QStringLiteral("Emblemist : Untitled"));
+    EXPECT_TRUE(window().projectPath().isEmpty());
+    ASSERT_EQ(prompts.messages().size(), 1);
+    const QString heading = StringTable::instance().text(1745) + QLatin1Char('\n');
+    EXPECT_TRUE(prompts.messages()[0].startsWith(heading)) << prompts.messages()[0].toStdString();
+    EXPECT_GT(prompts.messages()[0].size(), heading.size());
+}
+
+// Ctrl+O of a damaged file and a template that fails to open both leave the changed logo, its
+// name and its undo history as they were; Ctrl+S then saves that logo, not an emptied one.
+TEST_F(DesignerTest, AFailedOpenLeavesTheOpenLogoAndItsFileAsTheyWere)
+{
+    const QString damaged = testRoot() + QStringLiteral("/failed-open/damaged.qzl");
+    const QString brokenTemplate = testRoot() + QStringLiteral("/failed-open/broken.qzt");
+    writeLogo(damaged);
+    QByteArray bytes = readTestFile(damaged);
+    bytes.truncate(bytes.size() - 7);
+    writeTestFile(damaged, bytes);
+    writeTestFile(brokenTemplate, bytes);
+    const QString logo = testRoot() + QStringLiteral("/failed-open/a.qzl");
+    writeLogo(logo);
+    start({logo});
+    for (const bool viaTemplate : {false, true}) {
+        canvas().document().objects.at(0)->setSelected(true);
+        canvas().nudge(1601, false);
+        const float movedX = canvas().document().objects.at(0)->properties().centreX;
+        ASSERT_TRUE(canvas().isModified());
+        prompts.asked.clear();
+        prompts.answers = {MessageAnswer::No}; // the save prompt: go on without saving
+        prompts.path = damaged;
+        if (viaTemplate)
+            EXPECT_FALSE(window().openTemplate(brokenTemplate));
+        else
+            window().keyCommand(cmd::kOpen);
+        EXPECT_EQ(canvas().document().objects.count(), 2) << viaTemplate;
+        EXPECT_EQ(canvas().document().objects.at(0)->properties().centreX, movedX);
+        EXPECT_TRUE(canvas().isModified());
+        EXPECT_TRUE(canvas().history().canUndo());
+        EXPECT_EQ(window().projectPath(), logo);
+        EXPECT_EQ(window().windowText(), QStringLiteral("Emblemist : a"));
+        ASSERT_FALSE(prompts.messages().isEmpty());
+        EXPECT_TRUE(prompts.messages().last().startsWith(StringTable::instance().text(1745) +
+                                                         QLatin1Char('\n')));
+        window().keyCommand(cmd::kSave);
+        Document reloaded;
+        ASSERT_TRUE(loadProject(reloaded, logo));
+        ASSERT_EQ(reloaded.objects.count(), 2);
+        EXPECT_EQ(reloaded.objects.at(0)->properties().centreX, movedX);
+    }
+}
+
+// A read-only file: the reason is told with an offer of Save as; refusing it keeps the work, and
+// a close whose save failed keeps the program until Save as succeeds.
+TEST_F(DesignerTest, AFailedSaveSaysWhyOffersSaveAsAndKeepsTheProgramOpen)
+{
+    const QString path = testRoot() + QStringLiteral("/read-only/locked.qzl");
+    writeLogo(path);
+    start({path});
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
+    const auto restore =
+        qScopeGuard([&] { QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner); });
+    canvas().document().objects.at(0)->setSelected(true);
+    canvas().nudge(1601, false);
+    const QString told = StringTable::instance().text(1746) +
+                         QStringLiteral("\ncannot write the file: the file is read-only\n\n") +
+                         StringTable::instance().text(1748);
+
+    prompts.answers = {MessageAnswer::No};
+    window().keyCommand(cmd::kSave);
+    EXPECT_EQ(prompts.messages(), QStringList{told});
+    EXPECT_TRUE(canvas().isModified());
+    EXPECT_EQ(window().projectPath(), path);
+
+    prompts.asked.clear();
+    prompts.answers = {MessageAnswer::Yes, MessageAnswer::No}; // save the changes; no Save as
+    window().send(ui::WM_CLOSE);
+    EXPECT_TRUE(window().exists());
+    EXPECT_EQ(prompts.messages(), (QStringList{StringTable::instance().text(1723), told}));
+    EXPECT_TRUE(canvas().isModified());
+
+    const QString elsewhere = testRoot() + QStringLiteral("/read-only/elsewhere.qzl");
+    prompts.path = elsewhere;
+    prompts.answers = {MessageAnswer::Yes, MessageAnswer::Yes}; // save; then Save as
+    window().send(ui::WM_CLOSE);
+    EXPECT_FALSE(window().exists());
+    Document reloaded;
+    ASSERT_TRUE(loadProject(reloaded, elsewhere));
+    EXPECT_EQ(reloaded.objects.count(), 2);
+}
+
+TEST_F(DesignerTest, AnotherRunEndingLeavesThisRunsPicturesInPlace)
+{
+    const QString path = testRoot() + QStringLiteral("/two-runs/shared.qzl");
+    writeLogo(path);
+    start({path});
+    const QString ownFolder = platform::tempFolder();
+    EXPECT_NE(ownFolder, platform::sharedTempFolder());
+    const QStringList pictures = QDir(ownFolder).entryList(QDir::Files);
+    ASSERT_FALSE(pictures.isEmpty()); // the embedded pictures the load took out
+    {
+        platform::TempSession otherRun; // starts and ends as a second designer would
+    }
+    EXPECT_EQ(QDir(ownFolder).entryList(QDir::Files), pictures);
+    canvas().document().objects.at(0)->setSelected(true);
+    canvas().nudge(1601, false);
+    EXPECT_TRUE(window().save());
     EXPECT_TRUE(prompts.messages().isEmpty());
+    app.reset();
+    EXPECT_FALSE(QFileInfo::exists(ownFolder)); // the run's own folder went with it
 }
 
 TEST_F(DesignerTest, FileKeysInAnotherWorkspaceSwitchToTheLogoEditorFirst)

@@ -6,6 +6,7 @@
 #include "shell/Autosave.h"
 #include "shell/MainWindow.h"
 #include "shell/Recovery.h"
+#include "shell/commands/CommandIds.h"
 
 #include "document/ImageObject.h"
 #include "document/ProjectFile.h"
@@ -25,6 +26,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <sys/stat.h>
 
 using namespace shell;
 
@@ -199,6 +202,9 @@ TEST_F(RecoveryTest, RecoverOpensTheCopyModifiedUnderItsNameAndLetsTheOldCopyGo)
     EXPECT_EQ(offered[0].originalPath, original);
     EXPECT_EQ(canvas().document().objects.count(), 2);
     EXPECT_TRUE(canvas().isModified());
+    // The tool bar's Save follows the menu's.
+    EXPECT_EQ(window().commandEnabled(cmd::kSave), std::optional(true));
+    EXPECT_TRUE(window().toolBar(cmd::kLogoToolBar).itemEnabled(cmd::kSave));
     EXPECT_EQ(window().projectPath(), original);
     EXPECT_FALSE(QFileInfo::exists(entry.file));
     EXPECT_TRUE(QFileInfo::exists(autosave().file())); // this run's copy replaced it
@@ -252,6 +258,101 @@ TEST_F(RecoveryTest, ACopyWhoseRunIsAliveIsNotOffered)
     EXPECT_TRUE(orphanedRecoveries().empty());
     lock.unlock();
     EXPECT_EQ(orphanedRecoveries().size(), 1u);
+}
+
+// The folder is untrusted: locks no run could have written are stale, never waited on or read
+// whole, and a fresh lock that cannot be parsed may be a run starting now.
+TEST_F(RecoveryTest, LocksThatNoLiveRunHoldsAreStaleAndNeverBlock)
+{
+    const QDateTime lastYear = QDateTime::currentDateTime().addYears(-1);
+    struct Case {
+        const char* name;
+        std::function<void(const QString& lock)> make;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"fifo",
+         [](const QString& lock) {
+             ASSERT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+         },
+         true},
+        {"sparse",
+         [](const QString& lock) {
+             QFile file(lock);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(file.resize(qint64(1) << 30));
+         },
+         true},
+        {"emptyold",
+         [&](const QString& lock) {
+             writeTestFile(lock, {});
+             QFile file(lock);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(file.setFileTime(lastYear, QFileDevice::FileModificationTime));
+         },
+         true},
+        {"garbageold",
+         [&](const QString& lock) {
+             writeTestFile(lock, QByteArray("\xff\xfe\n"));
+             QFile file(lock);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(file.setFileTime(lastYear, QFileDevice::FileModificationTime));
+         },
+         true},
+        {"emptynew", [](const QString& lock) { writeTestFile(lock, {}); }, false},
+    };
+    for (const Case& c : cases) {
+        QDir(platform::recoveryFolder()).removeRecursively();
+        (void)leftBehind(c.name, QByteArray("x"), {});
+        c.make(platform::recoveryFolder() + QLatin1String(c.name) + ".lock");
+        EXPECT_EQ(orphanedRecoveries().size(), c.offered ? 1u : 0u) << c.name;
+    }
+}
+
+TEST_F(RecoveryTest, AnInfoPathIsKeptOnlyWhereASaveCouldHaveWritten)
+{
+    const QString folder = testRoot() + QStringLiteral("/recovery-paths");
+    QDir().mkpath(folder + QStringLiteral("/folder.qzl"));
+    writeTestFile(folder + QStringLiteral("/victim.txt"), QByteArray("keep"));
+    QFile::remove(folder + QStringLiteral("/link.qzl"));
+    ASSERT_TRUE(
+        QFile::link(folder + QStringLiteral("/victim.txt"), folder + QStringLiteral("/link.qzl")));
+    const struct {
+        QString path;
+        bool kept;
+    } cases[] = {
+        {folder + QStringLiteral("/logo.qzl"), true},
+        {folder + QStringLiteral("/LOGO.QZL"), true},
+        {folder + QStringLiteral("/victim.txt"), false},
+        {folder + QStringLiteral("/link.qzl"), false},
+        {folder + QStringLiteral("/folder.qzl"), false},
+        {folder + QStringLiteral("/missing/logo.qzl"), false},
+        {folder + QStringLiteral("/../recovery-paths/logo.qzl"), false},
+        {QStringLiteral("relative/logo.qzl"), false},
+        {folder + QStringLiteral("/tab\tname.qzl"), false},
+    };
+    for (const auto& c : cases) {
+        const RecoveryEntry entry = leftBehind("paths", QByteArray("x"), c.path);
+        EXPECT_EQ(entry.originalPath, c.kept ? c.path : QString()) << c.path.toStdString();
+    }
+}
+
+TEST_F(RecoveryTest, ARunThatOnlyTakesAPictureOffersNothingAndKeepsTheCopies)
+{
+    const RecoveryEntry entry = leftBehind("grabbed", QByteArray("x"), {});
+    int offers = 0;
+    ScopedRecoveryChoices choices([&](const RecoveryEntry&) {
+        ++offers;
+        return RecoveryChoice::Discard;
+    });
+    StartOptions options;
+    options.splashMilliseconds = 0;
+    options.grabFile = testRoot() + QStringLiteral("/grab.png");
+    app = std::make_unique<Application>(std::move(options));
+    ASSERT_TRUE(app->start());
+    window().setQuitOnDestroy(false);
+    EXPECT_EQ(offers, 0);
+    EXPECT_TRUE(QFileInfo::exists(entry.file));
 }
 
 // The run the next test kills: it works on a logo until a copy is autosaved, writes what it

@@ -136,14 +136,26 @@ void LoopbackServer::serve(int client)
         m_requests.append(path);
         answer = m_answers.value(path, answer);
     }
+    const bool unbounded = answer.flow != Answer::Flow::Whole;
+    const qint64 length = answer.declaredLength >= 0 ? answer.declaredLength : answer.body.size();
     const QByteArray head =
         "HTTP/1.0 " + QByteArray::number(answer.status) +
-        (answer.status == 200 ? " OK" : " Error") +
-        "\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
-        QByteArray::number(answer.body.size()) +
+        (answer.status == 200 ? " OK" : " Error") + "\r\nContent-Type: application/octet-stream" +
+        (unbounded ? QByteArray() : "\r\nContent-Length: " + QByteArray::number(length)) +
         (answer.location.isEmpty() ? QByteArray() : "\r\nLocation: " + answer.location) +
         "\r\nConnection: close\r\n\r\n";
-    if (!answer.stall) {
+    if (unbounded) {
+        if (!sendAll(client, head))
+            return;
+        const bool drip = answer.flow == Answer::Flow::Drip;
+        const QByteArray chunk(drip ? 1 : 65536, 'e');
+        for (;;) {
+            pollfd wake{m_wake[0], POLLIN, 0};
+            if (::poll(&wake, 1, drip ? 50 : 0) != 0 || !sendAll(client, chunk))
+                return;
+        }
+    }
+    if (!answer.stall && answer.declaredLength < 0) {
         (void)sendAll(client, head + answer.body);
         return;
     }

@@ -23,6 +23,11 @@ public:
         // goes away or the server stops: a transfer that only an abort ends.
         bool stall;
         QByteArray location; // a Location header, for redirects
+        // Past the body: Endless sends without a length until the client goes away, Drip sends
+        // one byte every 50 ms likewise. declaredLength, when set, is the Content-Length sent
+        // (and the body follows, then the connection is held as for a stall).
+        enum class Flow { Whole, Endless, Drip } flow = Flow::Whole;
+        qint64 declaredLength = -1;
     };
 
     LoopbackServer();

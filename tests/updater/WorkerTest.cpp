@@ -11,12 +11,15 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 
 #include <deque>
+#include <functional>
+#include <string>
 
 using namespace updater;
 
@@ -105,6 +108,8 @@ protected:
         setup.quietWhenUnreachable = scheduled;
         setup.newestPause = std::chrono::milliseconds(0);
         setup.installerPause = std::chrono::milliseconds(0);
+        if (m_adjust)
+            m_adjust(setup);
         UpdateWorker worker(m_state, m_ui, m_library, setup);
         worker.run();
         EXPECT_TRUE(m_ui.finishedCalled);
@@ -116,6 +121,7 @@ protected:
         return m_server.requests().contains(QStringLiteral("/update/") + kInstallerName);
     }
 
+    std::function<void(WorkerSetup&)> m_adjust; // limits a test shrinks
     LoopbackServer m_server;
     FetchkitLibrary m_library{QStringLiteral(EMBLEMIST_BUILT_PROGRAM_DIR)};
     CheckState m_state;
@@ -245,8 +251,82 @@ TEST_F(Worker, ACancelDuringTheDownloadEndsItQuietlyAndLeavesNoFile)
     EXPECT_EQ(QDir(m_patchet).entryList(QDir::Files), QStringList{QStringLiteral("update.ini")});
 }
 
+TEST_F(Worker, AServerVersionThatIsNoNumberFailsTheCheck)
+{
+    for (const char* version : {"abc", "306abc", "3.0.6", "-306"}) {
+        SCOPED_TRACE(version);
+        m_ui = ScriptedUi();
+        m_state.setStatus(CheckStatus::Running);
+        publish(version);
+        EXPECT_EQ(runCheck(), CheckStatus::Failed);
+        EXPECT_EQ(m_ui.told, QStringList{message(kServerIniError)});
+        EXPECT_FALSE(installerAsked());
+    }
+}
+
+// A manifest that never ends, claims 1.9 GB or drips, and an installer past its limit: each
+// ends the check as failed, is told, and leaves no file, partial or whole.
+TEST_F(Worker, DownloadsPastTheirLimitsEndTheCheckAndLeaveNothingBehind)
+{
+    using Answer = LoopbackServer::Answer;
+    const auto answer = [](Answer::Flow flow, qint64 declared = -1) {
+        Answer a{200, QByteArray(100, 'i')};
+        a.flow = flow;
+        a.declaredLength = declared;
+        return a;
+    };
+    struct Case {
+        const char* name;
+        bool installer;
+        Answer served;
+    };
+    const Case cases[] = {
+        {"endless manifest", false, answer(Answer::Flow::Endless)},
+        {"huge declared manifest", false, answer(Answer::Flow::Whole, qint64(1900) << 20)},
+        {"dripping manifest", false, answer(Answer::Flow::Drip)},
+        {"stalled manifest", false, Answer{200, QByteArray(100, 'i'), /*stall=*/true}},
+        {"endless installer", true, answer(Answer::Flow::Endless)},
+    };
+    m_adjust = [](WorkerSetup& setup) {
+        setup.manifestLimit.time = std::chrono::milliseconds(1500);
+        setup.installerLimit = {qint64(1) << 20, std::chrono::seconds(20)};
+    };
+    // What a killed check left: gone at the next download of that file.
+    const QString abandoned = m_patchet + QStringLiteral("update.ini.partQ1w2E3");
+    writeTestFile(abandoned, QByteArray("old"));
+    {
+        QFile file(abandoned);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addDays(-1),
+                                     QFileDevice::FileModificationTime));
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_ui = ScriptedUi();
+        m_ui.answers = {true};
+        m_state.setStatus(CheckStatus::Running);
+        publish("306");
+        m_server.answer(c.installer ? QStringLiteral("/update/") + kInstallerName
+                                    : QStringLiteral("/update/update.ini"),
+                        c.served);
+        if (!c.installer)
+            QFile::remove(m_patchet + QStringLiteral("update.ini"));
+        QElapsedTimer took;
+        took.start();
+        EXPECT_EQ(runCheck(), CheckStatus::Failed);
+        EXPECT_LT(took.elapsed(), 15000);
+        EXPECT_EQ(m_ui.told, QStringList{message(kDownloadOutOfBounds)});
+        const QStringList left = QDir(m_patchet).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_EQ(left, c.installer ? QStringList{QStringLiteral("update.ini")} : QStringList{})
+            << left.join(u' ').toStdString();
+    }
+}
+
 TEST_F(Worker, ANewMajorVersionIsOfferedEvenAfterNoToTheUpgrade)
 {
+    const std::string longAddress =
+        "new_major_version=5\nnew_major_version_web=https://example.com/" + std::string(1100, 'a') +
+        "\n";
     struct Case {
         const char* purchase;
         bool offered;
@@ -257,6 +337,8 @@ TEST_F(Worker, ANewMajorVersionIsOfferedEvenAfterNoToTheUpgrade)
         {"new_major_version=5\n", false},
         // The address comes from the server: nothing but a web page goes to the browser.
         {"new_major_version=5\nnew_major_version_web=file:///etc/passwd\n", false},
+        // Too long an address is refused, never cut to one that leads elsewhere.
+        {longAddress.c_str(), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.purchase);

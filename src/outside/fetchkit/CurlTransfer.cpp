@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -84,7 +85,9 @@ struct Transfer {
     FetchkitProgressCallback callback = nullptr;
     bool stopped = false; // by the flag or the callback
     bool writeFailed = false;
+    curl_off_t written = 0;
     FetchkitProgress last{};
+    std::chrono::steady_clock::time_point lastReport = std::chrono::steady_clock::now();
 };
 
 size_t writeData(char* data, size_t, size_t size, void* user)
@@ -94,7 +97,9 @@ size_t writeData(char* data, size_t, size_t size, void* user)
         t->stopped = true;
         return 0;
     }
-    if (!t->file->write(data, size)) {
+    // Counted as the bytes arrive: a body without a length may otherwise never end.
+    t->written += curl_off_t(size);
+    if (t->written > kMaximumFileSize || !t->file->write(data, size)) {
         t->writeFailed = true;
         return 0;
     }
@@ -111,9 +116,14 @@ int progress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_
     FetchkitProgress report{};
     report.received = std::uint32_t(std::clamp<curl_off_t>(now, 0, kMaximumFileSize));
     report.size = std::uint32_t(std::clamp<curl_off_t>(total, 0, kMaximumFileSize));
-    if (report.received == t->last.received && report.size == t->last.size)
+    // Unchanged reports still go out once a second, so the caller's deadline holds while
+    // nothing arrives.
+    const auto moment = std::chrono::steady_clock::now();
+    if (report.received == t->last.received && report.size == t->last.size &&
+        moment - t->lastReport < std::chrono::seconds(1))
         return 0;
     t->last = report;
+    t->lastReport = moment;
     if (t->callback(&report) != 1) {
         t->stopped = true;
         return 1;

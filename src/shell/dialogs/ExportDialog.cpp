@@ -255,9 +255,12 @@ bool exportWithMessages(UIWindow* owner, RenderPipeline& pipeline, Document& doc
         return exporting::exportDocument(pipeline, document, request);
     }();
     if (!result) {
-        // The export's own message when it has one (the PDF library), else the file's.
-        information(owner, result.message.isEmpty() ? formatString(1735, request.targetPath)
-                                                    : result.message);
+        // The export's own message when it has one (the PDF library), else the file's with the
+        // reason under it.
+        information(owner, result.message.isEmpty()
+                               ? formatString(1735, request.targetPath) + QLatin1Char('\n') +
+                                     result.outcome.reason()
+                               : result.message);
         return false;
     }
     information(owner, formatString(1037, request.targetPath));
