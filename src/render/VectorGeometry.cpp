@@ -65,12 +65,14 @@ gfx::Path withSplitLines(const QPainterPath& source)
 // glyph is turned about its base point by `rotation` degrees (counter-clockwise on screen); the
 // top of the line lies at y = 0, one path per glyph (and one for the underline and strike-out
 // of a run). `fellBack` tells whether any glyph came from another face than the first run's, or
-// is missing.
+// is missing; `faceless` whether some run has no face at all (no installed font covers its
+// script), which leaves nothing but boxes to draw.
 std::vector<QPainterPath> glyphOutlines(const QString& text, const QFont& font, float rotation,
-                                        bool& fellBack, qsizetype& glyphCount)
+                                        bool& fellBack, bool& faceless, qsizetype& glyphCount)
 {
     fellBack = false;
-    QString firstFace;
+    faceless = false;
+    QRawFont firstFace;
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
@@ -90,10 +92,16 @@ std::vector<QPainterPath> glyphOutlines(const QString& text, const QFont& font, 
         return outlines;
     for (const QGlyphRun& run : runs) {
         const QRawFont raw = run.rawFont();
-        const QString face = raw.familyName() + u'\n' + raw.styleName();
-        if (firstFace.isNull())
-            firstFace = face;
-        fellBack = fellBack || face != firstFace;
+        // The stand-in Qt uses where no font covers a script has no tables and no family name
+        // (asking it for one reads past an empty list).
+        if (!raw.isValid() || raw.fontTable("head").isEmpty()) {
+            fellBack = faceless = true;
+            return {};
+        }
+        // Runs of one face share its font engine, and the raw fonts compare by engine.
+        if (!firstFace.isValid())
+            firstFace = raw;
+        fellBack = fellBack || raw != firstFace;
         const QList<quint32> glyphs = run.glyphIndexes();
         fellBack = fellBack || glyphs.contains(0u);
         const QList<QPointF> positions = run.positions();
@@ -167,11 +175,14 @@ Outcome buildTextPath(VectorObject& object)
     // the text needs another face's glyphs, whose choice would depend on which were there.
     requirePrivateFamily(qfont.family());
     bool fellBack = false;
+    bool faceless = false;
     qsizetype glyphs = 0;
     std::vector<QPainterPath> outlines =
-        glyphOutlines(text, qfont, data.charRotation, fellBack, glyphs);
+        glyphOutlines(text, qfont, data.charRotation, fellBack, faceless, glyphs);
     if (fellBack && requireAllPrivateFonts())
-        outlines = glyphOutlines(text, qfont, data.charRotation, fellBack, glyphs);
+        outlines = glyphOutlines(text, qfont, data.charRotation, fellBack, faceless, glyphs);
+    if (faceless)
+        return fail(QStringLiteral("no installed font has letters for some of the text's script"));
     if (glyphs > limits::kMaxGlyphs)
         return fail(QStringLiteral("the text shapes into %1 glyphs, more than the limit of %2")
                         .arg(glyphs)
