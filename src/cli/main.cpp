@@ -339,13 +339,10 @@ int shapeThumbnail(const QStringList& args)
     QImage picture = gfx::createBitmap(size, size);
     // A small inset keeps the outline's line inside the picture.
     const double inset = std::max(2.0, size * 0.05);
-    if (!drawShapeThumbnail(picture, args[0], QPointF(size / 2.0, size / 2.0),
-                            QSizeF(size - 2 * inset, size - 2 * inset))) {
-        const auto shape = readShapeFile(args[0]);
-        return failure(args[0],
-                       QStringLiteral("cannot read the shape: ") +
-                           (shape ? QStringLiteral("it has no width or height") : shape.reason()));
-    }
+    if (Outcome drawn = drawShapeThumbnail(picture, args[0], QPointF(size / 2.0, size / 2.0),
+                                           QSizeF(size - 2 * inset, size - 2 * inset));
+        !drawn)
+        return failure(args[0], QStringLiteral("cannot draw the shape: ") + drawn.reason());
     if (Outcome written = gfx::writePng(picture, args[1]); !written)
         return failure(args[1], QStringLiteral("cannot write the picture: ") + written.reason());
     return 0;

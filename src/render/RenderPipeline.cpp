@@ -418,6 +418,8 @@ Outcome RenderPipeline::renderStages(LogoObject& object)
 
 Outcome RenderPipeline::renderVectorSource(VectorObject& object)
 {
+    if (const QString problem = limits::outlineDrawProblem(object.finalPath()); !problem.isEmpty())
+        return fail(problem);
     const QRectF bounds = object.finalBounds();
     const auto size = bitmapSizeFor(bounds.width(), bounds.height());
     // The off-screen 3D frame holds colour and depth for every pixel.
