@@ -139,16 +139,17 @@ int info(RenderPipeline& pipeline, const QStringList& args)
         return usageError("info takes a file and --json");
     Document document;
     platform::RemovedFiles temporary;
-    const ProjectResult loaded = load(pipeline, args[0], document, temporary);
+    const ProjectResult loaded = loadToDrawOnce(args[0], document, temporary);
     if (!loaded)
         return failure(args[0], QStringLiteral("cannot load: ") + loaded.error);
-    // The load's update pass stops at the first object that fails; bring the rest up to date
-    // so each reports its own result.
+    // Pictures report the bitmap they are drawn into; texts, shapes and groups are not drawn
+    // at all, so that a description costs no outline work however many texts a file holds.
     const RenderPipeline::WorkLimit work(
         pipeline, RenderPipeline::workLimitFor(
                       QSize(document.canvas.settings.width, document.canvas.settings.height), {}));
     for (const auto& object : document.objects)
-        (void)pipeline.prepare(*object);
+        if (object->kind() == ObjectKind::Image)
+            (void)pipeline.prepare(*object);
     const QByteArray json =
         QJsonDocument(documentToJson(document, loaded.version)).toJson(QJsonDocument::Indented);
     std::fwrite(json.constData(), 1, std::size_t(json.size()), stdout);
@@ -162,6 +163,8 @@ int resave(RenderPipeline& pipeline, const QStringList& args)
         return usageError("resave takes IN, OUT and optionally --template");
     Document document;
     platform::RemovedFiles temporary;
+    // Loaded as the designer loads, which writes what the first draw of a text sets (the width
+    // of the simple mode's aspect); the work limit of the load bounds its outlines.
     const ProjectResult loaded = load(pipeline, args[0], document, temporary);
     if (!loaded)
         return failure(args[0], QStringLiteral("cannot load: ") + loaded.error);
@@ -230,6 +233,8 @@ int render(RenderPipeline& pipeline, PluginHost& plugins, const QStringList& arg
     return made->failures.empty() ? 0 : 1;
 }
 
+constexpr int kThumbnailMilliseconds = 5000;
+
 // The logo as render draws it, scaled to fit a square of `size` pixels and never enlarged: a
 // file manager scales small pictures up itself, and a larger one would only cost time.
 int thumbnail(RenderPipeline& pipeline, const QStringList& args)
@@ -252,7 +257,9 @@ int thumbnail(RenderPipeline& pipeline, const QStringList& args)
     pipeline.setThreeDPreview(true);
     const int longer = std::max(document.canvas.settings.width, document.canvas.settings.height);
     const float percent = longer > size ? float(100.0 * size / longer) : 100.0f;
-    const Result<ExportPicture> made = makeExportPictureOnce(pipeline, document, false, percent);
+    // File managers wait for a thumbnail only so long: what is drawn by then is shown.
+    const Result<ExportPicture> made = makeExportPictureOnce(
+        pipeline, document, false, percent, QDeadlineTimer(kThumbnailMilliseconds));
     if (!made)
         return failure(args[0], QStringLiteral("cannot render: ") + made.reason());
     if (Outcome written = gfx::writePng(made->picture, args[1]); !written)

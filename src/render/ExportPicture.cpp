@@ -14,7 +14,7 @@
 namespace {
 
 Result<ExportPicture> compose(RenderPipeline& pipeline, Document& document, bool whitePrefill,
-                              float percent, AfterDraw after)
+                              float percent, AfterDraw after, QDeadlineTimer deadline)
 {
     Canvas& canvas = document.canvas;
     const int width = canvas.settings.width, height = canvas.settings.height;
@@ -73,7 +73,7 @@ Result<ExportPicture> compose(RenderPipeline& pipeline, Document& document, bool
         if (after == AfterDraw::ReleaseCaches)
             pipeline.setKeepIntermediates(false);
         failures = renderObjects(pipeline, painter, document.objects,
-                                 gfx::Interpolation::HighQualityBicubic, after);
+                                 gfx::Interpolation::HighQualityBicubic, after, 0, -1, deadline);
         pipeline.setKeepIntermediates(kept);
     }
     const double resolution = canvas.settings.setup.resolution;
@@ -103,11 +103,13 @@ Result<ExportPicture> compose(RenderPipeline& pipeline, Document& document, bool
 Result<ExportPicture> makeExportPicture(RenderPipeline& pipeline, Document& document,
                                         bool whitePrefill, float percent)
 {
-    return compose(pipeline, document, whitePrefill, percent, AfterDraw::KeepCaches);
+    return compose(pipeline, document, whitePrefill, percent, AfterDraw::KeepCaches,
+                   QDeadlineTimer::Forever);
 }
 
 Result<ExportPicture> makeExportPictureOnce(RenderPipeline& pipeline, Document& document,
-                                            bool whitePrefill, float percent)
+                                            bool whitePrefill, float percent,
+                                            QDeadlineTimer deadline)
 {
-    return compose(pipeline, document, whitePrefill, percent, AfterDraw::ReleaseCaches);
+    return compose(pipeline, document, whitePrefill, percent, AfterDraw::ReleaseCaches, deadline);
 }

@@ -304,8 +304,14 @@ Outcome RenderPipeline::updateVector(VectorObject& object, ShadowStage shadow)
     const DirtyFlags& d = object.dirty();
     const bool geometry = d.test(Dirty::Outline) || d.test(Dirty::Size) || d.test(Dirty::Warp);
     if (geometry) {
+        // A text's glyphs are united point by point: a point costs about as much as a few
+        // hundred pixels' passes (two hundred CJK letters, 145,000 points, take a second;
+        // stacked marks twice as much a point).
+        const auto charge = [this, &object](qint64 points) {
+            return chargeWork(object, points * kWorkPerOutlinePoint);
+        };
         if (Outcome built = rebuildGeometry(object, d.test(Dirty::Outline), d.test(Dirty::Warp),
-                                            d.test(Dirty::Size));
+                                            d.test(Dirty::Size), charge);
             !built)
             return built;
     }

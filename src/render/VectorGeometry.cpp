@@ -159,7 +159,7 @@ gfx::Path unitedOutline(const std::vector<QPainterPath>& glyphs, std::size_t beg
         .windingOutline(0.25f);
 }
 
-Outcome buildTextPath(VectorObject& object)
+Outcome buildTextPath(VectorObject& object, const OutlineCharge& charge)
 {
     VectorData& data = object.data();
     LogFont& font = data.font;
@@ -187,14 +187,21 @@ Outcome buildTextPath(VectorObject& object)
         return fail(QStringLiteral("the text shapes into %1 glyphs, more than the limit of %2")
                         .arg(glyphs)
                         .arg(limits::kMaxGlyphs));
-    qsizetype elements = 0;
-    for (const QPainterPath& outline : outlines)
+    qsizetype elements = 0, points = 0;
+    for (const QPainterPath& outline : outlines) {
         elements += outline.elementCount();
+        for (int i = 0; i < outline.elementCount(); ++i)
+            points += outline.elementAt(i).type == QPainterPath::LineToElement ? 16 : 1;
+    }
     // Each straight segment becomes sixteen points.
     if (elements > limits::kMaxTextOutlinePoints / 16)
         return fail(QStringLiteral("the text's outline has %1 elements, more than the limit of %2")
                         .arg(elements)
                         .arg(limits::kMaxTextOutlinePoints / 16));
+    if (charge) {
+        if (Outcome charged = charge(points); !charged)
+            return charged;
+    }
     object.sourcePath() = unitedOutline(outlines, 0, outlines.size());
     if (object.sourcePath().isEmpty())
         return fail(QStringLiteral("the text has no visible glyphs"));
@@ -443,10 +450,10 @@ gfx::Path warpThroughGrid(const gfx::Path& path, const QRectF& bounds, const War
     return result;
 }
 
-Outcome buildSourcePath(VectorObject& object)
+Outcome buildSourcePath(VectorObject& object, const OutlineCharge& charge)
 {
     object.dropPaths();
-    return object.isShape() ? buildShapePath(object) : buildTextPath(object);
+    return object.isShape() ? buildShapePath(object) : buildTextPath(object, charge);
 }
 
 Outcome warpPath(VectorObject& object)
@@ -547,10 +554,10 @@ void placePath(VectorObject& object)
 }
 
 Outcome rebuildGeometry(VectorObject& object, bool outlineChanged, bool warpChanged,
-                        bool sizeChanged)
+                        bool sizeChanged, const OutlineCharge& charge)
 {
     if (outlineChanged) {
-        if (Outcome built = buildSourcePath(object); !built)
+        if (Outcome built = buildSourcePath(object, charge); !built)
             return built;
     }
     if (outlineChanged || warpChanged) {

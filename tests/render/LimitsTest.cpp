@@ -5,6 +5,7 @@
 #include "document/ImageObject.h"
 #include "document/VectorObject.h"
 #include "render/DocumentPainter.h"
+#include "render/ExportPicture.h"
 #include "render/Limits.h"
 #include "render/RenderPipeline.h"
 #include "render/ShapeFile.h"
@@ -416,4 +417,38 @@ TEST(Limits, TheObjectsOfOneRenderShareABoundOfWork)
     // Without the bound, the same objects draw.
     for (const auto& object : objects)
         EXPECT_TRUE(updates(*object));
+}
+
+TEST(Limits, TextOutlinesAreChargedToTheRenderBeforeTheyAreUnited)
+{
+    // Two hundred letters make some 30,000 outline points: several million pixels of work.
+    auto longText = text(QString(200, u'g'), TextMode::Simple);
+    auto word = text(QStringLiteral("Logo"), TextMode::Simple);
+    {
+        const RenderPipeline::WorkLimit limit(testPipeline(), 1'000'000);
+        EXPECT_TRUE(failsWith(*longText, "more work"));
+        EXPECT_TRUE(longText->sourcePath().isEmpty());
+        EXPECT_TRUE(updates(*word));
+    }
+    EXPECT_TRUE(updates(*longText));
+}
+
+TEST(Limits, APictureDueByADeadlineLeavesOutWhatIsNotBegunByThen)
+{
+    Document document;
+    document.canvas.settings.width = 60;
+    document.canvas.settings.height = 40;
+    document.objects.append(text(QStringLiteral("a"), TextMode::Simple));
+    document.objects.append(text(QStringLiteral("b"), TextMode::Simple));
+    const Result<ExportPicture> late =
+        makeExportPictureOnce(testPipeline(), document, false, 100.0f, QDeadlineTimer(0));
+    ASSERT_TRUE(late);
+    ASSERT_EQ(late->failures.size(), 2u);
+    EXPECT_TRUE(late->failures[1].reason.contains(QLatin1String("time")));
+    EXPECT_TRUE(document.objects.at(0)->cache().display.isNull());
+    EXPECT_EQ(late->picture.size(), QSize(60, 40));
+    const Result<ExportPicture> inTime =
+        makeExportPictureOnce(testPipeline(), document, false, 100.0f, QDeadlineTimer(60000));
+    ASSERT_TRUE(inTime);
+    EXPECT_TRUE(inTime->failures.empty());
 }
