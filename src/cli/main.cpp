@@ -65,9 +65,30 @@ int usageError(const char* problem)
     return 2;
 }
 
+// Names and reasons may come from the file: control characters (and the marks that turn text
+// around) are written as escapes, so no file can move the cursor, colour the terminal or forge
+// a line of its own.
+QByteArray printable(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u < 0xA0))
+            out += QStringLiteral("\\x%1").arg(uint(u), 2, 16, QLatin1Char('0'));
+        else if (u == 0x2028 || u == 0x2029 || (u >= 0x202A && u <= 0x202E) ||
+                 (u >= 0x2066 && u <= 0x2069) || u == 0x200E || u == 0x200F)
+            out += QStringLiteral("\\u%1").arg(uint(u), 4, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out.toLocal8Bit();
+}
+
 int failure(const QString& file, const QString& what)
 {
-    std::fprintf(stderr, "emblemist-cli: %s: %s\n", qPrintable(file), qPrintable(what));
+    std::fprintf(stderr, "emblemist-cli: %s: %s\n", printable(file).constData(),
+                 printable(what).constData());
     return 1;
 }
 
@@ -121,16 +142,21 @@ ProjectResult loadToDrawOnce(const QString& path, Document& document,
 
 void reportDrawFailures(const QString& file, const std::vector<DrawFailure>& failures)
 {
-    for (const DrawFailure& f : failures)
-        std::fprintf(stderr, "emblemist-cli: %s: object %d \"%s\" could not be drawn: %s\n",
-                     qPrintable(file), f.index, qPrintable(f.name), qPrintable(f.reason));
+    for (const DrawFailure& f : failures) {
+        const QByteArray name =
+            f.name.isEmpty() ? QByteArray("(no name)") : '"' + printable(f.name) + '"';
+        std::fprintf(stderr, "emblemist-cli: %s: object %d %s could not be drawn: %s\n",
+                     printable(file).constData(), f.index, name.constData(),
+                     printable(f.reason).constData());
+    }
 }
 
 // Plug-in records that drew nothing; the picture is made without their effects.
 void reportPluginProblems(const QString& file, PluginHost& plugins)
 {
     for (const QString& problem : plugins.takeProblems())
-        std::fprintf(stderr, "emblemist-cli: %s: %s\n", qPrintable(file), qPrintable(problem));
+        std::fprintf(stderr, "emblemist-cli: %s: %s\n", printable(file).constData(),
+                     printable(problem).constData());
 }
 
 int info(RenderPipeline& pipeline, const QStringList& args)

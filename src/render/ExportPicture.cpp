@@ -38,10 +38,14 @@ Result<ExportPicture> compose(RenderPipeline& pipeline, Document& document, bool
         for (const auto& object : document.objects)
             object->releaseCaches();
         if (!budget.resize(claim, pictureBytes))
-            return fail(QStringLiteral("not enough memory for a %1 x %2 picture: it needs %3 MB "
-                                       "of the render's %4 MB")
-                            .arg(width)
-                            .arg(height)
+            return fail(QStringLiteral("not enough memory for a %1 x %2 picture%3: it needs %4 MB "
+                                       "of the render's %5 MB")
+                            .arg(w)
+                            .arg(h)
+                            .arg(scaled ? QStringLiteral(" drawn at the canvas's %1 x %2 first")
+                                              .arg(width)
+                                              .arg(height)
+                                        : QString())
                             .arg(pictureBytes >> 20)
                             .arg(budget.limit() >> 20));
     }

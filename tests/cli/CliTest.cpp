@@ -274,6 +274,26 @@ TEST(Cli, RenderDrawsTheLogoAndNamesWhatFailed)
     EXPECT_EQ(goodObject[QStringLiteral("bitmap")].toArray(), (QJsonArray{21, 11}));
 }
 
+TEST(Cli, NamesFromTheFileReachStandardErrorWithTheirControlCharactersEscaped)
+{
+    // Objects that cannot be drawn (text mode 0), one named to forge a line and colour the
+    // terminal, one without a name.
+    const QByteArray bytes =
+        int32(2) + canvasRecord(60, 40) + int32(2) +
+        propertiesRecord(1, "Odd\x1b[31m\nemblemist-cli: forged") + noFilters() +
+        textRecord(QStringLiteral("x"), 0) + propertiesRecord(1, "") + noFilters() +
+        textRecord(QStringLiteral("y"), 0) + threeDRecord(false) + threeDRecord(false);
+    const CliRun run = runCli({QStringLiteral("render"), fixture("forged.qzl", bytes),
+                               testRoot() + QStringLiteral("/cli/forged.png")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_FALSE(run.err.contains('\x1b'));
+    const QList<QByteArray> lines = run.err.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 2) << run.err.toStdString();
+    EXPECT_TRUE(lines[0].contains("\"Odd\\x1b[31m\\x0aemblemist-cli: forged\""))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains("object 1 (no name)")) << lines[1].toStdString();
+}
+
 TEST(Cli, ShapeInfoAndThumbnail)
 {
     // A 100 x 50 rectangle as the shape writer stores it, plus an open line.
