@@ -7,6 +7,7 @@
 #include "render/Blur.h"
 #include "render/DocumentPainter.h"
 #include "render/EngineContext.h"
+#include "render/ExportPicture.h"
 #include "render/RenderPipeline.h"
 #include "render/ShapeFile.h"
 #include "render/VectorGeometry.h"
@@ -146,6 +147,38 @@ void BM_DocumentDraw50(benchmark::State& state)
             renderObjects(pipeline(), painter, document.objects, gfx::Interpolation::Bilinear);
         if (!failures.empty())
             state.SkipWithError("draw failed");
+    }
+}
+
+// Fifty texts of 200 CJK letters (or of one letter under 200 stacked marks), drawn once as the
+// command-line render draws them: the outlines' work limit keeps the whole well under 5 s,
+// leaving out what does not fit.
+void BM_ManyLongTexts(benchmark::State& state)
+{
+    const bool marks = state.range(0) == 1;
+    QString letters = marks ? QStringLiteral("a") : QString();
+    for (int i = 0; i < 200; ++i)
+        letters += marks ? QChar(0x0301) : QChar(0x4E00 + (i * 37) % 20000);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Document document;
+        document.canvas.settings.width = 1200;
+        document.canvas.settings.height = 1200;
+        for (int i = 0; i < 50; ++i) {
+            auto object = std::make_unique<VectorObject>();
+            (void)object->setText(letters);
+            object->data().textMode = std::int32_t(TextMode::Simple);
+            object->data().warp.setP(1, 20.0f);
+            object->properties().centreX = 600;
+            object->properties().centreY = float(12 + i * 24);
+            document.objects.append(std::move(object));
+        }
+        state.ResumeTiming();
+        const auto made = makeExportPictureOnce(pipeline(), document, false, 100.0f);
+        if (!made)
+            state.SkipWithError("render failed");
+        else
+            state.counters["left out"] = double(made->failures.size());
     }
 }
 
@@ -299,6 +332,7 @@ BENCHMARK(BM_Blur)->Arg(2)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShadowAlphaBlur)->Arg(2)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VectorFullUpdate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DocumentDraw50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManyLongTexts)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargeJpegAt12Percent)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

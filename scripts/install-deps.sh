@@ -11,6 +11,9 @@ packages=(
     libosmesa6-dev libglu1-mesa-dev
     libcurl4-openssl-dev
     libfontconfig-dev fonts-liberation2 fonts-dejavu-core fonts-lohit-deva fonts-tlwg-loma-ttf
+    # The last fallback faces, so text in any script comes out as letters: Noto for the
+    # alphabets and abugidas, WenQuanYi for Chinese, Japanese and Korean.
+    fonts-noto-core fonts-wqy-microhei
     # Library content: the private fonts (data/fonts/fonts.txt), the clip art the shape
     # silhouettes and the graphics library are drawn from, and the SVG renderer that draws it.
     fonts-open-sans fonts-lato fonts-cabin fonts-cabinsketch fonts-quicksand fonts-league-spartan

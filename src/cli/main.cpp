@@ -65,9 +65,30 @@ int usageError(const char* problem)
     return 2;
 }
 
+// Names and reasons may come from the file: control characters (and the marks that turn text
+// around) are written as escapes, so no file can move the cursor, colour the terminal or forge
+// a line of its own.
+QByteArray printable(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u < 0xA0))
+            out += QStringLiteral("\\x%1").arg(uint(u), 2, 16, QLatin1Char('0'));
+        else if (u == 0x2028 || u == 0x2029 || (u >= 0x202A && u <= 0x202E) ||
+                 (u >= 0x2066 && u <= 0x2069) || u == 0x200E || u == 0x200F)
+            out += QStringLiteral("\\u%1").arg(uint(u), 4, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out.toLocal8Bit();
+}
+
 int failure(const QString& file, const QString& what)
 {
-    std::fprintf(stderr, "emblemist-cli: %s: %s\n", qPrintable(file), qPrintable(what));
+    std::fprintf(stderr, "emblemist-cli: %s: %s\n", printable(file).constData(),
+                 printable(what).constData());
     return 1;
 }
 
@@ -121,16 +142,21 @@ ProjectResult loadToDrawOnce(const QString& path, Document& document,
 
 void reportDrawFailures(const QString& file, const std::vector<DrawFailure>& failures)
 {
-    for (const DrawFailure& f : failures)
-        std::fprintf(stderr, "emblemist-cli: %s: object %d \"%s\" could not be drawn: %s\n",
-                     qPrintable(file), f.index, qPrintable(f.name), qPrintable(f.reason));
+    for (const DrawFailure& f : failures) {
+        const QByteArray name =
+            f.name.isEmpty() ? QByteArray("(no name)") : '"' + printable(f.name) + '"';
+        std::fprintf(stderr, "emblemist-cli: %s: object %d %s could not be drawn: %s\n",
+                     printable(file).constData(), f.index, name.constData(),
+                     printable(f.reason).constData());
+    }
 }
 
 // Plug-in records that drew nothing; the picture is made without their effects.
 void reportPluginProblems(const QString& file, PluginHost& plugins)
 {
     for (const QString& problem : plugins.takeProblems())
-        std::fprintf(stderr, "emblemist-cli: %s: %s\n", qPrintable(file), qPrintable(problem));
+        std::fprintf(stderr, "emblemist-cli: %s: %s\n", printable(file).constData(),
+                     printable(problem).constData());
 }
 
 int info(RenderPipeline& pipeline, const QStringList& args)
@@ -139,16 +165,17 @@ int info(RenderPipeline& pipeline, const QStringList& args)
         return usageError("info takes a file and --json");
     Document document;
     platform::RemovedFiles temporary;
-    const ProjectResult loaded = load(pipeline, args[0], document, temporary);
+    const ProjectResult loaded = loadToDrawOnce(args[0], document, temporary);
     if (!loaded)
         return failure(args[0], QStringLiteral("cannot load: ") + loaded.error);
-    // The load's update pass stops at the first object that fails; bring the rest up to date
-    // so each reports its own result.
+    // Pictures report the bitmap they are drawn into; texts, shapes and groups are not drawn
+    // at all, so that a description costs no outline work however many texts a file holds.
     const RenderPipeline::WorkLimit work(
         pipeline, RenderPipeline::workLimitFor(
                       QSize(document.canvas.settings.width, document.canvas.settings.height), {}));
     for (const auto& object : document.objects)
-        (void)pipeline.prepare(*object);
+        if (object->kind() == ObjectKind::Image)
+            (void)pipeline.prepare(*object);
     const QByteArray json =
         QJsonDocument(documentToJson(document, loaded.version)).toJson(QJsonDocument::Indented);
     std::fwrite(json.constData(), 1, std::size_t(json.size()), stdout);
@@ -162,6 +189,8 @@ int resave(RenderPipeline& pipeline, const QStringList& args)
         return usageError("resave takes IN, OUT and optionally --template");
     Document document;
     platform::RemovedFiles temporary;
+    // Loaded as the designer loads, which writes what the first draw of a text sets (the width
+    // of the simple mode's aspect); the work limit of the load bounds its outlines.
     const ProjectResult loaded = load(pipeline, args[0], document, temporary);
     if (!loaded)
         return failure(args[0], QStringLiteral("cannot load: ") + loaded.error);
@@ -230,6 +259,8 @@ int render(RenderPipeline& pipeline, PluginHost& plugins, const QStringList& arg
     return made->failures.empty() ? 0 : 1;
 }
 
+constexpr int kThumbnailMilliseconds = 5000;
+
 // The logo as render draws it, scaled to fit a square of `size` pixels and never enlarged: a
 // file manager scales small pictures up itself, and a larger one would only cost time.
 int thumbnail(RenderPipeline& pipeline, const QStringList& args)
@@ -252,7 +283,9 @@ int thumbnail(RenderPipeline& pipeline, const QStringList& args)
     pipeline.setThreeDPreview(true);
     const int longer = std::max(document.canvas.settings.width, document.canvas.settings.height);
     const float percent = longer > size ? float(100.0 * size / longer) : 100.0f;
-    const Result<ExportPicture> made = makeExportPictureOnce(pipeline, document, false, percent);
+    // File managers wait for a thumbnail only so long: what is drawn by then is shown.
+    const Result<ExportPicture> made = makeExportPictureOnce(
+        pipeline, document, false, percent, QDeadlineTimer(kThumbnailMilliseconds));
     if (!made)
         return failure(args[0], QStringLiteral("cannot render: ") + made.reason());
     if (Outcome written = gfx::writePng(made->picture, args[1]); !written)
@@ -339,13 +372,10 @@ int shapeThumbnail(const QStringList& args)
     QImage picture = gfx::createBitmap(size, size);
     // A small inset keeps the outline's line inside the picture.
     const double inset = std::max(2.0, size * 0.05);
-    if (!drawShapeThumbnail(picture, args[0], QPointF(size / 2.0, size / 2.0),
-                            QSizeF(size - 2 * inset, size - 2 * inset))) {
-        const auto shape = readShapeFile(args[0]);
-        return failure(args[0],
-                       QStringLiteral("cannot read the shape: ") +
-                           (shape ? QStringLiteral("it has no width or height") : shape.reason()));
-    }
+    if (Outcome drawn = drawShapeThumbnail(picture, args[0], QPointF(size / 2.0, size / 2.0),
+                                           QSizeF(size - 2 * inset, size - 2 * inset));
+        !drawn)
+        return failure(args[0], QStringLiteral("cannot draw the shape: ") + drawn.reason());
     if (Outcome written = gfx::writePng(picture, args[1]); !written)
         return failure(args[1], QStringLiteral("cannot write the picture: ") + written.reason());
     return 0;

@@ -10,6 +10,7 @@
 #include "platform/TempFiles.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstring>
 
@@ -134,6 +135,12 @@ bool Reader::useLibraryFile(platform::DataKind library, const QString& subFolder
     if (const Result<QByteArray> contents = platform::readRegularFile(path, limit); !contents)
         return fail(QStringLiteral("cannot read %1 %2: %3")
                         .arg(QLatin1String(what), path, contents.reason()));
+    // A link in the library to a file elsewhere would carry that file into every save.
+    const QString real = QFileInfo(path).canonicalFilePath();
+    const QString realFolder = QFileInfo(*platform::dataFolder(int(library))).canonicalFilePath();
+    if (real.isEmpty() || realFolder.isEmpty() || !platform::isInsideFolder(realFolder, real))
+        return fail(QStringLiteral("%1 \"%2\" leads out of the library folder")
+                        .arg(QLatin1String(what), name));
     if (!field.setText(path))
         return fail(
             QStringLiteral("the path of %1 is too long: %2").arg(QLatin1String(what), path));

@@ -51,10 +51,19 @@ private:
     qint64 m_bytes = 0;
 };
 
-// The bytes of a 32-bit bitmap of that size.
+// Beyond any bitmap a budget holds, and far enough below the 64-bit range that budgets
+// computed as a few dozen times a bitmap's bytes stay exact.
+constexpr qint64 kMaxCountedBitmapBytes = qint64(1) << 52;
+
+// The bytes of a 32-bit bitmap of that size, at most the count above (sizes read from files
+// reach 2^31 on each side, whose product overflows).
 constexpr qint64 bitmapBytes(qint64 width, qint64 height)
 {
-    return width > 0 && height > 0 ? width * height * 4 : 0;
+    if (width <= 0 || height <= 0)
+        return 0;
+    if (width > kMaxCountedBitmapBytes / 4 / height)
+        return kMaxCountedBitmapBytes;
+    return width * height * 4;
 }
 
 } // namespace gfx

@@ -103,6 +103,139 @@ int countJpegScans(QIODevice& device, int limit)
     return scans;
 }
 
+quint32 bigEndian32(const char* bytes)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+    return quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | quint32(b[3]);
+}
+
+// Whether the PNG decoder sees a chunk: the critical ones (named with a capital first letter,
+// among them any the decoder must refuse) and the transparency it draws with. Text chunks in
+// particular are kept out, since the decoder inflates every one whatever the picture's size,
+// and so are colour profiles, which the program ignores.
+bool keptPngChunk(const char* type)
+{
+    return (type[0] >= 'A' && type[0] <= 'Z') || std::memcmp(type, "tRNS", 4) == 0;
+}
+
+// A decoder reading the picture's size needs its header only.
+enum class Part { Header, Whole };
+
+// The PNG stream from the device's position with only the chunks above, up to IEND (or, for
+// the header, up to the first pixel data). A damaged chunk list ends the copy: the decoder
+// then reports the picture as damaged. Costs at most the kept chunks' bytes.
+QByteArray pngWithoutMetadata(QIODevice& device, Part part)
+{
+    QByteArray out = device.read(8);
+    char header[8];
+    while (device.read(header, 8) == 8) {
+        const quint32 length = bigEndian32(header);
+        // Lengths are at most 2^31 - 1; the file's own size bounds what can follow.
+        if (length > 0x7FFFFFFFu || qint64(length) + 4 > device.bytesAvailable())
+            break;
+        const char* type = header + 4;
+        // The header ends where the decoder meets the first pixel data's chunk header.
+        if (part == Part::Header && std::memcmp(type, "IDAT", 4) == 0) {
+            out.append(header, 8);
+            break;
+        }
+        if (keptPngChunk(type)) {
+            out.append(header, 8);
+            const QByteArray body = device.read(qint64(length) + 4);
+            out.append(body);
+            if (body.size() != qint64(length) + 4 || std::memcmp(type, "IEND", 4) == 0)
+                break;
+        } else if (device.skip(qint64(length) + 4) != qint64(length) + 4) {
+            break;
+        }
+    }
+    return out;
+}
+
+// Whether the JPEG decoder sees a marker segment: all but comments and the application
+// segments it would keep (Exif, colour profiles and others, each up to 64 KB and as many as the
+// file holds). JFIF (APP0) and Adobe's colour transform (APP14) tell how to decode the pixels.
+bool keptJpegSegment(int code)
+{
+    return code != 0xFE && !(code >= 0xE1 && code <= 0xEF && code != 0xEE);
+}
+
+// The JPEG stream from the device's position without the segments above, up to its end
+// marker (or, for the header, up to the first scan's data); a damaged stream ends the copy
+// there. Walks the markers as countJpegScans does.
+QByteArray jpegWithoutMetadata(QIODevice& device, Part part)
+{
+    ByteStream in(device);
+    QByteArray out;
+    auto put = [&out](int byte) { out.append(char(byte)); };
+    if (in.next() != 0xFF || in.next() != 0xD8)
+        return out;
+    put(0xFF);
+    put(0xD8);
+    int code = nextMarker(in);
+    while (code >= 0) {
+        put(0xFF);
+        put(code);
+        if (code == 0xD9)
+            break;
+        if (code == 0x01 || (code >= 0xD0 && code <= 0xD7)) {
+            code = nextMarker(in);
+            continue;
+        }
+        const int high = in.next(), low = in.next();
+        const int length = (high << 8) | low;
+        if (high < 0 || low < 0 || length < 2)
+            break;
+        const bool kept = keptJpegSegment(code);
+        if (!kept)
+            out.chop(2);
+        else {
+            put(high);
+            put(low);
+        }
+        for (int i = 2; i < length; ++i) {
+            const int byte = in.next();
+            if (byte < 0)
+                return out;
+            if (kept)
+                put(byte);
+        }
+        if (code != 0xDA) {
+            code = nextMarker(in);
+            continue;
+        }
+        if (part == Part::Header) {
+            put(0xFF);
+            put(0xD9);
+            return out;
+        }
+        // Entropy-coded data, copied up to the next marker that is neither a stuffed zero nor
+        // a restart.
+        for (;;) {
+            int byte = in.next();
+            if (byte < 0)
+                return out;
+            if (byte != 0xFF) {
+                put(byte);
+                continue;
+            }
+            do
+                byte = in.next();
+            while (byte == 0xFF);
+            if (byte < 0)
+                return out;
+            if (byte == 0x00 || (byte >= 0xD0 && byte <= 0xD7)) {
+                put(0xFF);
+                put(byte);
+                continue;
+            }
+            code = byte;
+            break;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 QByteArray pictureFormat(QByteArrayView head)
@@ -163,14 +296,21 @@ void prepare(QImageReader& reader)
     reader.setAutoTransform(false);
 }
 
-} // namespace
-
-Result<QImage> decodePicture(QIODevice& device)
+// Where a decoder reads the size from: for PNG and JPEG, their headers without metadata (read
+// before the size otherwise, in full); the other formats' decoders read the device itself.
+QIODevice& sizeSource(QIODevice& device, const QByteArray& format, QBuffer& header)
 {
-    const Result<QByteArray> format = checkedFormat(device);
-    if (!format)
-        return format.outcome();
-    QImageReader reader(&device, *format);
+    if (format != "png" && format != "jpeg")
+        return device;
+    header.setData(format == "png" ? pngWithoutMetadata(device, Part::Header)
+                                   : jpegWithoutMetadata(device, Part::Header));
+    header.open(QIODevice::ReadOnly);
+    return header;
+}
+
+Result<QImage> decodeChecked(QIODevice& device, const QByteArray& format)
+{
+    QImageReader reader(&device, format);
     prepare(reader);
     const QSize declared = reader.size();
     if (declared.isValid()) {
@@ -188,6 +328,24 @@ Result<QImage> decodePicture(QIODevice& device)
     if (image.isNull())
         return fail(QStringLiteral("not enough memory to convert the picture"));
     return image;
+}
+
+} // namespace
+
+Result<QImage> decodePicture(QIODevice& device)
+{
+    const Result<QByteArray> format = checkedFormat(device);
+    if (!format)
+        return format.outcome();
+    if (*format == "png" || *format == "jpeg") {
+        QBuffer pixelsOnly;
+        pixelsOnly.setData(*format == "png" ? pngWithoutMetadata(device, Part::Whole)
+                                            : jpegWithoutMetadata(device, Part::Whole));
+        if (!pixelsOnly.open(QIODevice::ReadOnly))
+            return fail(QStringLiteral("cannot read the picture"));
+        return decodeChecked(pixelsOnly, *format);
+    }
+    return decodeChecked(device, *format);
 }
 
 Result<QImage> decodePicture(const QByteArray& bytes)
@@ -215,7 +373,8 @@ Result<QSize> pictureSize(const QString& path)
     const QByteArray format = pictureFormat(file.peek(8));
     if (format.isEmpty())
         return fail(QStringLiteral("not a PNG, JPEG, BMP, GIF or TIFF picture"));
-    QImageReader reader(&file, format);
+    QBuffer header;
+    QImageReader reader(&sizeSource(file, format, header), format);
     prepare(reader);
     const QSize size = reader.size();
     if (!size.isValid())
@@ -232,7 +391,8 @@ Outcome checkPicture(const QByteArray& bytes)
     const Result<QByteArray> format = checkedFormat(buffer);
     if (!format)
         return format.outcome();
-    QImageReader reader(&buffer, *format);
+    QBuffer header;
+    QImageReader reader(&sizeSource(buffer, *format, header), *format);
     prepare(reader);
     if (!reader.canRead())
         return fail(QStringLiteral("the picture cannot be read: %1").arg(reader.errorString()));

@@ -20,7 +20,7 @@ Outcome drawObject(RenderPipeline& pipeline, QPainter& painter, LogoObject& obje
 
 std::vector<DrawFailure> renderObjects(RenderPipeline& pipeline, QPainter& painter,
                                        ObjectList& objects, gfx::Interpolation mode,
-                                       AfterDraw after, int from, int to)
+                                       AfterDraw after, int from, int to, QDeadlineTimer deadline)
 {
     std::vector<DrawFailure> failures;
     gfx::setInterpolation(painter, mode);
@@ -28,6 +28,11 @@ std::vector<DrawFailure> renderObjects(RenderPipeline& pipeline, QPainter& paint
     const int end = to < 0 ? objects.count() : std::min(to, objects.count());
     for (int i = std::max(0, from); i < end; ++i) {
         LogoObject& object = *objects.at(i);
+        if (deadline.hasExpired()) {
+            failures.push_back(
+                {i, object.name(), QStringLiteral("the time to draw the picture ran out first")});
+            continue;
+        }
         if (Outcome drawn = drawObject(pipeline, painter, object); !drawn)
             failures.push_back({i, object.name(), drawn.reason()});
         // When the caches of every object would not fit in the budget together, the objects

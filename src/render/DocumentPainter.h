@@ -5,6 +5,7 @@
 #include "gfx/Resample.h"
 #include "platform/Outcome.h"
 
+#include <QDeadlineTimer>
 #include <QPainter>
 #include <QString>
 
@@ -26,8 +27,10 @@ struct DrawFailure {
 enum class AfterDraw { KeepCaches, ReleaseCaches };
 
 // Draws every object in list order with the given interpolation, or those of [from, to); the
-// objects that could not be drawn are reported and skipped.
+// objects that could not be drawn are reported and skipped, and so are those not begun before
+// the deadline.
 std::vector<DrawFailure> renderObjects(RenderPipeline& pipeline, QPainter& painter,
                                        ObjectList& objects, gfx::Interpolation mode,
                                        AfterDraw after = AfterDraw::KeepCaches, int from = 0,
-                                       int to = -1);
+                                       int to = -1,
+                                       QDeadlineTimer deadline = QDeadlineTimer::Forever);

@@ -14,7 +14,7 @@
 namespace {
 
 Result<ExportPicture> compose(RenderPipeline& pipeline, Document& document, bool whitePrefill,
-                              float percent, AfterDraw after)
+                              float percent, AfterDraw after, QDeadlineTimer deadline)
 {
     Canvas& canvas = document.canvas;
     const int width = canvas.settings.width, height = canvas.settings.height;
@@ -38,10 +38,14 @@ Result<ExportPicture> compose(RenderPipeline& pipeline, Document& document, bool
         for (const auto& object : document.objects)
             object->releaseCaches();
         if (!budget.resize(claim, pictureBytes))
-            return fail(QStringLiteral("not enough memory for a %1 x %2 picture: it needs %3 MB "
-                                       "of the render's %4 MB")
-                            .arg(width)
-                            .arg(height)
+            return fail(QStringLiteral("not enough memory for a %1 x %2 picture%3: it needs %4 MB "
+                                       "of the render's %5 MB")
+                            .arg(w)
+                            .arg(h)
+                            .arg(scaled ? QStringLiteral(" drawn at the canvas's %1 x %2 first")
+                                              .arg(width)
+                                              .arg(height)
+                                        : QString())
                             .arg(pictureBytes >> 20)
                             .arg(budget.limit() >> 20));
     }
@@ -73,7 +77,7 @@ Result<ExportPicture> compose(RenderPipeline& pipeline, Document& document, bool
         if (after == AfterDraw::ReleaseCaches)
             pipeline.setKeepIntermediates(false);
         failures = renderObjects(pipeline, painter, document.objects,
-                                 gfx::Interpolation::HighQualityBicubic, after);
+                                 gfx::Interpolation::HighQualityBicubic, after, 0, -1, deadline);
         pipeline.setKeepIntermediates(kept);
     }
     const double resolution = canvas.settings.setup.resolution;
@@ -103,11 +107,13 @@ Result<ExportPicture> compose(RenderPipeline& pipeline, Document& document, bool
 Result<ExportPicture> makeExportPicture(RenderPipeline& pipeline, Document& document,
                                         bool whitePrefill, float percent)
 {
-    return compose(pipeline, document, whitePrefill, percent, AfterDraw::KeepCaches);
+    return compose(pipeline, document, whitePrefill, percent, AfterDraw::KeepCaches,
+                   QDeadlineTimer::Forever);
 }
 
 Result<ExportPicture> makeExportPictureOnce(RenderPipeline& pipeline, Document& document,
-                                            bool whitePrefill, float percent)
+                                            bool whitePrefill, float percent,
+                                            QDeadlineTimer deadline)
 {
-    return compose(pipeline, document, whitePrefill, percent, AfterDraw::ReleaseCaches);
+    return compose(pipeline, document, whitePrefill, percent, AfterDraw::ReleaseCaches, deadline);
 }

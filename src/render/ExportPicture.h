@@ -24,6 +24,8 @@ Result<ExportPicture> makeExportPicture(RenderPipeline& pipeline, Document& docu
                                         bool whitePrefill, float percent);
 // The same picture for a document that is drawn once and then dropped (the command-line
 // render): each object's caches are released as soon as it is drawn, so the bitmaps of one
-// object at a time are held instead of every object's.
+// object at a time are held instead of every object's. Objects not begun by the deadline are
+// left out (and listed): a picture that must come in time shows what was drawn by then.
 Result<ExportPicture> makeExportPictureOnce(RenderPipeline& pipeline, Document& document,
-                                            bool whitePrefill, float percent);
+                                            bool whitePrefill, float percent,
+                                            QDeadlineTimer deadline = QDeadlineTimer::Forever);

@@ -1,6 +1,7 @@
 #include "Limits.h"
 
 #include "document/VectorObject.h"
+#include "threed/Extrusion.h"
 
 #include <cmath>
 #include <cstring>
@@ -153,6 +154,46 @@ QString numbersProblem(const LogoObject& object)
             check3D(c, vector.settings3D());
     }
     return c.problem();
+}
+
+QString outlineDrawProblem(const gfx::Path& outline)
+{
+    const std::vector<QPointF>& points = outline.points();
+    const std::vector<std::uint8_t>& types = outline.types();
+    qint64 rows = 0;
+    auto edge = [&rows](const QPointF& a, const QPointF& b) {
+        rows += qint64(std::fabs(std::floor(b.y()) - std::floor(a.y()))) + 1;
+    };
+    std::size_t first = 0;
+    for (std::size_t i = 1; i <= points.size(); ++i) {
+        if (i == points.size() || (types[i] & gfx::TypeMask) == gfx::Start) {
+            for (std::size_t j = first + 1; j < i; ++j)
+                edge(points[j - 1], points[j]);
+            if (i - first > 2)
+                edge(points[i - 1], points[first]);
+            first = i;
+        }
+        if (rows > kMaxOutlineEdgeRows)
+            return QStringLiteral("the outline's edges span more than %1 bitmap rows together, "
+                                  "too much work to draw")
+                .arg(kMaxOutlineEdgeRows);
+    }
+    std::vector<float> flat;
+    std::vector<std::uint8_t> kinds;
+    flat.reserve(points.size() * 2);
+    kinds.reserve(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        flat.push_back(float(points[i].x()));
+        flat.push_back(float(points[i].y()));
+        kinds.push_back(types[i] & gfx::TypeMask);
+    }
+    const qint64 crossings =
+        std::max(kMinOutlineCrossings, kMaxOutlineCrossingsPerPoint * qint64(points.size()));
+    if (threed::crossingBound(flat.data(), kinds.data(), int(points.size()), crossings) > crossings)
+        return QStringLiteral("the outline may cross itself more than %1 times, too often to "
+                              "draw")
+            .arg(crossings);
+    return {};
 }
 
 } // namespace limits

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/LogoObject.h"
+#include "gfx/Path.h"
 
 #include <QString>
 
@@ -35,6 +36,21 @@ constexpr int kMaxFilters = 64;
 // over the object's bitmap, and the displacing ones cost tens of nanoseconds a pixel. All
 // sixteen fit on a 2048 x 2048 bitmap.
 constexpr qint64 kMaxFilterWork = qint64(1) << 26;
+
+// Work of drawing an outline on a bitmap, in the outline's own pixels: the rows each edge
+// spans (at least one each; curves by their control points) and a bound of the places where
+// edges cross. The rasterizer passes over every active edge on every row and reorders them at
+// every crossing, so a self-crossing outline of many points costs minutes on a tall bitmap
+// while staying under the point limit; real outlines, long texts included, stay far below.
+constexpr qint64 kMaxOutlineEdgeRows = qint64(1) << 23;
+// The crossing bound counts edges sharing cells of a grid over the outline: a long text's
+// glyphs share cells without crossing, up to about fifteen times their points.
+constexpr qint64 kMinOutlineCrossings = qint64(1) << 18;
+constexpr qint64 kMaxOutlineCrossingsPerPoint = 32;
+
+// Why filling and stroking the outline (in bitmap pixels) is more work than the limits above
+// allow, or an empty text when it is not.
+QString outlineDrawProblem(const gfx::Path& outline);
 
 // Why the object's stored numbers cannot be drawn (not a number, infinite, or out of the
 // ranges above), or an empty text when they can. Only what the object's kind and settings use

@@ -25,6 +25,22 @@
 
 namespace {
 
+// How messages name an object: in quotes, or by its kind when its name is empty.
+QString quotedName(const LogoObject& object)
+{
+    if (!object.name().isEmpty())
+        return u'"' + object.name() + u'"';
+    switch (object.kind()) {
+    case ObjectKind::Vector:
+        return QStringLiteral("an unnamed text or shape");
+    case ObjectKind::Image:
+        return QStringLiteral("an unnamed picture");
+    case ObjectKind::Group:
+        return QStringLiteral("an unnamed group");
+    }
+    return QStringLiteral("an unnamed object");
+}
+
 // floor(w) + 1 by floor(h) + 1, or nothing for sizes no bitmap can have.
 std::optional<QSize> bitmapSizeFor(double width, double height)
 {
@@ -173,9 +189,9 @@ Outcome RenderPipeline::chargeWork(const LogoObject& object, qint64 pixels)
         return Outcome::success();
     if (pixels > *m_workLeft)
         return fail(QStringLiteral("the objects of the logo together are more work than the "
-                                   "render allows (%1 million pixels): \"%2\" is left out")
+                                   "render allows (%1 million pixels): %2 is left out")
                         .arg(m_workLimit / 1000000)
-                        .arg(object.name()));
+                        .arg(quotedName(object)));
     *m_workLeft -= pixels;
     return Outcome::success();
 }
@@ -219,9 +235,9 @@ Outcome RenderPipeline::claimBitmaps(LogoObject& object, QSize size, qint64 kept
     if (m_budget.resize(object.cache().claim, bytes))
         return Outcome::success();
     const qint64 left = m_budget.available() + object.cache().claim.bytes();
-    return fail(QStringLiteral("not enough memory to draw \"%1\": its %2 x %3 bitmaps need %4 MB "
+    return fail(QStringLiteral("not enough memory to draw %1: its %2 x %3 bitmaps need %4 MB "
                                "and %5 MB of the render's %6 MB are left")
-                    .arg(object.name())
+                    .arg(quotedName(object))
                     .arg(size.width())
                     .arg(size.height())
                     .arg(megabytes(bytes), megabytes(left), megabytes(m_budget.limit())));
@@ -277,7 +293,7 @@ Outcome RenderPipeline::update(LogoObject& object, ShadowStage shadow)
         return updated;
     } catch (const std::bad_alloc&) {
         object.releaseCaches();
-        return fail(QStringLiteral("not enough memory to draw \"%1\"").arg(object.name()));
+        return fail(QStringLiteral("not enough memory to draw %1").arg(quotedName(object)));
     }
 }
 
@@ -304,8 +320,14 @@ Outcome RenderPipeline::updateVector(VectorObject& object, ShadowStage shadow)
     const DirtyFlags& d = object.dirty();
     const bool geometry = d.test(Dirty::Outline) || d.test(Dirty::Size) || d.test(Dirty::Warp);
     if (geometry) {
+        // A text's glyphs are united point by point: a point costs about as much as a few
+        // hundred pixels' passes (two hundred CJK letters, 145,000 points, take a second;
+        // stacked marks twice as much a point).
+        const auto charge = [this, &object](qint64 points) {
+            return chargeWork(object, points * kWorkPerOutlinePoint);
+        };
         if (Outcome built = rebuildGeometry(object, d.test(Dirty::Outline), d.test(Dirty::Warp),
-                                            d.test(Dirty::Size));
+                                            d.test(Dirty::Size), charge);
             !built)
             return built;
     }
@@ -399,7 +421,7 @@ Outcome RenderPipeline::renderSource(LogoObject& object)
         return renderStages(object);
     } catch (const std::bad_alloc&) {
         object.releaseCaches();
-        return fail(QStringLiteral("not enough memory to draw \"%1\"").arg(object.name()));
+        return fail(QStringLiteral("not enough memory to draw %1").arg(quotedName(object)));
     }
 }
 
@@ -418,6 +440,8 @@ Outcome RenderPipeline::renderStages(LogoObject& object)
 
 Outcome RenderPipeline::renderVectorSource(VectorObject& object)
 {
+    if (const QString problem = limits::outlineDrawProblem(object.finalPath()); !problem.isEmpty())
+        return fail(problem);
     const QRectF bounds = object.finalBounds();
     const auto size = bitmapSizeFor(bounds.width(), bounds.height());
     // The off-screen 3D frame holds colour and depth for every pixel.
@@ -605,9 +629,9 @@ Outcome RenderPipeline::buildComposite(GroupObject& group)
     ObjectList& children = group.children();
     auto tooLarge = [&](QSize size) {
         const qint64 bytes = gfx::bitmapBytes(size.width(), size.height());
-        return fail(QStringLiteral("not enough memory to draw \"%1\": its %2 x %3 composite "
+        return fail(QStringLiteral("not enough memory to draw %1: its %2 x %3 composite "
                                    "needs %4 MB and %5 MB of the render's %6 MB are left")
-                        .arg(group.name())
+                        .arg(quotedName(group))
                         .arg(size.width())
                         .arg(size.height())
                         .arg(megabytes(bytes),

@@ -83,6 +83,8 @@ public:
     // pixels: a few seconds of work. The heaviest real logos (forty shadowed objects on a
     // 4000 x 4000 canvas) use 23 million.
     static qint64 workLimitFor(QSize canvas, QSize output);
+    // What each point of a text's glyph outlines counts against that bound.
+    static constexpr qint64 kWorkPerOutlinePoint = 256;
 
 private:
     // Children of a group are drawn into its composite without their shadows.

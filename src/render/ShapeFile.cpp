@@ -117,17 +117,21 @@ bool writeShapeFile(const QString& path, const gfx::Path& outline, int box, int 
     return platform::writeFileAtomically(path, bytes).ok();
 }
 
-bool drawShapeThumbnail(QImage& target, const QString& path, QPointF centre, QSizeF size)
+Outcome drawShapeThumbnail(QImage& target, const QString& path, QPointF centre, QSizeF size)
 {
     const auto shape = readShapeFile(path);
-    if (!shape || shape->bounds.width() <= 0 || shape->bounds.height() <= 0)
-        return false;
+    if (!shape)
+        return shape.outcome();
+    if (shape->bounds.width() <= 0 || shape->bounds.height() <= 0)
+        return fail(QStringLiteral("it has no width or height"));
     const double k =
         std::min(size.height() / shape->bounds.height(), size.width() / shape->bounds.width());
     QTransform transform;
     transform.translate(centre.x(), centre.y());
     transform.scale(k, k);
     const gfx::Path outline = shape->outline.transformed(transform);
+    if (const QString problem = limits::outlineDrawProblem(outline); !problem.isEmpty())
+        return fail(problem);
     gfx::Path closed, open;
     outline.splitFigures(closed, open);
 
@@ -138,5 +142,5 @@ bool drawShapeThumbnail(QImage& target, const QString& path, QPointF centre, QSi
         closed.toPainterPath(),
         gfx::linearGradientBrush(area, Qt::black, QColor(128, 128, 128), 90.0f, false));
     painter.strokePath(outline.toPainterPath(), QPen(Qt::black, 1.0));
-    return true;
+    return Outcome::success();
 }

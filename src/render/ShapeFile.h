@@ -33,6 +33,7 @@ Result<ShapeFile> readShapeFile(const QString& path);
                                   int box = kShapeBox, int margin = kShapeMargin);
 
 // Draws the shape centred in the given rectangle: closed figures filled with a black-to-grey
-// gradient, the whole outline in a 1-pixel black line.
-[[nodiscard]] bool drawShapeThumbnail(QImage& target, const QString& path, QPointF centre,
-                                      QSizeF size);
+// gradient, the whole outline in a 1-pixel black line. Fails with the reason when the file
+// cannot be read, the shape has no width or height, or it is too much work to draw.
+[[nodiscard]] Outcome drawShapeThumbnail(QImage& target, const QString& path, QPointF centre,
+                                         QSizeF size);

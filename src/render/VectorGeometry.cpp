@@ -65,12 +65,14 @@ gfx::Path withSplitLines(const QPainterPath& source)
 // glyph is turned about its base point by `rotation` degrees (counter-clockwise on screen); the
 // top of the line lies at y = 0, one path per glyph (and one for the underline and strike-out
 // of a run). `fellBack` tells whether any glyph came from another face than the first run's, or
-// is missing.
+// is missing; `faceless` whether some run has no face at all (no installed font covers its
+// script), which leaves nothing but boxes to draw.
 std::vector<QPainterPath> glyphOutlines(const QString& text, const QFont& font, float rotation,
-                                        bool& fellBack, qsizetype& glyphCount)
+                                        bool& fellBack, bool& faceless, qsizetype& glyphCount)
 {
     fellBack = false;
-    QString firstFace;
+    faceless = false;
+    QRawFont firstFace;
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
@@ -90,10 +92,16 @@ std::vector<QPainterPath> glyphOutlines(const QString& text, const QFont& font, 
         return outlines;
     for (const QGlyphRun& run : runs) {
         const QRawFont raw = run.rawFont();
-        const QString face = raw.familyName() + u'\n' + raw.styleName();
-        if (firstFace.isNull())
-            firstFace = face;
-        fellBack = fellBack || face != firstFace;
+        // The stand-in Qt uses where no font covers a script has no tables and no family name
+        // (asking it for one reads past an empty list).
+        if (!raw.isValid() || raw.fontTable("head").isEmpty()) {
+            fellBack = faceless = true;
+            return {};
+        }
+        // Runs of one face share its font engine, and the raw fonts compare by engine.
+        if (!firstFace.isValid())
+            firstFace = raw;
+        fellBack = fellBack || raw != firstFace;
         const QList<quint32> glyphs = run.glyphIndexes();
         fellBack = fellBack || glyphs.contains(0u);
         const QList<QPointF> positions = run.positions();
@@ -151,7 +159,7 @@ gfx::Path unitedOutline(const std::vector<QPainterPath>& glyphs, std::size_t beg
         .windingOutline(0.25f);
 }
 
-Outcome buildTextPath(VectorObject& object)
+Outcome buildTextPath(VectorObject& object, const OutlineCharge& charge)
 {
     VectorData& data = object.data();
     LogFont& font = data.font;
@@ -167,23 +175,33 @@ Outcome buildTextPath(VectorObject& object)
     // the text needs another face's glyphs, whose choice would depend on which were there.
     requirePrivateFamily(qfont.family());
     bool fellBack = false;
+    bool faceless = false;
     qsizetype glyphs = 0;
     std::vector<QPainterPath> outlines =
-        glyphOutlines(text, qfont, data.charRotation, fellBack, glyphs);
+        glyphOutlines(text, qfont, data.charRotation, fellBack, faceless, glyphs);
     if (fellBack && requireAllPrivateFonts())
-        outlines = glyphOutlines(text, qfont, data.charRotation, fellBack, glyphs);
+        outlines = glyphOutlines(text, qfont, data.charRotation, fellBack, faceless, glyphs);
+    if (faceless)
+        return fail(QStringLiteral("no installed font has letters for some of the text's script"));
     if (glyphs > limits::kMaxGlyphs)
         return fail(QStringLiteral("the text shapes into %1 glyphs, more than the limit of %2")
                         .arg(glyphs)
                         .arg(limits::kMaxGlyphs));
-    qsizetype elements = 0;
-    for (const QPainterPath& outline : outlines)
+    qsizetype elements = 0, points = 0;
+    for (const QPainterPath& outline : outlines) {
         elements += outline.elementCount();
+        for (int i = 0; i < outline.elementCount(); ++i)
+            points += outline.elementAt(i).type == QPainterPath::LineToElement ? 16 : 1;
+    }
     // Each straight segment becomes sixteen points.
     if (elements > limits::kMaxTextOutlinePoints / 16)
         return fail(QStringLiteral("the text's outline has %1 elements, more than the limit of %2")
                         .arg(elements)
                         .arg(limits::kMaxTextOutlinePoints / 16));
+    if (charge) {
+        if (Outcome charged = charge(points); !charged)
+            return charged;
+    }
     object.sourcePath() = unitedOutline(outlines, 0, outlines.size());
     if (object.sourcePath().isEmpty())
         return fail(QStringLiteral("the text has no visible glyphs"));
@@ -432,10 +450,10 @@ gfx::Path warpThroughGrid(const gfx::Path& path, const QRectF& bounds, const War
     return result;
 }
 
-Outcome buildSourcePath(VectorObject& object)
+Outcome buildSourcePath(VectorObject& object, const OutlineCharge& charge)
 {
     object.dropPaths();
-    return object.isShape() ? buildShapePath(object) : buildTextPath(object);
+    return object.isShape() ? buildShapePath(object) : buildTextPath(object, charge);
 }
 
 Outcome warpPath(VectorObject& object)
@@ -536,10 +554,10 @@ void placePath(VectorObject& object)
 }
 
 Outcome rebuildGeometry(VectorObject& object, bool outlineChanged, bool warpChanged,
-                        bool sizeChanged)
+                        bool sizeChanged, const OutlineCharge& charge)
 {
     if (outlineChanged) {
-        if (Outcome built = buildSourcePath(object); !built)
+        if (Outcome built = buildSourcePath(object, charge); !built)
             return built;
     }
     if (outlineChanged || warpChanged) {

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 // The three steps that turn a vector object's text or shape into the path it is drawn from:
@@ -14,13 +15,17 @@
 
 constexpr float kBitmapMargin = 16.0f;
 
-Outcome buildSourcePath(VectorObject& object);
+// Told the points of a text's glyph outlines before they are united (the union's work grows
+// with them); a failure it returns fails the build with its reason.
+using OutlineCharge = std::function<Outcome(qint64 points)>;
+
+Outcome buildSourcePath(VectorObject& object, const OutlineCharge& charge = {});
 Outcome warpPath(VectorObject& object);
 void placePath(VectorObject& object);
 // All three when the outline changed, warp and place when the warp changed, place alone when
-// only the size changed.
+// only the size changed. Building a text's outline is first charged to `charge`, if given.
 Outcome rebuildGeometry(VectorObject& object, bool outlineChanged, bool warpChanged,
-                        bool sizeChanged);
+                        bool sizeChanged, const OutlineCharge& charge = {});
 bool hasOpenFigures(const VectorObject& object);
 
 // A grid of nx x ny control points, G[i][j] at index j * nx + i (i across, j down).

@@ -276,6 +276,56 @@ TEST(Cli, RenderDrawsTheLogoAndNamesWhatFailed)
     EXPECT_EQ(goodObject[QStringLiteral("bitmap")].toArray(), (QJsonArray{21, 11}));
 }
 
+TEST(Cli, NamesFromTheFileReachStandardErrorWithTheirControlCharactersEscaped)
+{
+    // Objects that cannot be drawn (text mode 0), one named to forge a line and colour the
+    // terminal, one without a name.
+    const QByteArray bytes =
+        int32(2) + canvasRecord(60, 40) + int32(2) +
+        propertiesRecord(1, "Odd\x1b[31m\nemblemist-cli: forged") + noFilters() +
+        textRecord(QStringLiteral("x"), 0) + propertiesRecord(1, "") + noFilters() +
+        textRecord(QStringLiteral("y"), 0) + threeDRecord(false) + threeDRecord(false);
+    const CliRun run = runCli({QStringLiteral("render"), fixture("forged.qzl", bytes),
+                               testRoot() + QStringLiteral("/cli/forged.png")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_FALSE(run.err.contains('\x1b'));
+    const QList<QByteArray> lines = run.err.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 2) << run.err.toStdString();
+    EXPECT_TRUE(lines[0].contains("\"Odd\\x1b[31m\\x0aemblemist-cli: forged\""))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains("object 1 (no name)")) << lines[1].toStdString();
+}
+
+TEST(Cli, ATextInAScriptNoFontCoversFailsItsObjectWithAReason)
+{
+    // Fonts limited to one Latin family: the Tamil letter has no face at all.
+    const QString config = testRoot() + QStringLiteral("/cli/fonts.conf");
+    writeTestFile(config, QByteArray("<?xml version=\"1.0\"?><fontconfig>"
+                                     "<dir>/usr/share/fonts/truetype/liberation2</dir>"
+                                     "<cachedir>") +
+                              testRoot().toUtf8() + "/cli/font-cache</cachedir></fontconfig>");
+    QByteArray data = textRecord(QString(QChar(0x0B85)), 1);
+    data.replace(1058 + 28, 32, QByteArray(32, '\0'));
+    putAnsi(data, 1058 + 28, "No Such Face");
+    const QByteArray bytes = int32(2) + canvasRecord(60, 40) + int32(1) +
+                             propertiesRecord(1, "Tamil") + noFilters() + data +
+                             threeDRecord(false);
+    qputenv("FONTCONFIG_FILE", config.toLocal8Bit());
+    const QString file = fixture("tamil.qzl", bytes);
+    const QString out = testRoot() + QStringLiteral("/cli/tamil.png");
+    for (const QString& command : {QStringLiteral("render"), QStringLiteral("thumbnail")}) {
+        const CliRun run = runCli({command, file, out});
+        EXPECT_EQ(run.exitCode, command == QLatin1String("render") ? 1 : 0)
+            << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("no installed font")) << run.err.toStdString();
+    }
+    EXPECT_EQ(runCli({QStringLiteral("info"), file, QStringLiteral("--json")}).exitCode, 0);
+    qunsetenv("FONTCONFIG_FILE");
+    // With the fonts installed, the letter draws.
+    const CliRun drawn = runCli({QStringLiteral("render"), file, out});
+    EXPECT_EQ(drawn.exitCode, 0) << drawn.err.toStdString();
+}
+
 TEST(Cli, ShapeInfoAndThumbnail)
 {
     // A 100 x 50 rectangle as the shape writer stores it, plus an open line.

@@ -284,7 +284,11 @@ TEST_F(ProjectFile, LoadFailures)
         {"missing library picture", imageFile("Animals", "missing.png")},
         {"library name leaving its folder", imageFile("..", "../../../../etc/passwd")},
         {"absolute library name", imageFile("", "/etc/passwd")},
+        {"library entry linking outside its folder", imageFile("Animals", "link.png")},
     };
+    writeTestFile(file("outside.png"), pngBytes(2, 2, Qt::black));
+    QFile::remove(objectsLibrary("Animals/link.png"));
+    ASSERT_TRUE(QFile::link(file("outside.png"), objectsLibrary("Animals/link.png")));
     writeTestFile(file("good.qzl"), imageFile("Animals", "dog.png"));
     Document good;
     ASSERT_TRUE(loadProject(good, file("good.qzl")).ok);

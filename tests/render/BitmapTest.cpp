@@ -1,6 +1,7 @@
 #include "RenderTestSupport.h"
 
 #include "gfx/Bitmap.h"
+#include "gfx/BitmapBudget.h"
 #include "gfx/Compose.h"
 #include "gfx/Path.h"
 #include "gfx/Resample.h"
@@ -28,6 +29,12 @@ TEST(Bitmap, ConventionAndLimits)
     EXPECT_TRUE(gfx::createBitmap(-1, 5).isNull());
     EXPECT_TRUE(gfx::createBitmap(40000, 1).isNull());
     EXPECT_TRUE(gfx::createBitmap(30000, 30000).isNull());
+    // Sizes from files: counted exactly while they can be, never past the counting limit.
+    EXPECT_EQ(gfx::bitmapBytes(3, 2), 24);
+    EXPECT_EQ(gfx::bitmapBytes(0, 5), 0);
+    EXPECT_EQ(gfx::bitmapBytes(2147483647, 2147483647), gfx::kMaxCountedBitmapBytes);
+    EXPECT_EQ(gfx::bitmapBytes(2147483647, 1), qint64(2147483647) * 4);
+    static_assert(gfx::bitmapBytes(65536, 65536) == qint64(1) << 34);
 }
 
 TEST(Bitmap, PicturesOfEveryCommonFormatLoad)

@@ -5,6 +5,7 @@
 #include "document/ImageObject.h"
 #include "document/VectorObject.h"
 #include "render/DocumentPainter.h"
+#include "render/ExportPicture.h"
 #include "render/Limits.h"
 #include "render/RenderPipeline.h"
 #include "render/ShapeFile.h"
@@ -247,6 +248,66 @@ TEST(Limits, ShapeFilesBeyondTheLimitsAreRefused)
     EXPECT_TRUE(parseShapeFile(shapeBytes(limits::kMaxShapePoints, false)));
 }
 
+TEST(Limits, OutlinesTooMuchWorkToRasterizeAreRefusedBeforeTheyDraw)
+{
+    // Every edge from the top to the bottom: a zigzag whose edges all cross one another, and a
+    // comb whose teeth cross nothing but span many rows each on a tall bitmap.
+    auto zigzag = [](int points) {
+        gfx::Path path;
+        for (int i = 0; i < points; ++i)
+            path.addPoint(QPointF((i * 7919) % points, i % 2 ? 0 : 100),
+                          i ? gfx::Line : gfx::Start);
+        path.closeFigure();
+        return path;
+    };
+    auto comb = [](int teeth) {
+        gfx::Path path;
+        path.addPoint({0, 0}, gfx::Start);
+        for (int i = 0; i < teeth; ++i) {
+            path.addPoint({2.0 * i, 100}, gfx::Line);
+            path.addPoint({2.0 * i + 1, 100}, gfx::Line);
+            path.addPoint({2.0 * i + 1, 0}, gfx::Line);
+            path.addPoint({2.0 * i + 2, 0}, gfx::Line);
+        }
+        path.closeFigure();
+        return path;
+    };
+    const struct {
+        const char* name;
+        gfx::Path outline;
+        float height;
+        const char* reason; // nullptr: drawn
+    } cases[] = {
+        {"self-crossing", zigzag(3000), 100, "cross"},
+        {"tall comb", comb(100), 50000, "rows"},
+        {"the comb at a usual height", comb(100), 300, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = testRoot() + QStringLiteral("/limits/") + QLatin1String(c.name) +
+                             QStringLiteral(".shp");
+        QDir().mkpath(testRoot() + QStringLiteral("/limits"));
+        ASSERT_TRUE(writeShapeFile(file, c.outline));
+        auto shape = std::make_unique<VectorObject>();
+        shape->data().isShape = 1;
+        shape->data().textMode = std::int32_t(TextMode::Simple);
+        ASSERT_TRUE(shape->data().text.setText(file));
+        shape->data().warp.setP(1, c.height);
+        QImage thumbnail = gfx::createBitmap(256, 256);
+        const Outcome drawn =
+            drawShapeThumbnail(thumbnail, file, QPointF(128, 128), QSizeF(4 * c.height, c.height));
+        if (c.reason) {
+            EXPECT_TRUE(failsWith(*shape, c.reason));
+            EXPECT_FALSE(drawn);
+            EXPECT_TRUE(drawn.reason().contains(QLatin1String(c.reason)))
+                << drawn.reason().toStdString();
+        } else {
+            EXPECT_TRUE(updates(*shape));
+            EXPECT_TRUE(drawn) << drawn.reason().toStdString();
+        }
+    }
+}
+
 TEST(Limits, TheBudgetRefusesWhatDoesNotFitAndFailedObjectsHoldNothing)
 {
     const BudgetScope scope(12 << 20);
@@ -356,4 +417,38 @@ TEST(Limits, TheObjectsOfOneRenderShareABoundOfWork)
     // Without the bound, the same objects draw.
     for (const auto& object : objects)
         EXPECT_TRUE(updates(*object));
+}
+
+TEST(Limits, TextOutlinesAreChargedToTheRenderBeforeTheyAreUnited)
+{
+    // Two hundred letters make some 30,000 outline points: several million pixels of work.
+    auto longText = text(QString(200, u'g'), TextMode::Simple);
+    auto word = text(QStringLiteral("Logo"), TextMode::Simple);
+    {
+        const RenderPipeline::WorkLimit limit(testPipeline(), 1'000'000);
+        EXPECT_TRUE(failsWith(*longText, "more work"));
+        EXPECT_TRUE(longText->sourcePath().isEmpty());
+        EXPECT_TRUE(updates(*word));
+    }
+    EXPECT_TRUE(updates(*longText));
+}
+
+TEST(Limits, APictureDueByADeadlineLeavesOutWhatIsNotBegunByThen)
+{
+    Document document;
+    document.canvas.settings.width = 60;
+    document.canvas.settings.height = 40;
+    document.objects.append(text(QStringLiteral("a"), TextMode::Simple));
+    document.objects.append(text(QStringLiteral("b"), TextMode::Simple));
+    const Result<ExportPicture> late =
+        makeExportPictureOnce(testPipeline(), document, false, 100.0f, QDeadlineTimer(0));
+    ASSERT_TRUE(late);
+    ASSERT_EQ(late->failures.size(), 2u);
+    EXPECT_TRUE(late->failures[1].reason.contains(QLatin1String("time")));
+    EXPECT_TRUE(document.objects.at(0)->cache().display.isNull());
+    EXPECT_EQ(late->picture.size(), QSize(60, 40));
+    const Result<ExportPicture> inTime =
+        makeExportPictureOnce(testPipeline(), document, false, 100.0f, QDeadlineTimer(60000));
+    ASSERT_TRUE(inTime);
+    EXPECT_TRUE(inTime->failures.empty());
 }

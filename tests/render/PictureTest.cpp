@@ -64,6 +64,21 @@ QByteArray jpegWithScans(int scans)
     return bytes + "\xFF\xD9";
 }
 
+// A 1 x 1 picture carrying `count` long texts: compressed text chunks in a PNG (each inflating
+// to 64 KB), comment segments in a JPEG.
+QByteArray withTexts(const char* format, int count)
+{
+    QImage image(1, 1, QImage::Format_ARGB32);
+    image.fill(QColor(10, 120, 240));
+    for (int i = 0; i < count; ++i)
+        image.setText(QStringLiteral("Note%1").arg(i), QString(65536, u'x'));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(QImageWriter(&buffer, format).write(image)) << format;
+    return bytes;
+}
+
 QString fixture(const QString& name, const QByteArray& bytes)
 {
     const QString path = testRoot() + QStringLiteral("/pictures/") + name;
@@ -148,6 +163,23 @@ TEST(Picture, LimitsAreCheckedBeforeDecoding)
     // The header alone tells the size.
     EXPECT_EQ(*gfx::pictureSize(fixture(QStringLiteral("bomb.png"), pngDeclaring(30000, 20))),
               QSize(30000, 20));
+}
+
+TEST(Picture, MetadataIsNeverDecoded)
+{
+    for (const char* format : {"png", "jpeg"}) {
+        SCOPED_TRACE(format);
+        const QByteArray bytes = withTexts(format, 40);
+        ASSERT_GT(bytes.count("Note"), 0);
+        const Result<QImage> decoded = gfx::decodePicture(bytes);
+        ASSERT_TRUE(decoded) << decoded.reason().toStdString();
+        EXPECT_EQ(decoded->size(), QSize(1, 1));
+        EXPECT_TRUE(decoded->textKeys().isEmpty());
+        EXPECT_NEAR(qBlue(decoded->pixel(0, 0)), 240, 4);
+        EXPECT_TRUE(gfx::checkPicture(bytes));
+        EXPECT_EQ(*gfx::pictureSize(fixture(QStringLiteral("texts.") + format, bytes)),
+                  QSize(1, 1));
+    }
 }
 
 TEST(Picture, PathsThatNameNoRegularFileAreNotOpened)

@@ -287,6 +287,46 @@ TEST(Text, ScriptsAreShapedWithFallbackFaces)
     EXPECT_GE(closedFigures(thai->sourcePath()), 6);
 }
 
+TEST(Text, EveryScriptComesOutAsLettersInAFontThatIsMissing)
+{
+    const struct {
+        const char* script;
+        const char* word;
+    } words[] = {
+        {"Tamil", "\u0ba4\u0bae\u0bbf\u0bb4\u0bcd"},
+        {"Sinhala", "\u0dc3\u0dd2\u0d82\u0dc4\u0dbd"},
+        {"Bengali", "\u09ac\u09be\u0982\u09b2\u09be"},
+        {"Thai", "\u0e44\u0e17\u0e22"},
+        {"Hebrew", "\u05e2\u05d1\u05e8\u05d9\u05ea"},
+        {"Georgian", "\u10e5\u10d0\u10e0\u10d7\u10e3\u10da\u10d8"},
+        {"Armenian", "\u0570\u0561\u0575\u0565\u0580\u0565\u0576"},
+        {"Ethiopic", "\u12a0\u121b\u122d\u129b"},
+        {"one Tamil letter", "\u0b85"},
+        {"one Sinhala letter", "\u0da2"},
+    };
+    for (const auto& w : words) {
+        SCOPED_TRACE(w.script);
+        const QString letters = QString::fromUtf8(w.word);
+        auto object = text(letters, TextMode::Simple);
+        ASSERT_TRUE(object->data().font.faceName.setText(QStringLiteral("No Such Face")));
+        object->data().warp.setP(1, 80.0f);
+        const Outcome built = rebuildGeometry(*object, true, true, true);
+        ASSERT_TRUE(built) << built.reason().toStdString();
+        EXPECT_GE(closedFigures(object->sourcePath()), 1);
+        // Letters, not the boxes of missing glyphs: every glyph found in a real face.
+        QFont font(QStringLiteral("No Such Face"));
+        font.setPixelSize(100);
+        QTextLayout layout(letters, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+            EXPECT_FALSE(run.rawFont().fontTable("head").isEmpty());
+            EXPECT_FALSE(run.glyphIndexes().contains(0u));
+        }
+    }
+}
+
 TEST(Text, EveryModeRendersWithFillOutlineAndShadow)
 {
     const struct {
