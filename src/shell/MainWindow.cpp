@@ -453,6 +453,12 @@ void MainWindow::showWorkspace(int id)
         else
             workspace.window->hideWindow();
     }
+    // Hiding the workspace that had the keys hands them to the next field in line (a number
+    // field of the settings panel); the editors' keys belong to their canvas.
+    if (id == cmd::kLogoEditor)
+        canvas().setFocus();
+    else if (id == cmd::kShapeEditor)
+        shapeCanvas().setFocus();
 }
 
 // ---- commands ----

@@ -104,6 +104,10 @@ TEST_F(OnlineWorkspaceTest, WorkspaceKeysWorkWhileThePageHasTheFocus)
         QApplication::sendEvent(&view, &press);
         QCoreApplication::sendPostedEvents();
         EXPECT_EQ(window().activeWorkspace(), c.workspace);
+        // Back in the logo editor the keys go to the canvas, not to the panel's first field.
+        if (c.workspace == cmd::kLogoEditor) {
+            EXPECT_EQ(QApplication::focusWidget(), &window().canvas());
+        }
         EXPECT_EQ(view.currentAddress(), QUrl::fromLocalFile(pages + QLatin1String(c.page)));
     }
 }
