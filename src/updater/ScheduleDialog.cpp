@@ -27,6 +27,8 @@ bool ScheduleDialog::prepareClass(ui::UIWindowClass& windowClass)
 
 ui::UIResult ScheduleDialog::onInitDialog(const ui::UIMessage&)
 {
+    // The window exists now: its title bar takes the caption, not the program's name.
+    setWindowText(message(kCaption));
     m_title = std::make_unique<ui::UIStatic>(0, message(kScheduleTitle), kText, kDisabledText);
     if (m_title->create(this, QString()))
         m_title->moveWindow(16, 10, 300, 20);

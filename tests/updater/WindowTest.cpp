@@ -238,6 +238,7 @@ TEST(ScheduleDialogLook, IsDrawnOnItsBackgroundAndReturnPressesOk)
         picture = dialog.grab().toImage();
         // The periods are option buttons, not check boxes.
         optionButtons = radio(dialog, ScheduleDialog::kWeekly) != nullptr;
+        EXPECT_EQ(dialog.windowTitle(), message(kCaption));
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(&dialog, &enter);
     });
