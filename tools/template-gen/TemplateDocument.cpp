@@ -328,6 +328,8 @@ void placeVector(VectorObject& object, const QJsonObject& spec)
 // is stored with: give it one, or the Layers list shows a blank row.
 void nameUnnamedTexts(ObjectList& objects)
 {
+    // The objects were named when made, before their kind and mode were set.
+    objects.name(0, objects.count(), ObjectList::Counters::Reset);
     int number = 0;
     for (const auto& object : objects)
         if (object->name().isEmpty())
