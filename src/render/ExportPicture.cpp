@@ -33,11 +33,20 @@ Result<ExportPicture> compose(RenderPipeline& pipeline, Document& document, bool
     const qint64 pictureBytes = canvasBytes + (scaled ? gfx::bitmapBytes(w, h) : 0) +
                                 (canvas.settings.backgroundPictureOn ? canvasBytes : 0);
     gfx::BitmapClaim claim;
+    bool direct = false;
     if (!budget.resize(claim, pictureBytes)) {
         // The objects' caches make room: every object is drawn afresh anyway.
         for (const auto& object : document.objects)
             object->releaseCaches();
-        if (!budget.resize(claim, pictureBytes))
+        if (!budget.resize(claim, pictureBytes)) {
+            // A smaller picture (a thumbnail) of a canvas too large to hold is drawn straight
+            // at its own size; the resample of the whole canvas picture stays the rule where it
+            // fits, as it is the sharper of the two.
+            const qint64 directBytes =
+                gfx::bitmapBytes(w, h) + (canvas.settings.backgroundPictureOn ? canvasBytes : 0);
+            direct = scaled && w <= width && h <= height && budget.resize(claim, directBytes);
+        }
+        if (!direct && claim.bytes() < pictureBytes)
             return fail(QStringLiteral("not enough memory for a %1 x %2 picture%3: it needs %4 MB "
                                        "of the render's %5 MB")
                             .arg(w)
@@ -49,17 +58,23 @@ Result<ExportPicture> compose(RenderPipeline& pipeline, Document& document, bool
                             .arg(pictureBytes >> 20)
                             .arg(budget.limit() >> 20));
     }
-    QImage picture = gfx::createBitmap(width, height);
+    const QSize pictureSize = direct ? QSize(w, h) : QSize(width, height);
+    QImage picture = gfx::createBitmap(pictureSize.width(), pictureSize.height());
     if (picture.isNull())
-        return fail(QStringLiteral("cannot create a %1 x %2 picture").arg(width).arg(height));
+        return fail(QStringLiteral("cannot create a %1 x %2 picture")
+                        .arg(pictureSize.width())
+                        .arg(pictureSize.height()));
     if (whitePrefill)
         picture.fill(0xFFFFFFFFu);
     std::vector<DrawFailure> failures;
     {
         QPainter painter(&picture);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (direct)
+            painter.scale(double(w) / width, double(h) / height);
+        const QRectF canvasRect(0, 0, width, height);
         if (canvas.settings.backgroundPictureOn) {
-            if (Outcome drawn = drawBackground(painter, canvas, QRectF(picture.rect())); !drawn)
+            if (Outcome drawn = drawBackground(painter, canvas, canvasRect); !drawn)
                 return drawn;
         } else {
             buildBackgroundBrush(canvas);
@@ -69,7 +84,7 @@ Result<ExportPicture> compose(RenderPipeline& pipeline, Document& document, bool
                 canvas.settings.setup.background == std::int32_t(CanvasBackground::Transparent) ||
                 alphaOf(canvas.settings.background) == 0;
             if (!transparent)
-                painter.fillRect(picture.rect(), *canvas.backgroundBrush);
+                painter.fillRect(canvasRect, *canvas.backgroundBrush);
         }
         // Drawn once, only the display and shadow are drawn: the stages before them need not
         // be kept.
@@ -90,7 +105,7 @@ Result<ExportPicture> compose(RenderPipeline& pipeline, Document& document, bool
         }
     };
     setResolution(picture);
-    if (!scaled)
+    if (!scaled || direct)
         return ExportPicture{std::move(picture), std::move(failures)};
     QImage result = gfx::createBitmap(w, h);
     if (result.isNull())

@@ -452,3 +452,35 @@ TEST(Limits, APictureDueByADeadlineLeavesOutWhatIsNotBegunByThen)
     ASSERT_TRUE(inTime);
     EXPECT_TRUE(inTime->failures.empty());
 }
+
+TEST(Limits, ASmallPictureOfACanvasTooLargeToHoldIsDrawnStraightAtItsSize)
+{
+    Document document;
+    CanvasSetup setup = defaultCanvasSetup();
+    setup.width = setup.height = 16000; // 1 GB as one picture, beyond any render's budget
+    setup.background = std::int32_t(CanvasBackground::Colour);
+    setup.colour = colourRefFromArgb(0xFF2040C0u);
+    document.canvas.settings = canvasFromSetup(setup);
+    auto letter = text(QStringLiteral("H"), TextMode::Simple);
+    letter->data().warp.setP(1, 3000.0f);
+    letter->properties().centreX = letter->properties().centreY = 8000;
+    document.objects.append(std::move(letter));
+
+    EXPECT_FALSE(
+        makeExportPictureOnce(testPipeline(), document, false, 100.0f, QDeadlineTimer::Forever));
+    const Result<ExportPicture> thumbnail =
+        makeExportPictureOnce(testPipeline(), document, false, 1.6f, QDeadlineTimer::Forever);
+    ASSERT_TRUE(thumbnail) << thumbnail.reason().toStdString();
+    for (const DrawFailure& failure : thumbnail->failures)
+        ADD_FAILURE() << failure.reason.toStdString();
+    const QImage& picture = thumbnail->picture;
+    ASSERT_EQ(picture.size(), QSize(256, 256));
+    // The background fills the whole picture and the letter stands in its middle.
+    EXPECT_EQ(picture.pixel(2, 2), 0xFF2040C0u);
+    EXPECT_EQ(picture.pixel(253, 253), 0xFF2040C0u);
+    int letterPixels = 0;
+    for (int y = 96; y < 160; ++y)
+        for (int x = 96; x < 160; ++x)
+            letterPixels += picture.pixel(x, y) != 0xFF2040C0u;
+    EXPECT_GT(letterPixels, 300);
+}
