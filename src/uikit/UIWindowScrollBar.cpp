@@ -250,9 +250,10 @@ UIResult UIWindowScrollBar::onCommand(const UIMessage& m)
 }
 
 UIWindowScrollShell::UIWindowScrollShell(int controlId, const char* className)
-    : UIControl(controlId, className),
-      m_vertical(std::make_unique<UIWindowScrollBar>(kVerticalId, Orientation::Vertical, 16)),
-      m_horizontal(std::make_unique<UIWindowScrollBar>(kHorizontalId, Orientation::Horizontal, 16))
+    : UIControl(controlId, className), m_vertical(std::make_unique<UIWindowScrollBar>(
+                                           kVerticalId, Orientation::Vertical, kWheelStep)),
+      m_horizontal(
+          std::make_unique<UIWindowScrollBar>(kHorizontalId, Orientation::Horizontal, kWheelStep))
 {
 }
 
@@ -361,6 +362,18 @@ UIResult UIWindowScrollShell::onCommand(const UIMessage& m)
         scrolled(scrollPosition());
     else if (UIWindow* target = notifyTarget()) // the content's reports go on up
         return sendTo(target, m);
+    return 0;
+}
+
+UIResult UIWindowScrollShell::onMouseWheel(const UIMessage& m)
+{
+    const auto delta = std::int16_t(hiWord(m.wParam));
+    if (!m_vertical->needed() || delta == 0)
+        return defaultProc(m);
+    const int before = m_vertical->position();
+    m_vertical->setPosition(before + (delta > 0 ? -3 : 3) * kWheelStep);
+    if (m_vertical->position() != before)
+        scrolled(scrollPosition());
     return 0;
 }
 

@@ -85,6 +85,8 @@ class UIWindowScrollShell : public UIControl {
 public:
     static constexpr int kVerticalId = 0xFF01; // clear of the ids contents report with
     static constexpr int kHorizontalId = 0xFF02;
+    // Pixels an arrow click scrolls; a wheel notch scrolls three of them.
+    static constexpr int kWheelStep = 16;
 
     explicit UIWindowScrollShell(int controlId, const char* className = "UIWindowScrollShell");
     ~UIWindowScrollShell() override;
@@ -111,6 +113,9 @@ protected:
     UIResult onCreate(const UIMessage& m) override;
     UIResult onSize(const UIMessage& m) override;
     UIResult onCommand(const UIMessage& m) override;
+    // Three arrow steps a notch while the content does not fit; otherwise the window below
+    // (a scrolled page) takes the wheel.
+    UIResult onMouseWheel(const UIMessage& m) override;
     // A scroll bar moved; the content's view starts at the given position.
     virtual void scrolled(QPoint position);
 

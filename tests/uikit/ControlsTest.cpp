@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QWheelEvent>
 
 using namespace ui;
 using namespace uitest;
@@ -211,6 +212,11 @@ TEST_F(ControlsTest, RepeatButtonSendsAfter50ThenPauses500ThenEvery50)
     release(&spin, {100, 5});
     EXPECT_FALSE(spin.hasTimer(kRepeatTimer));
     EXPECT_EQ(host.notes().size(), 4u); // and a repeat button sends nothing on release
+
+    // A click released before the first repeat still steps once.
+    press(&spin, {5, 5});
+    release(&spin, {5, 5});
+    EXPECT_EQ(host.notes().size(), 5u);
 }
 
 TEST_F(ControlsTest, ComboListPlacementShrinksAndStaysOnTheDesktop)
@@ -368,6 +374,33 @@ TEST_F(ControlsTest, ListBoxSelectsReportsAndSorts)
     EXPECT_TRUE(host.notes().empty());
     EXPECT_EQ(other.notes(), (std::vector<Note>{{40, 0, 0}}));
     other.destroyWindow();
+}
+
+TEST_F(ControlsTest, TheWheelScrollsAListThatDoesNotFitAndPassesOnOneThatDoes)
+{
+    auto client = std::make_unique<UIWindowListBoxStringClient>(0);
+    UIWindowListBoxStringClient& rows = *client;
+    UIWindowListBox list(42, std::move(client));
+    place(list, {0, 0, 150, 100});
+    rows.addString(QStringLiteral("only"));
+    list.refreshRows();
+    auto wheel = [&](int delta) {
+        QWheelEvent event(QPointF(10, 10), QPointF(rows.mapToGlobal(QPoint(10, 10))), QPoint(),
+                          QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&rows, &event);
+    };
+    wheel(-120);
+    EXPECT_EQ(list.scrollPosition().y(), 0);
+
+    for (int i = 0; i < 60; ++i)
+        rows.addString(QStringLiteral("row %1").arg(i));
+    list.refreshRows();
+    wheel(-120);
+    EXPECT_EQ(list.scrollPosition().y(), 3 * UIWindowScrollShell::kWheelStep);
+    EXPECT_EQ(rows.scrollOffset().y(), list.scrollPosition().y());
+    wheel(120);
+    wheel(120);
+    EXPECT_EQ(list.scrollPosition().y(), 0);
 }
 
 namespace {
