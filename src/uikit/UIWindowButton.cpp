@@ -119,6 +119,9 @@ void UIWindowButton::clicked()
         notify(0, m_checked ? 1 : 0);
     } else if (m_kind == ButtonKind::Push) {
         notify(0, 0);
+    } else if (m_repeatStage == 0) {
+        // Released before the first repeat: a quick click still steps once.
+        notify(0, 0);
     }
 }
 
