@@ -97,6 +97,8 @@ bool UIComboBox::dropDown()
     attachPopup(*m_list, *this);
     m_list->showWindow();
     m_list->refreshRows();
+    // The list opens on the current choice, however far down a long list it is.
+    m_list->scrollToItem(m_current);
 
     m_choice = -1;
     QPointer<UIComboBox> self(this);

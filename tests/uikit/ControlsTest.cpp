@@ -314,6 +314,25 @@ TEST_F(ControlsTest, ComboListFollowsTheArrowKeysAndEnterChooses)
     EXPECT_EQ(combo.current(), 1);
 }
 
+TEST_F(ControlsTest, ComboListOpensOnTheCurrentChoiceFarDownTheList)
+{
+    UIComboBox combo(21, 120);
+    place(combo, {10, 10, 120, 22});
+    for (int i = 10; i <= 400; ++i)
+        combo.items().addString(QStringLiteral("%1%").arg(i));
+    combo.setCurrent(90); // 100 %
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        const UIWindowListBoxClient& rows = combo.list().client();
+        const QRect row = rows.itemRect(90);
+        shown = row.top() >= 0 && row.bottom() < rows.height();
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&combo, &escape);
+    });
+    EXPECT_TRUE(combo.dropDown());
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(ControlsTest, ComboDestroyedWhileItsListIsOpenEndsTheLoop)
 {
     auto combo = std::make_unique<UIComboBox>(21, 120);
