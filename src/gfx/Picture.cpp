@@ -296,16 +296,16 @@ void prepare(QImageReader& reader)
     reader.setAutoTransform(false);
 }
 
-// Where a decoder reads the size from: for PNG and JPEG, their headers without metadata (read
-// before the size otherwise, in full); the other formats' decoders read the device itself.
-QIODevice& sizeSource(QIODevice& device, const QByteArray& format, QBuffer& header)
+// What the decoder of a PNG or JPEG reads instead of the device: the stream without its
+// metadata, in `copy`. The other formats' decoders read the device itself.
+QIODevice& withoutMetadata(QIODevice& device, const QByteArray& format, Part part, QBuffer& copy)
 {
     if (format != "png" && format != "jpeg")
         return device;
-    header.setData(format == "png" ? pngWithoutMetadata(device, Part::Header)
-                                   : jpegWithoutMetadata(device, Part::Header));
-    header.open(QIODevice::ReadOnly);
-    return header;
+    copy.setData(format == "png" ? pngWithoutMetadata(device, part)
+                                 : jpegWithoutMetadata(device, part));
+    copy.open(QIODevice::ReadOnly);
+    return copy;
 }
 
 Result<QImage> decodeChecked(QIODevice& device, const QByteArray& format)
@@ -337,15 +337,8 @@ Result<QImage> decodePicture(QIODevice& device)
     const Result<QByteArray> format = checkedFormat(device);
     if (!format)
         return format.outcome();
-    if (*format == "png" || *format == "jpeg") {
-        QBuffer pixelsOnly;
-        pixelsOnly.setData(*format == "png" ? pngWithoutMetadata(device, Part::Whole)
-                                            : jpegWithoutMetadata(device, Part::Whole));
-        if (!pixelsOnly.open(QIODevice::ReadOnly))
-            return fail(QStringLiteral("cannot read the picture"));
-        return decodeChecked(pixelsOnly, *format);
-    }
-    return decodeChecked(device, *format);
+    QBuffer pixelsOnly;
+    return decodeChecked(withoutMetadata(device, *format, Part::Whole, pixelsOnly), *format);
 }
 
 Result<QImage> decodePicture(const QByteArray& bytes)
@@ -374,7 +367,7 @@ Result<QSize> pictureSize(const QString& path)
     if (format.isEmpty())
         return fail(QStringLiteral("not a PNG, JPEG, BMP, GIF or TIFF picture"));
     QBuffer header;
-    QImageReader reader(&sizeSource(file, format, header), format);
+    QImageReader reader(&withoutMetadata(file, format, Part::Header, header), format);
     prepare(reader);
     const QSize size = reader.size();
     if (!size.isValid())
@@ -392,7 +385,7 @@ Outcome checkPicture(const QByteArray& bytes)
     if (!format)
         return format.outcome();
     QBuffer header;
-    QImageReader reader(&sizeSource(buffer, *format, header), *format);
+    QImageReader reader(&withoutMetadata(buffer, *format, Part::Header, header), *format);
     prepare(reader);
     if (!reader.canRead())
         return fail(QStringLiteral("the picture cannot be read: %1").arg(reader.errorString()));

@@ -2,11 +2,9 @@
 
 #include "Folders.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
-
-#include <QDateTime>
-#include <QDirIterator>
 
 #include <cerrno>
 #include <cstdlib>
