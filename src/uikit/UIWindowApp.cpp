@@ -12,6 +12,8 @@
 #include <QPolygon>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -53,25 +55,34 @@ bool UIWindowApp::prepareClass(UIWindowClass& windowClass)
     return true;
 }
 
+QRect UIWindowApp::fittedRect(const QRect& wanted, const QRect& area)
+{
+    const QSize size = wanted.size().boundedTo(area.size());
+    const int x = std::clamp(wanted.x(), area.left(), area.left() + area.width() - size.width());
+    const int y = std::clamp(wanted.y(), area.top(), area.top() + area.height() - size.height());
+    return {QPoint(x, y), size};
+}
+
 QRect UIWindowApp::initialRect(const QRect& desktop)
 {
     QSize size(desktop.width() - 100, desktop.height() - 50);
     if (desktop.left() + desktop.width() < 1024)
         size = QSize(780, 580);
-    QRect rect(QPoint(desktop.left() + (desktop.width() - size.width()) / 2,
-                      desktop.top() + (desktop.height() - size.height()) / 2),
-               size);
+    // A small or highly scaled screen may be smaller than the smallest default.
+    QRect rect = fittedRect(QRect(QPoint(desktop.left() + (desktop.width() - size.width()) / 2,
+                                         desktop.top() + (desktop.height() - size.height()) / 2),
+                                  size),
+                            desktop);
     int saved[4] = {};
     for (int i = 0; i < 4; ++i) {
         if (!platform::readSettingInt(platform::kSettingsSection, kRectKeys[i], saved[i]))
             return rect;
     }
-    const int right = desktop.left() + desktop.width();
-    const int bottom = desktop.top() + desktop.height();
-    // An empty or inverted rectangle is no more plausible than one off the desktop.
-    if (saved[0] >= 0 && saved[1] >= 0 && saved[2] <= right && saved[3] <= bottom &&
-        saved[2] > saved[0] && saved[3] > saved[1])
-        rect = QRect(QPoint(saved[0], saved[1]), QPoint(saved[2] - 1, saved[3] - 1));
+    // An empty or inverted rectangle is no placement at all; one from a larger or differently
+    // scaled screen is moved and shrunk onto this one.
+    if (saved[2] > saved[0] && saved[3] > saved[1])
+        rect = fittedRect(QRect(QPoint(saved[0], saved[1]), QPoint(saved[2] - 1, saved[3] - 1)),
+                          desktop);
     return rect;
 }
 
@@ -80,7 +91,8 @@ bool UIWindowApp::createFrame(const QString& title)
     if (!create(nullptr, title, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN))
         return false;
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect desktop = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    // The area panels and docks leave free, so that the caption is never under one.
+    const QRect desktop = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     const QRect rect = initialRect(desktop);
     moveWindow(rect.x(), rect.y(), rect.width(), rect.height(), 1);
     if (m_savedMaximized)

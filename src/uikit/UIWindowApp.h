@@ -29,9 +29,11 @@ public:
     // closed maximized).
     [[nodiscard]] bool createFrame(const QString& title);
     // The default rectangle for a desktop: 100 narrower and 50 lower than it, centred; on a
-    // desktop whose right edge is below 1024, 780 x 580 centred. A saved rectangle that lies
-    // on the desktop replaces it.
+    // desktop whose right edge is below 1024, 780 x 580 centred; shrunk to the desktop where it
+    // is larger. A saved rectangle replaces it, moved and shrunk onto the desktop.
     [[nodiscard]] static QRect initialRect(const QRect& desktop);
+    // The rectangle moved and, where it is larger, shrunk to lie within the area.
+    [[nodiscard]] static QRect fittedRect(const QRect& wanted, const QRect& area);
 
     // Loads accelerator table `number` from the resources; 0 unloads. False when it is missing.
     bool loadAccelerators(int number);

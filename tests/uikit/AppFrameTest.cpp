@@ -295,13 +295,17 @@ TEST(InitialRectTest, DefaultAndSavedRectangles)
     const QRect desktop(0, 0, 1920, 1080);
     EXPECT_EQ(UIWindowApp::initialRect(desktop), QRect(50, 25, 1820, 1030));
     EXPECT_EQ(UIWindowApp::initialRect(QRect(0, 0, 1000, 700)), QRect(110, 60, 780, 580));
+    // 1600 x 1000 at a scale of 2, below a 24-pixel panel: the caption stays on the screen.
+    EXPECT_EQ(UIWindowApp::initialRect(QRect(0, 12, 800, 488)), QRect(10, 12, 780, 488));
 
     writeRect(10, 20, 810, 620);
     EXPECT_EQ(UIWindowApp::initialRect(desktop), QRect(10, 20, 800, 600));
-    writeRect(10, 20, 2000, 620); // beyond the right edge
-    EXPECT_EQ(UIWindowApp::initialRect(desktop), QRect(50, 25, 1820, 1030));
+    writeRect(10, 20, 2000, 620); // beyond the right edge: moved and shrunk onto the screen
+    EXPECT_EQ(UIWindowApp::initialRect(desktop), QRect(0, 20, 1920, 600));
     writeRect(-1, 20, 810, 620);
-    EXPECT_EQ(UIWindowApp::initialRect(desktop), QRect(50, 25, 1820, 1030));
+    EXPECT_EQ(UIWindowApp::initialRect(desktop), QRect(0, 20, 811, 600));
+    writeRect(300, 400, 1100, 1400); // saved on a larger screen
+    EXPECT_EQ(UIWindowApp::initialRect(QRect(0, 0, 800, 500)), QRect(0, 0, 800, 500));
     writeRect(500, 20, 400, 620); // inverted
     EXPECT_EQ(UIWindowApp::initialRect(desktop), QRect(50, 25, 1820, 1030));
     QFile::remove(platform::settingsFilePath());
