@@ -111,17 +111,26 @@ QBrush ellipseGradientBrush(QRectF ellipse, QColor centre, QColor surround,
     return QBrush(gradient);
 }
 
-QBrush textureBrush(const QImage& picture, TextureWrap wrap, QSize area)
+QBrush textureBrush(const QImage& picture, TextureWrap wrap, QSize area, double scale)
 {
-    if (wrap == TextureWrap::Tile)
-        return QBrush(picture);
+    if (wrap == TextureWrap::Tile) {
+        QBrush brush(picture);
+        if (scale != 1.0)
+            brush.setTransform(QTransform::fromScale(scale, scale));
+        return brush;
+    }
     // Painted once: the texture is the area with the picture in its corner and nothing else.
     QImage once = createBitmap(area);
     if (once.isNull())
         return QBrush();
     QPainter painter(&once);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPoint(0, 0), picture);
+    if (scale == 1.0) {
+        painter.drawImage(QPoint(0, 0), picture);
+    } else {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(0, 0, picture.width() * scale, picture.height() * scale), picture);
+    }
     painter.end();
     return QBrush(once);
 }

@@ -27,9 +27,9 @@ QBrush ellipseGradientBrush(QRectF ellipse, QColor centre, QColor surround,
                             const std::vector<BlendPoint>& blend, bool gamma);
 
 enum class TextureWrap { Tile, Clamp };
-// A picture brush anchored at the origin. Clamped, the picture is painted once over `area`
-// (nothing beyond it); tiled, it repeats.
-QBrush textureBrush(const QImage& picture, TextureWrap wrap, QSize area);
+// A picture brush anchored at the origin, the picture at `scale` times its size. Clamped, the
+// picture is painted once over `area` (nothing beyond it); tiled, it repeats.
+QBrush textureBrush(const QImage& picture, TextureWrap wrap, QSize area, double scale = 1.0);
 
 // A pen of the given colour and width in world units, with the outline defaults: flat caps,
 // mitred joins.

@@ -1,10 +1,10 @@
 #include "ExportPicture.h"
 
 #include "Background.h"
+#include "RenderScale.h"
 
 #include "gfx/Bitmap.h"
 #include "gfx/Draw.h"
-#include "gfx/Resample.h"
 
 #include <QPainter>
 #include <QScopeGuard>
@@ -21,56 +21,51 @@ Result<ExportPicture> compose(RenderPipeline& pipeline, Document& document, bool
     const bool scaled = percent != 100.0f;
     const int w = std::max(1, int(std::floor(width * double(percent) / 100.0 + 0.5)));
     const int h = std::max(1, int(std::floor(height * double(percent) / 100.0 + 0.5)));
-    // The picture, the canvas-sized background and the scaled copy count against the render's
-    // budget while the objects draw, so the objects get what is left.
+    // The picture and the canvas-sized background count against the render's budget while the
+    // objects draw, so the objects get what is left.
     gfx::BitmapBudget& budget = pipeline.bitmapBudget();
     const qint64 previousLimit = budget.limit();
     budget.setLimit(RenderPipeline::bitmapBudgetFor(QSize(width, height), QSize(w, h)));
     const auto restoreLimit = qScopeGuard([&] { budget.setLimit(previousLimit); });
     const RenderPipeline::WorkLimit work(
         pipeline, RenderPipeline::workLimitFor(QSize(width, height), QSize(w, h)));
-    const qint64 canvasBytes = gfx::bitmapBytes(width, height);
-    const qint64 pictureBytes = canvasBytes + (scaled ? gfx::bitmapBytes(w, h) : 0) +
-                                (canvas.settings.backgroundPictureOn ? canvasBytes : 0);
+    const qint64 pictureBytes =
+        gfx::bitmapBytes(w, h) +
+        (canvas.settings.backgroundPictureOn ? gfx::bitmapBytes(width, height) : 0);
     gfx::BitmapClaim claim;
-    bool direct = false;
     if (!budget.resize(claim, pictureBytes)) {
         // The objects' caches make room: every object is drawn afresh anyway.
         for (const auto& object : document.objects)
             object->releaseCaches();
-        if (!budget.resize(claim, pictureBytes)) {
-            // A smaller picture (a thumbnail) of a canvas too large to hold is drawn straight
-            // at its own size; the resample of the whole canvas picture stays the rule where it
-            // fits, as it is the sharper of the two.
-            const qint64 directBytes =
-                gfx::bitmapBytes(w, h) + (canvas.settings.backgroundPictureOn ? canvasBytes : 0);
-            direct = scaled && w <= width && h <= height && budget.resize(claim, directBytes);
-        }
-        if (!direct && claim.bytes() < pictureBytes)
-            return fail(QStringLiteral("not enough memory for a %1 x %2 picture%3: it needs %4 MB "
-                                       "of the render's %5 MB")
+        if (!budget.resize(claim, pictureBytes))
+            return fail(QStringLiteral("not enough memory for a %1 x %2 picture: it needs %3 MB "
+                                       "of the render's %4 MB")
                             .arg(w)
                             .arg(h)
-                            .arg(scaled ? QStringLiteral(" drawn at the canvas's %1 x %2 first")
-                                              .arg(width)
-                                              .arg(height)
-                                        : QString())
                             .arg(pictureBytes >> 20)
                             .arg(budget.limit() >> 20));
     }
-    const QSize pictureSize = direct ? QSize(w, h) : QSize(width, height);
-    QImage picture = gfx::createBitmap(pictureSize.width(), pictureSize.height());
+    // At another size the objects are drawn at that size from scaled copies, which leave the
+    // document's own caches as the canvas view holds them.
+    std::optional<ObjectList> copies;
+    if (scaled) {
+        copies = scaledCopies(document.objects, double(percent) / 100.0);
+        if (!copies)
+            return fail(
+                QStringLiteral("cannot copy the objects to draw them at %1 %").arg(percent));
+    }
+    ObjectList& objects = copies ? *copies : document.objects;
+    QImage picture = gfx::createBitmap(w, h);
     if (picture.isNull())
-        return fail(QStringLiteral("cannot create a %1 x %2 picture")
-                        .arg(pictureSize.width())
-                        .arg(pictureSize.height()));
+        return fail(QStringLiteral("cannot create a %1 x %2 picture").arg(w).arg(h));
     if (whitePrefill)
         picture.fill(0xFFFFFFFFu);
     std::vector<DrawFailure> failures;
     {
         QPainter painter(&picture);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        if (direct)
+        painter.save();
+        if (scaled)
             painter.scale(double(w) / width, double(h) / height);
         const QRectF canvasRect(0, 0, width, height);
         if (canvas.settings.backgroundPictureOn) {
@@ -86,35 +81,29 @@ Result<ExportPicture> compose(RenderPipeline& pipeline, Document& document, bool
             if (!transparent)
                 painter.fillRect(canvasRect, *canvas.backgroundBrush);
         }
+        painter.restore();
         // Drawn once, only the display and shadow are drawn: the stages before them need not
-        // be kept.
+        // be kept. Scaled copies are dropped once drawn.
+        const bool once = after == AfterDraw::ReleaseCaches || scaled;
         const bool kept = pipeline.keepsIntermediates();
-        if (after == AfterDraw::ReleaseCaches)
+        const double previousScale = pipeline.scale();
+        if (once)
             pipeline.setKeepIntermediates(false);
-        failures = renderObjects(pipeline, painter, document.objects,
-                                 gfx::Interpolation::HighQualityBicubic, after, 0, -1, deadline);
+        pipeline.setScale(double(percent) / 100.0);
+        failures =
+            renderObjects(pipeline, painter, objects, gfx::Interpolation::HighQualityBicubic,
+                          once ? AfterDraw::ReleaseCaches : AfterDraw::KeepCaches, 0, -1, deadline);
+        pipeline.setScale(previousScale);
         pipeline.setKeepIntermediates(kept);
     }
     const double resolution = canvas.settings.setup.resolution;
     const int dotsPerMetre =
         resolution > 0 && resolution < 1e6 ? int(std::lround(resolution / 0.0254)) : 0;
-    auto setResolution = [&](QImage& image) {
-        if (dotsPerMetre > 0) {
-            image.setDotsPerMeterX(dotsPerMetre);
-            image.setDotsPerMeterY(dotsPerMetre);
-        }
-    };
-    setResolution(picture);
-    if (!scaled || direct)
-        return ExportPicture{std::move(picture), std::move(failures)};
-    QImage result = gfx::createBitmap(w, h);
-    if (result.isNull())
-        return fail(QStringLiteral("cannot create a %1 x %2 picture").arg(w).arg(h));
-    if (whitePrefill)
-        result.fill(0xFFFFFFFFu);
-    gfx::drawResampled(result, result.rect(), picture, gfx::Interpolation::HighQualityBicubic);
-    setResolution(result);
-    return ExportPicture{std::move(result), std::move(failures)};
+    if (dotsPerMetre > 0) {
+        picture.setDotsPerMeterX(dotsPerMetre);
+        picture.setDotsPerMeterY(dotsPerMetre);
+    }
+    return ExportPicture{std::move(picture), std::move(failures)};
 }
 
 } // namespace

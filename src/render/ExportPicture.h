@@ -15,9 +15,9 @@ struct ExportPicture {
     std::vector<DrawFailure> failures; // the objects that could not be drawn
 };
 
-// The document as a finished picture: canvas-sized, optionally pre-filled white, background,
-// every object, then scaled by `percent` (rounded to whole pixels, at least 1) with the canvas
-// resolution on both axes. A transparent background leaves the picture transparent where
+// The document as a finished picture: optionally pre-filled white, background, every object,
+// `percent` of the canvas's size (rounded to whole pixels, at least 1) with the canvas
+// resolution on both axes. At another size than 100 % the objects are drawn at that size. A transparent background leaves the picture transparent where
 // nothing is drawn. Fails when the picture cannot be made; objects that cannot be drawn are
 // listed and left out.
 Result<ExportPicture> makeExportPicture(RenderPipeline& pipeline, Document& document,

@@ -30,7 +30,7 @@ RadialBlend radialBlend(float cycles)
     return blend;
 }
 
-Outcome buildFillBrush(LogoObject& object)
+Outcome buildFillBrush(LogoObject& object, double scale)
 {
     RenderCache& cache = object.cache();
     cache.fillBrush.reset();
@@ -74,7 +74,7 @@ Outcome buildFillBrush(LogoObject& object)
         const QImage& picture = cache.fillPicture;
         cache.fillBrush = gfx::textureBrush(
             picture, fill.pictureTiled ? gfx::TextureWrap::Tile : gfx::TextureWrap::Clamp,
-            cache.bitmapRect.size());
+            cache.bitmapRect.size(), scale);
         return Outcome::success();
     }
     }

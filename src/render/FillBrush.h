@@ -8,8 +8,9 @@
 
 // Builds the object's fill brush into its render cache from its fill settings, sized to its
 // bitmap rectangle. Fill type 0 succeeds with no brush; an unknown type, or a picture fill
-// whose picture cannot be loaded, fails.
-Outcome buildFillBrush(LogoObject& object);
+// whose picture cannot be loaded, fails. A fill picture is laid at `scale` times its size, the
+// render's scale.
+Outcome buildFillBrush(LogoObject& object, double scale = 1.0);
 
 // Lays a brush over a picture or group bitmap: each byte scaled by the brush's (adjust), or
 // the brush's colours shaded by the pixel's luminance (colourise).

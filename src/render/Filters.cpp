@@ -97,9 +97,10 @@ template <typename Offset> void shiftPixels(QImage& bitmap, Offset offset)
 
 } // namespace
 
-void convolve(QImage& bitmap, int type)
+namespace {
+
+void convolveAtOne(QImage& bitmap, const Kernel& kernel)
 {
-    const Kernel& kernel = kKernels[type - 1];
     const QImage copy = bitmap.copy();
     const gfx::ConstBitmapView in(copy);
     const gfx::BitmapView out(bitmap);
@@ -127,6 +128,118 @@ void convolve(QImage& bitmap, int type)
         }
 }
 
+// The mean of the n x n cell about each pixel, channel by channel; outside counts as 0.
+QImage cellMeans(const QImage& bitmap, int n)
+{
+    const int before = (n - 1) / 2, after = n - 1 - before;
+    QImage across = bitmap.copy(), result = bitmap.copy();
+    auto pass = [n, before, after](const gfx::ConstBitmapView in, const gfx::BitmapView out,
+                                   bool horizontal) {
+        const int lines = horizontal ? in.height() : in.width();
+        const int length = horizontal ? in.width() : in.height();
+        auto at = [&](int line, int i) { return horizontal ? in.at(i, line) : in.at(line, i); };
+        for (int line = 0; line < lines; ++line) {
+            std::uint32_t sums[4] = {0, 0, 0, 0};
+            auto add = [&](int i, int sign) {
+                if (i < 0 || i >= length)
+                    return;
+                const std::uint32_t p = at(line, i);
+                for (int c = 0; c < 4; ++c)
+                    sums[c] += std::uint32_t(sign) * ((p >> (8 * c)) & 0xFF);
+            };
+            for (int i = -before; i < after; ++i)
+                add(i, 1);
+            for (int i = 0; i < length; ++i) {
+                add(i + after, 1);
+                std::uint32_t pixel = 0;
+                for (int c = 0; c < 4; ++c)
+                    pixel |= ((sums[c] + std::uint32_t(n) / 2) / std::uint32_t(n)) << (8 * c);
+                (horizontal ? out.at(i, line) : out.at(line, i)) = pixel;
+                add(i - before, -1);
+            }
+        }
+    };
+    pass(gfx::ConstBitmapView(std::as_const(bitmap)), gfx::BitmapView(across), true);
+    pass(gfx::ConstBitmapView(std::as_const(across)), gfx::BitmapView(result), false);
+    return result;
+}
+
+// The kernel spread to taps `n` pixels apart, the outer ones reading cell means.
+void convolveSpread(QImage& bitmap, const Kernel& kernel, int n)
+{
+    const QImage copy = bitmap.copy();
+    const QImage means = cellMeans(copy, n);
+    const gfx::ConstBitmapView in(copy), cells(means);
+    const gfx::BitmapView out(bitmap);
+    const int w = out.width(), h = out.height();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int sums[3] = {0, 0, 0};
+            for (int ky = -1; ky <= 1; ++ky)
+                for (int kx = -1; kx <= 1; ++kx) {
+                    const int nx = x + kx * n, ny = y + ky * n;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h)
+                        continue;
+                    const std::uint32_t p = kx == 0 && ky == 0 ? in.at(nx, ny) : cells.at(nx, ny);
+                    const int k = kernel.k[(ky + 1) * 3 + (kx + 1)];
+                    sums[0] += k * int(p & 0xFF);
+                    sums[1] += k * int((p >> 8) & 0xFF);
+                    sums[2] += k * int((p >> 16) & 0xFF);
+                }
+            std::uint32_t pixel = in.at(x, y) & 0xFF000000u;
+            for (int c = 0; c < 3; ++c) {
+                const int v = std::clamp(sums[c] / kernel.divisor + kernel.offset, 0, 255);
+                pixel |= std::uint32_t(v) << (8 * c);
+            }
+            out.at(x, y) = pixel;
+        }
+}
+
+// The kernel's result moved back towards its base by `weight` (0 = the base, 1 = the result).
+void convolveWeakened(QImage& bitmap, const Kernel& kernel, double weight)
+{
+    int sum = 0;
+    for (int k : kernel.k)
+        sum += k;
+    // A relief's result departs from a flat grey, the others' from the pixel itself.
+    const bool relief = sum == 0;
+    QImage result = bitmap.copy();
+    convolveAtOne(result, kernel);
+    const gfx::ConstBitmapView filtered(std::as_const(result));
+    const gfx::BitmapView out(bitmap);
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x) {
+            const std::uint32_t before = out.at(x, y), after = filtered.at(x, y);
+            std::uint32_t pixel = before & 0xFF000000u;
+            for (int c = 0; c < 3; ++c) {
+                const double base = relief ? kernel.offset : double((before >> (8 * c)) & 0xFF);
+                const double value = base + weight * (double((after >> (8 * c)) & 0xFF) - base);
+                pixel |= std::uint32_t(std::clamp(int(std::lround(value)), 0, 255)) << (8 * c);
+            }
+            out.at(x, y) = pixel;
+        }
+}
+
+} // namespace
+
+void convolve(QImage& bitmap, int type, double scale)
+{
+    const Kernel& kernel = kKernels[type - 1];
+    const int n = int(std::lround(scale));
+    if (scale >= 1.0 && n <= 1) {
+        convolveAtOne(bitmap, kernel);
+    } else if (scale > 1.0) {
+        convolveSpread(bitmap, kernel, n);
+    } else {
+        // A first difference (the reliefs) shrinks with the reduction, a second one (sharpen,
+        // smooth) with its square.
+        int sum = 0;
+        for (int k : kernel.k)
+            sum += k;
+        convolveWeakened(bitmap, kernel, sum == 0 ? scale : scale * scale);
+    }
+}
+
 void radialWarp(QImage& bitmap, float strength)
 {
     const float cx = float(bitmap.width()) / 2, cy = float(bitmap.height()) / 2;
@@ -139,14 +252,15 @@ void radialWarp(QImage& bitmap, float strength)
     });
 }
 
-void swirl(QImage& bitmap)
+void swirl(QImage& bitmap, float scale)
 {
     const float cx = float(bitmap.width()) / 2, cy = float(bitmap.height()) / 2;
     displace(bitmap, [=](float x, float y) {
         const float dx = x - cx, dy = y - cy;
         const float r = std::sqrt(dx * dx + dy * dy);
         const float theta = std::atan2(dy, dx);
-        return QPointF(cx + r * std::cos(0.1f * r + theta), cy + r * std::sin(0.1f * r + theta));
+        const float turn = 0.1f * r / scale;
+        return QPointF(cx + r * std::cos(turn + theta), cy + r * std::sin(turn + theta));
     });
 }
 
@@ -161,11 +275,12 @@ void sphere(QImage& bitmap)
     });
 }
 
-void wave(QImage& bitmap, float amplitude)
+void wave(QImage& bitmap, float amplitude, float scale)
 {
+    const float a = amplitude * scale;
     displace(bitmap, [=](float x, float y) {
-        return QPointF(x + amplitude * std::sin(0.049085937f * y),
-                       y + amplitude * std::cos(0.049085937f * x));
+        return QPointF(x + a * std::sin(0.049085937f * (y / scale)),
+                       y + a * std::cos(0.049085937f * (x / scale)));
     });
 }
 
@@ -222,39 +337,52 @@ void greyscale(QImage& bitmap)
 
 namespace {
 
-using RunFunction = void (*)(QImage& bitmap, const FilterItem& record);
+using RunFunction = void (*)(QImage& bitmap, const FilterItem& record, double scale);
+
+// A distance of the filter's record at the render's scale, in whole pixels.
+std::int32_t scaledPixels(std::int32_t pixels, double scale)
+{
+    return scale == 1.0 ? pixels : std::int32_t(std::lround(std::clamp(pixels * scale, -1e9, 1e9)));
+}
 
 // The run function of each row of kFilterTypes, in the same order.
 constexpr std::array<RunFunction, kFilterTypes.size()> kRuns{{
-    [](QImage& b, const FilterItem& r) { convolve(b, r.type()); },
-    [](QImage& b, const FilterItem& r) { convolve(b, r.type()); },
-    [](QImage& b, const FilterItem& r) { convolve(b, r.type()); },
-    [](QImage& b, const FilterItem& r) { convolve(b, r.type()); },
-    [](QImage& b, const FilterItem& r) { convolve(b, r.type()); },
-    [](QImage& b, const FilterItem& r) { radialWarp(b, parameter<float>(r, 0)); },
-    [](QImage& b, const FilterItem& r) { jitter(b, parameter<std::int32_t>(r, 0)); },
-    [](QImage& b, const FilterItem& r) {
-        mosaic(b, parameter<std::int32_t>(r, 0), parameter<std::uint8_t>(r, 4) != 0);
+    [](QImage& b, const FilterItem& r, double s) { convolve(b, r.type(), s); },
+    [](QImage& b, const FilterItem& r, double s) { convolve(b, r.type(), s); },
+    [](QImage& b, const FilterItem& r, double s) { convolve(b, r.type(), s); },
+    [](QImage& b, const FilterItem& r, double s) { convolve(b, r.type(), s); },
+    [](QImage& b, const FilterItem& r, double s) { convolve(b, r.type(), s); },
+    // The displacement grows with the square root of the distance from the centre.
+    [](QImage& b, const FilterItem& r, double s) {
+        radialWarp(b, parameter<float>(r, 0) * float(std::sqrt(s)));
     },
-    [](QImage& b, const FilterItem&) { swirl(b); },
-    [](QImage& b, const FilterItem&) { sphere(b); },
-    [](QImage& b, const FilterItem& r) { wave(b, parameter<float>(r, 0)); },
-    [](QImage& b, const FilterItem& r) {
-        blur(b, parameter<float>(r, 0), parameter<std::uint8_t>(r, 4) != 0);
+    [](QImage& b, const FilterItem& r, double s) {
+        jitter(b, scaledPixels(parameter<std::int32_t>(r, 0), s));
     },
-    [](QImage& b, const FilterItem& r) {
-        unsharpMask(b, parameter<float>(r, 0), parameter<float>(r, 4));
+    [](QImage& b, const FilterItem& r, double s) {
+        const std::int32_t cell = parameter<std::int32_t>(r, 0);
+        mosaic(b, cell > 0 ? std::max(1, scaledPixels(cell, s)) : cell,
+               parameter<std::uint8_t>(r, 4) != 0);
     },
-    [](QImage& b, const FilterItem&) { invert(b); },
-    [](QImage& b, const FilterItem& r) {
+    [](QImage& b, const FilterItem&, double s) { swirl(b, float(s)); },
+    [](QImage& b, const FilterItem&, double) { sphere(b); },
+    [](QImage& b, const FilterItem& r, double s) { wave(b, parameter<float>(r, 0), float(s)); },
+    [](QImage& b, const FilterItem& r, double s) {
+        blur(b, parameter<float>(r, 0) * float(s), parameter<std::uint8_t>(r, 4) != 0);
+    },
+    [](QImage& b, const FilterItem& r, double s) {
+        unsharpMask(b, parameter<float>(r, 0) * float(s), parameter<float>(r, 4));
+    },
+    [](QImage& b, const FilterItem&, double) { invert(b); },
+    [](QImage& b, const FilterItem& r, double) {
         mirror(b, parameter<std::uint8_t>(r, 0) != 0, parameter<std::uint8_t>(r, 1) != 0);
     },
-    [](QImage& b, const FilterItem&) { greyscale(b); },
+    [](QImage& b, const FilterItem&, double) { greyscale(b); },
 }};
 
 } // namespace
 
-Outcome runFilter(QImage& bitmap, const FilterItem& record)
+Outcome runFilter(QImage& bitmap, const FilterItem& record, double scale)
 {
     if (bitmap.isNull())
         return fail(QStringLiteral("the filter has no bitmap to work on"));
@@ -263,6 +391,6 @@ Outcome runFilter(QImage& bitmap, const FilterItem& record)
     const FilterTypeInfo* info = filterTypeInfo(record.type());
     if (!info)
         return fail(QStringLiteral("unknown filter type %1").arg(record.type()));
-    kRuns[std::size_t(info - kFilterTypes.data())](bitmap, record);
+    kRuns[std::size_t(info - kFilterTypes.data())](bitmap, record, scale);
     return Outcome::success();
 }

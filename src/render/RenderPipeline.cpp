@@ -183,6 +183,11 @@ qint64 RenderPipeline::workLimitFor(QSize canvas, QSize output)
     return std::max(qint64(64) << 20, 4 * larger);
 }
 
+float RenderPipeline::margin() const
+{
+    return kBitmapMargin * float(m_scale);
+}
+
 Outcome RenderPipeline::chargeWork(const LogoObject& object, qint64 pixels)
 {
     if (!m_workLeft)
@@ -327,7 +332,7 @@ Outcome RenderPipeline::updateVector(VectorObject& object, ShadowStage shadow)
             return chargeWork(object, points * kWorkPerOutlinePoint);
         };
         if (Outcome built = rebuildGeometry(object, d.test(Dirty::Outline), d.test(Dirty::Warp),
-                                            d.test(Dirty::Size), charge);
+                                            d.test(Dirty::Size), charge, margin());
             !built)
             return built;
     }
@@ -351,7 +356,7 @@ Outcome RenderPipeline::runFilters(LogoObject& object)
                 m_plugins->run(cache.work, record);
             continue;
         }
-        if (Outcome ran = runFilter(cache.work, record); !ran)
+        if (Outcome ran = runFilter(cache.work, record, m_scale); !ran)
             return ran;
     }
     return Outcome::success();
@@ -448,14 +453,14 @@ Outcome RenderPipeline::renderVectorSource(VectorObject& object)
     const qint64 frame = object.settings3D().enabled && size
                              ? 2 * gfx::bitmapBytes(size->width(), size->height())
                              : 0;
-    if (Outcome made = createBitmaps(object, bounds.width() - 2 * kBitmapMargin,
-                                     bounds.height() - 2 * kBitmapMargin, size, frame);
+    if (Outcome made = createBitmaps(object, bounds.width() - 2 * margin(),
+                                     bounds.height() - 2 * margin(), size, frame);
         !made)
         return made;
     RenderCache& cache = object.cache();
     if (object.settings3D().enabled)
         return renderExtrudedSource(object);
-    if (Outcome brush = buildFillBrush(object); !brush)
+    if (Outcome brush = buildFillBrush(object, m_scale); !brush)
         return brush;
     QPainter painter(&cache.source);
     if (cache.fillBrush) {
@@ -489,7 +494,7 @@ Outcome RenderPipeline::renderExtrudedSource(VectorObject& object)
         .settings = object.settings3D(),
         .fill = object.properties().fill,
         .buildFillBrush = [&]() -> Result<const QBrush*> {
-            if (Outcome built = buildFillBrush(object); !built)
+            if (Outcome built = buildFillBrush(object, m_scale); !built)
                 return built;
             return cache.fillBrush ? &*cache.fillBrush : nullptr;
         },
@@ -536,7 +541,7 @@ Outcome RenderPipeline::renderImageSource(ImageObject& object)
     RenderCache& cache = object.cache();
     gfx::drawResampled(cache.source, cache.bitmapRect, picture, interpolationForScale(sx, sy));
     edgeColourFill(cache.source);
-    if (Outcome brush = buildFillBrush(object); !brush)
+    if (Outcome brush = buildFillBrush(object, m_scale); !brush)
         return brush;
     if (cache.fillBrush &&
         !multiplyByBrush(cache.source, *cache.fillBrush, object.properties().fill.colourise))
@@ -565,7 +570,7 @@ Outcome RenderPipeline::renderGroupSource(GroupObject& group)
     gfx::drawResampled(cache.source, cache.bitmapRect, composite, interpolationForScale(sx, sy));
     edgeColourFill(cache.source);
     if (fillChanged) {
-        if (Outcome built = buildFillBrush(group); !built)
+        if (Outcome built = buildFillBrush(group, m_scale); !built)
             return built;
     } else {
         cache.fillBrush = brush;

@@ -36,6 +36,14 @@ public:
     void setKeepIntermediates(bool keep) { m_keepIntermediates = keep; }
     bool keepsIntermediates() const { return m_keepIntermediates; }
 
+    // The scale the objects' pixel details are drawn at: 1 at the canvas's own pixels. At another
+    // factor the objects must be copies scaled for it (see RenderScale.h), whose sizes and places
+    // already are; the pipeline scales what no stored value holds (bitmap margins, filters,
+    // picture fills) so that the object looks as at 1, only finer or coarser. Objects' caches
+    // hold the scale they were drawn at: never mix objects drawn at two.
+    void setScale(double scale) { m_scale = scale; }
+    double scale() const { return m_scale; }
+
     // Whether 3D objects are drawn by the quick preview instead of the GL library: for a
     // picture shown far smaller than the logo, made by a process that draws it once.
     void setThreeDPreview(bool preview) { m_threeDPreview = preview; }
@@ -117,6 +125,8 @@ private:
     // render itself must find out (it then says why).
     std::optional<QSize> predictedSize(LogoObject& object);
     std::optional<QSize> predictedCompositeSize(GroupObject& group);
+    // The space around a vector object's outline in its bitmap, at the pipeline's scale.
+    float margin() const;
     // Counts the pixels against the work limit in force, if any.
     Outcome chargeWork(const LogoObject& object, qint64 pixels);
 
@@ -124,6 +134,7 @@ private:
     PluginFilterRunner* m_plugins = nullptr;
     bool m_keepIntermediates = true;
     bool m_threeDPreview = false;
+    double m_scale = 1.0;
     gfx::BitmapBudget m_budget{kBitmapBudget};
     std::optional<qint64> m_workLeft;
     qint64 m_workLimit = 0;

@@ -538,14 +538,13 @@ Outcome warpPath(VectorObject& object)
     return Outcome::success();
 }
 
-void placePath(VectorObject& object)
+void placePath(VectorObject& object, float margin)
 {
     const double sx = object.properties().scaleX, sy = object.properties().scaleY;
     const QRectF warped = object.warpedBounds();
     const QRectF scaled(QPointF(warped.left() * sx, warped.top() * sy),
                         QPointF(warped.right() * sx, warped.bottom() * sy));
-    const QRectF bounds =
-        scaled.adjusted(-kBitmapMargin, -kBitmapMargin, kBitmapMargin, kBitmapMargin);
+    const QRectF bounds = scaled.adjusted(-margin, -margin, margin, margin);
     object.finalBounds() = bounds;
     QTransform transform;
     transform.translate(-bounds.left(), -bounds.top());
@@ -554,7 +553,7 @@ void placePath(VectorObject& object)
 }
 
 Outcome rebuildGeometry(VectorObject& object, bool outlineChanged, bool warpChanged,
-                        bool sizeChanged, const OutlineCharge& charge)
+                        bool sizeChanged, const OutlineCharge& charge, float margin)
 {
     if (outlineChanged) {
         if (Outcome built = buildSourcePath(object, charge); !built)
@@ -565,7 +564,7 @@ Outcome rebuildGeometry(VectorObject& object, bool outlineChanged, bool warpChan
             return warped;
     }
     if (outlineChanged || warpChanged || sizeChanged)
-        placePath(object);
+        placePath(object, margin);
     return Outcome::success();
 }
 

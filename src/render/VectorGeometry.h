@@ -11,7 +11,8 @@
 
 // The three steps that turn a vector object's text or shape into the path it is drawn from:
 // the source outline, the warp of its text mode, and the placement into the object's bitmap
-// with a 16-pixel margin. Each step stores its path and bounds in the object.
+// with a margin (16 pixels at the canvas's scale). Each step stores its path and bounds in the
+// object.
 
 constexpr float kBitmapMargin = 16.0f;
 
@@ -21,11 +22,12 @@ using OutlineCharge = std::function<Outcome(qint64 points)>;
 
 Outcome buildSourcePath(VectorObject& object, const OutlineCharge& charge = {});
 Outcome warpPath(VectorObject& object);
-void placePath(VectorObject& object);
+void placePath(VectorObject& object, float margin = kBitmapMargin);
 // All three when the outline changed, warp and place when the warp changed, place alone when
 // only the size changed. Building a text's outline is first charged to `charge`, if given.
 Outcome rebuildGeometry(VectorObject& object, bool outlineChanged, bool warpChanged,
-                        bool sizeChanged, const OutlineCharge& charge = {});
+                        bool sizeChanged, const OutlineCharge& charge = {},
+                        float margin = kBitmapMargin);
 bool hasOpenFigures(const VectorObject& object);
 
 // A grid of nx x ny control points, G[i][j] at index j * nx + i (i across, j down).

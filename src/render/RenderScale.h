@@ -1,0 +1,18 @@
+#pragma once
+
+#include "document/ObjectList.h"
+
+#include <optional>
+
+// Drawing a logo at another scale than the canvas's pixels: its objects are copied with every
+// size and place they store multiplied by the factor, and a pipeline set to that scale (see
+// RenderPipeline::setScale) draws the copies. Outlines, text and pictures are then drawn at
+// the size they are shown at instead of being resampled, and effects keep their look.
+
+// Multiplies the object's stored sizes and places: its centre, the size of a shape, text or
+// picture (a group's through its children), the outline's width, and the shadow's offset and
+// blur. Its caches go, as they were drawn at the old scale.
+void scaleForRender(LogoObject& object, double factor);
+
+// Deep copies of the objects scaled for rendering; nothing when a copy fails.
+std::optional<ObjectList> scaledCopies(const ObjectList& objects, double factor);
