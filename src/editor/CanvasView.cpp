@@ -131,6 +131,19 @@ GestureContext CanvasView::gestureContext()
 ui::UIResult CanvasView::onCreate(const ui::UIMessage&)
 {
     m_cursors = std::make_unique<CanvasCursors>(devicePixelRatioF());
+    m_detailTimer.setSingleShot(true);
+    m_detailTimer.setInterval(200);
+    QObject::connect(&m_detailTimer, &QTimer::timeout, this, [this] {
+        // Not under a gesture: it would stall the drag that is about to go on.
+        if (m_buttonDown || m_loading) {
+            m_detailTimer.start();
+            return;
+        }
+        const double device = double(m_view.zoom()) * devicePixelRatioF();
+        if (m_picture.wantsDetail(device, m_document.canvas.settings) &&
+            m_picture.renderDetail(m_pipeline, m_document, device))
+            update();
+    });
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     setCurrentCursor({});
@@ -457,6 +470,9 @@ void CanvasView::paintView(QPainter& painter)
         }
     } else {
         m_toldCanvasFailure = false;
+        if (m_picture.wantsDetail(double(m_view.zoom()) * devicePixelRatioF(),
+                                  m_document.canvas.settings))
+            m_detailTimer.start();
     }
 
     const ObjectList& objects = m_document.objects;

@@ -16,6 +16,8 @@
 #include "document/Document.h"
 #include "uikit/UIWindow.h"
 
+#include <QTimer>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -187,6 +189,8 @@ private:
     AvailabilityTable m_availability{};
     bool m_modified = false;
     CanvasPicture m_picture;
+    // Draws the sharper detail picture once the canvas has been still for a moment.
+    QTimer m_detailTimer;
     std::unique_ptr<CanvasCursors> m_cursors;
     CanvasCursor m_cursor;
     bool m_paintingSuspended = false;

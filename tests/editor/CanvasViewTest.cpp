@@ -270,6 +270,40 @@ TEST_F(CanvasViewTest, AtAScaleOfTwoTheCanvasIsSharpAndHandlesKeepTheirSize)
     EXPECT_EQ(changes, 1);
 }
 
+TEST_F(CanvasViewTest, AtAScaleOfTwoATextIsDrawnAnewAtTwiceItsPixels)
+{
+    auto text = std::make_unique<VectorObject>();
+    ASSERT_TRUE(text->setText(QStringLiteral("Il")));
+    text->data().textMode = std::int32_t(TextMode::Simple);
+    text->data().warp.setP(1, 150.0f);
+    text->setCentre(200, 200);
+    add(std::move(text));
+    CanvasPicture& picture = view.picture();
+    const CanvasSettings& canvas = view.document().canvas.settings;
+    refresh(2.0);
+    EXPECT_FALSE(picture.wantsDetail(1.0, canvas));
+    ASSERT_TRUE(picture.wantsDetail(2.0, canvas));
+    ASSERT_TRUE(picture.renderDetail(view.pipeline(), view.document(), 2.0).ok());
+    EXPECT_FALSE(picture.wantsDetail(2.0, canvas));
+    ASSERT_EQ(picture.detail().size(), QSize(800, 800));
+    // Across a stem, ink starts within a device pixel or two; the canvas-sized picture
+    // magnified twice would take three or four.
+    const QImage painted = refresh(2.0);
+    const int y = int(view.view().toScreen(QPointF(200, 200)).y() * 2);
+    int longest = 0, run = 0;
+    for (int x = 0; x < painted.width(); ++x) {
+        const int grey = qGray(painted.pixel(x, y));
+        run = grey > 25 && grey < 230 ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    EXPECT_GE(longest, 1);
+    EXPECT_LE(longest, 2);
+    // Any change makes the detail picture go until it is drawn again.
+    view.document().objects.at(0)->setCentre(210, 200);
+    view.markDirty();
+    EXPECT_TRUE(picture.detail().isNull());
+}
+
 TEST_F(CanvasViewTest, DraggingAProjectiveCornerWarpsTheTextAndKeepsTheCornerUnderThePointer)
 {
     auto text = std::make_unique<VectorObject>();

@@ -2,8 +2,11 @@
 
 #include "render/Background.h"
 #include "render/DocumentPainter.h"
+#include "render/RenderScale.h"
 
+#include <QElapsedTimer>
 #include <QPainter>
+#include <QScopeGuard>
 
 #include <cmath>
 
@@ -14,6 +17,24 @@ namespace {
 const QColor kGridColour(0xD2, 0xD2, 0xD2);
 // A drag's two layers on a canvas of 3000 x 3000 take 72 MB, beside a bitmap budget of 640 MB.
 constexpr qint64 kMaxLayeredPixels = qint64(3000) * 3000;
+// A detail picture holds at most 24 million pixels (96 MB), is drawn at most 4 times finer
+// than the canvas, and only when foreseen to take less than a third of a second: it is drawn
+// while the designer waits.
+constexpr double kMaxDetailPixels = 24e6;
+constexpr double kMaxDetailScale = 4.0;
+constexpr double kMaxDetailMilliseconds = 300.0;
+
+// The scale a detail picture for that device scale is drawn at; 0 for none.
+double detailScaleFor(double deviceScale, const CanvasSettings& canvas)
+{
+    const double pixels = double(canvas.width) * double(canvas.height);
+    if (!(pixels > 0) || !std::isfinite(deviceScale))
+        return 0;
+    const double scale =
+        std::min({deviceScale, kMaxDetailScale, std::sqrt(kMaxDetailPixels / pixels)});
+    // A few per cent finer is no sharper to the eye.
+    return scale >= 1.2 ? scale : 0;
+}
 
 } // namespace
 
@@ -28,6 +49,7 @@ QRect CanvasPicture::canvasRect(const ViewTransform& view, const CanvasSettings&
 
 void CanvasPicture::markObjectDirty(int index)
 {
+    m_detail = QImage();
     // Only a clean picture shows every other object as it is now.
     if (m_dirty && m_changed != index) {
         markDirty();
@@ -69,8 +91,11 @@ Outcome CanvasPicture::render(RenderPipeline& pipeline, Document& document)
     const int count = document.objects.count();
     const QSize size(settings.width, settings.height);
     m_bitmap = QImage();
+    m_detail = QImage();
     if (settings.width <= 0 || settings.height <= 0)
         return fail(QStringLiteral("Cannot create graphics"));
+    QElapsedTimer clock;
+    clock.start();
     // The two layers cost two more canvas bitmaps; the largest canvases draw everything.
     const bool layerable = qint64(settings.width) * settings.height <= kMaxLayeredPixels;
     const int changed = layerable && m_changed >= 0 && m_changed < count ? m_changed : -1;
@@ -102,7 +127,67 @@ Outcome CanvasPicture::render(RenderPipeline& pipeline, Document& document)
     }
     m_bitmap = std::move(bitmap);
     m_dirty = false;
+    // Only a render of every object foretells a detail picture's time.
+    if (m_layered < 0 || m_changed < 0)
+        m_renderMilliseconds = clock.elapsed();
     m_changed = -1;
+    return Outcome::success();
+}
+
+bool CanvasPicture::wantsDetail(double deviceScale, const CanvasSettings& canvas) const
+{
+    const double scale = detailScaleFor(deviceScale, canvas);
+    if (m_dirty || m_bitmap.isNull() || scale == 0)
+        return false;
+    if (!m_detail.isNull() && std::fabs(scale - m_detailScale) < 0.01 * scale)
+        return false;
+    // The objects' bitmaps grow with the square of the scale, and so does the time to draw them.
+    const double foreseen = m_detailMilliseconds >= 0
+                                ? double(m_detailMilliseconds) * (scale * scale) /
+                                      (m_lastDetailScale * m_lastDetailScale)
+                                : double(m_renderMilliseconds) * scale * scale;
+    return foreseen <= kMaxDetailMilliseconds;
+}
+
+Outcome CanvasPicture::renderDetail(RenderPipeline& pipeline, Document& document,
+                                    double deviceScale)
+{
+    const CanvasSettings& settings = document.canvas.settings;
+    const double scale = detailScaleFor(deviceScale, settings);
+    if (scale == 0)
+        return fail(QStringLiteral("no detail picture is drawn at that scale"));
+    QElapsedTimer clock;
+    clock.start();
+    std::optional<ObjectList> copies = scaledCopies(document.objects, scale);
+    if (!copies)
+        return fail(QStringLiteral("cannot copy the objects"));
+    const QSize size(int(std::lround(settings.width * scale)),
+                     int(std::lround(settings.height * scale)));
+    QImage bitmap(size, QImage::Format_ARGB32_Premultiplied);
+    if (bitmap.isNull())
+        return fail(QStringLiteral("Cannot create graphics"));
+    bitmap.fill(Qt::transparent);
+    QPainter painter(&bitmap);
+    if (!painter.isActive())
+        return fail(QStringLiteral("Cannot create graphics"));
+    const double previousScale = pipeline.scale();
+    const bool kept = pipeline.keepsIntermediates();
+    const auto restore = qScopeGuard([&] {
+        pipeline.setScale(previousScale);
+        pipeline.setKeepIntermediates(kept);
+    });
+    pipeline.setScale(scale);
+    pipeline.setKeepIntermediates(false);
+    const std::vector<DrawFailure> failures = renderObjects(
+        pipeline, painter, *copies, gfx::Interpolation::Bilinear, AfterDraw::ReleaseCaches);
+    painter.end();
+    m_detailMilliseconds = clock.elapsed();
+    m_lastDetailScale = scale;
+    // A picture missing an object the canvas-sized one shows would mislead.
+    if (!failures.empty())
+        return fail(failures.front().reason);
+    m_detail = std::move(bitmap);
+    m_detailScale = scale;
     return Outcome::success();
 }
 
@@ -186,12 +271,14 @@ Outcome CanvasPicture::draw(QPainter& painter, const ViewTransform& view, Render
 
     Outcome rendered = render(pipeline, document);
     if (rendered && !m_bitmap.isNull()) {
+        const QImage& shown = m_detail.isNull() ? m_bitmap : m_detail;
         // Whole-pixel magnifications stay sharp, pixel for pixel; any other scale is filtered,
         // or edges would break into uneven steps.
-        const double device = double(view.zoom()) * painter.device()->devicePixelRatioF();
+        const double device = double(view.zoom()) * painter.device()->devicePixelRatioF() *
+                              double(m_bitmap.width()) / double(shown.width());
         const bool whole = device >= 1.0 && device == std::floor(device);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, !whole);
-        painter.drawImage(QRectF(rect), m_bitmap, QRectF(m_bitmap.rect()));
+        painter.drawImage(QRectF(rect), shown, QRectF(shown.rect()));
     }
     painter.restore();
     return rendered;

@@ -24,6 +24,7 @@ public:
         m_dirty = true;
         m_changed = -1;
         dropLayers();
+        m_detail = QImage();
     }
     // Only the object at that index changed since the last render, as in each step of a
     // property drag: the objects below and above it are kept as two layers, so that the render
@@ -40,8 +41,21 @@ public:
     // are left out, as everywhere the canvas is drawn.
     [[nodiscard]] Outcome render(RenderPipeline& pipeline, Document& document);
 
-    // The frame, the background picture or brush, the grid and the cached bitmap, clipped to
-    // the canvas rectangle. Renders first when dirty (see render).
+    // Whether a screen showing the canvas at `deviceScale` device pixels to a canvas pixel (the
+    // zoom times the screen's pixel ratio) would show a sharper picture than the one it has: a
+    // detail picture, drawn at that scale, replaces the canvas-sized one wherever it is shown.
+    // None is wanted at scales of about 1 or below, nor for canvases or logos so large that
+    // drawing it would hold up the designer.
+    [[nodiscard]] bool wantsDetail(double deviceScale, const CanvasSettings& canvas) const;
+    // Draws the detail picture from copies of the objects scaled for it (the document's own
+    // caches stay as they are). Fails, keeping the canvas-sized picture, when an object cannot
+    // be drawn at that scale.
+    [[nodiscard]] Outcome renderDetail(RenderPipeline& pipeline, Document& document,
+                                       double deviceScale);
+    [[nodiscard]] const QImage& detail() const { return m_detail; }
+
+    // The frame, the background picture or brush, the grid and the cached bitmap (or the detail
+    // picture), clipped to the canvas rectangle. Renders first when dirty (see render).
     [[nodiscard]] Outcome draw(QPainter& painter, const ViewTransform& view,
                                RenderPipeline& pipeline, Document& document);
 
@@ -62,6 +76,13 @@ private:
     int m_layered = -1;
     int m_layeredCount = 0;
     qint64 m_backgroundKey = 0;
+    // The time the last whole render took, from which a detail picture's is foreseen.
+    qint64 m_renderMilliseconds = 0;
+    QImage m_detail; // premultiplied; null while there is none
+    double m_detailScale = 0;
+    // What the last detail picture took, at which scale: the better forecast once known.
+    qint64 m_detailMilliseconds = -1;
+    double m_lastDetailScale = 0;
     QImage m_background; // the composed background, premultiplied
 };
 
