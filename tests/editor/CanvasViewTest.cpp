@@ -211,6 +211,32 @@ TEST_F(CanvasViewTest, MultiSelectionTurnsTheArrangementAboutItsCentre)
     EXPECT_FLOAT_EQ(view.selection().groupAngle(), 90.0f);
 }
 
+TEST_F(CanvasViewTest, SelectionHandlesAreLightWithADarkEdgeOnAnyColour)
+{
+    // Art in the colours inverted pixels fringe worst on: the handles look the same on each.
+    for (const QColor colour : {QColor(255, 0, 255), QColor(0, 255, 0), QColor(128, 128, 128)}) {
+        view.document().objects.clear();
+        QImage art(100, 100, QImage::Format_ARGB32);
+        art.fill(colour);
+        const QString path = testRoot() + QStringLiteral("/canvas/handles.png");
+        ASSERT_TRUE(art.save(path, "PNG"));
+        auto object = std::make_unique<ImageObject>();
+        ASSERT_TRUE(object->loadPicture(path));
+        object->setCentre(200, 200);
+        add(std::move(object));
+        click({200, 200});
+        ASSERT_TRUE(view.document().objects.at(0)->isSelected());
+        const QImage shown = refresh();
+        // The top-left corner handle: 7 x 7 at (147, 147), its rim dark, its inside light.
+        EXPECT_EQ(QColor(shown.pixel(147, 150)).lightness() < 60, true)
+            << colour.name().toStdString();
+        EXPECT_EQ(QColor(shown.pixel(149, 149)), QColor(Qt::white)) << colour.name().toStdString();
+        // The box's outline between the handles: a light line on a dark edge.
+        EXPECT_EQ(QColor(shown.pixel(175, 150)), QColor(Qt::white));
+        EXPECT_LT(QColor(shown.pixel(175, 151)).lightness(), 60);
+    }
+}
+
 TEST_F(CanvasViewTest, DragsDrawOutlinesWithoutRenderingTheCanvasAgain)
 {
     add(pictureObject(Look::Solid, {200, 200}));
