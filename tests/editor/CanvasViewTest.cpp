@@ -1,6 +1,7 @@
 #include "CanvasFixture.h"
 
 #include <cmath>
+#include <functional>
 
 using namespace canvastest;
 
@@ -26,6 +27,44 @@ TEST_F(CanvasViewTest, TheWheelZoomsInAwayFromTheUserAndOutOtherwise)
     view.send(WM_MOUSEWHEEL, makeWParam(0, std::uint16_t(-120)), 0);
     view.send(WM_MOUSEWHEEL, makeWParam(0, 0), 0);
     EXPECT_EQ(view.view().zoom(), 0.75f);
+}
+
+TEST_F(CanvasViewTest, ZoomKeepsThePointUnderThePointerOrTheViewsCentreStill)
+{
+    view.document().canvas.settings.width = 2000;
+    view.document().canvas.settings.height = 1500;
+    view.setZoom(1.0f);
+    auto wheel = [this](QPoint at, int delta, std::uint32_t keys = 0) {
+        const QPoint global = view.mapToGlobal(view.clientOrigin() + at);
+        view.send(WM_MOUSEWHEEL, makeWParam(keys, std::uint16_t(delta)),
+                  makeLParam(global.x(), global.y()));
+    };
+    // Each step keeps the point within half a document pixel: scroll positions are whole.
+    auto keepsStill = [this](QPointF screen, const std::function<void()>& step) {
+        const QPointF before = view.view().toDocument(screen);
+        const float zoom = view.view().zoom();
+        step();
+        EXPECT_NE(view.view().zoom(), zoom);
+        const QPointF after = view.view().toDocument(screen);
+        EXPECT_NEAR(after.x(), before.x(), 0.5);
+        EXPECT_NEAR(after.y(), before.y(), 0.5);
+    };
+    const QPoint pointer(600, 420);
+    keepsStill(pointer, [&] { wheel(pointer, 120); });
+    keepsStill(pointer, [&] { wheel(pointer, 120, MK_CONTROL); });
+    EXPECT_EQ(view.view().zoom(), 2.0f);
+    keepsStill(pointer, [&] { wheel(pointer, -120); });
+
+    for (const int id : {1100, 1100, 1101, 1102})
+        keepsStill(QPointF(400, 300), [&] { ASSERT_TRUE(view.editCommand(id)); });
+
+    // Shift+wheel scrolls sideways instead of zooming.
+    const float zoom = view.view().zoom();
+    const QPoint scroll = view.view().scroll();
+    wheel(pointer, -120, MK_SHIFT);
+    EXPECT_EQ(view.view().zoom(), zoom);
+    EXPECT_GT(view.view().scroll().x(), scroll.x());
+    EXPECT_EQ(view.view().scroll().y(), scroll.y());
 }
 
 TEST_F(CanvasViewTest, ClickSelectsOnVisiblePixelsOnlyUntilSelected)
