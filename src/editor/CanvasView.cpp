@@ -15,6 +15,7 @@
 #include "platform/StringTable.h"
 #include "platform/TempFiles.h"
 #include "render/RenderPipeline.h"
+#include "uikit/UIPaintDC.h"
 #include "uikit/UITheme.h"
 
 #include <QElapsedTimer>
@@ -193,19 +194,39 @@ void CanvasView::setZoom(float zoom)
     applyZoom();
 }
 
-void CanvasView::zoomIn()
+void CanvasView::zoomAbout(float zoom, QPointF anchor)
 {
-    setZoom(zoomStep(m_view.zoom(), kZoomInFactor));
+    if (!(zoom > 0) || !std::isfinite(zoom))
+        return;
+    const QPoint scroll = m_view.anchoredScroll(zoom, anchor);
+    m_view.setZoom(zoom);
+    applyScrollRanges();
+    if (m_frame) {
+        m_frame->setScrollPosition(scroll);
+        m_view.setScroll(m_frame->scrollPosition());
+    }
+    applyZoom();
 }
 
-void CanvasView::zoomOut()
+void CanvasView::zoomIn(std::optional<QPointF> anchor)
 {
-    setZoom(zoomStep(m_view.zoom(), kZoomOutFactor));
+    zoomAbout(zoomStep(m_view.zoom(), kZoomInFactor), anchor.value_or(viewCentre()));
+}
+
+void CanvasView::zoomOut(std::optional<QPointF> anchor)
+{
+    zoomAbout(zoomStep(m_view.zoom(), kZoomOutFactor), anchor.value_or(viewCentre()));
 }
 
 void CanvasView::zoomOneToOne()
 {
-    setZoom(1.0f);
+    zoomAbout(1.0f, viewCentre());
+}
+
+QPointF CanvasView::viewCentre() const
+{
+    const QSize client = m_view.client();
+    return {client.width() / 2.0, client.height() / 2.0};
 }
 
 void CanvasView::fitToWindow()
@@ -246,13 +267,18 @@ void CanvasView::onUser3(const ui::UIMessage& m)
 
 ui::UIResult CanvasView::onMouseWheel(const ui::UIMessage& m)
 {
+    const std::uint32_t keys = ui::loWord(m.wParam);
+    // The plain wheel zooms here, so Shift+wheel is the way to scroll sideways; the frame does it.
+    if ((keys & ui::MK_SHIFT) && !(keys & ui::MK_CONTROL))
+        return defaultProc(m);
     if (m_hooks.viewChanged)
         m_hooks.viewChanged();
+    const QPointF pointer = mapFromGlobal(ui::pointOf(m)) - clientOrigin();
     const auto delta = std::int16_t(ui::hiWord(m.wParam));
     if (delta > 0)
-        zoomIn();
+        zoomIn(pointer);
     else
-        zoomOut();
+        zoomOut(pointer);
     return 0;
 }
 
@@ -371,6 +397,33 @@ QString CanvasView::describePosition() const
     return editor::describePosition(m_view, m_pointer, m_document.canvas.settings);
 }
 
+QString CanvasView::pointerHint() const
+{
+    const bool running = m_buttonDown && m_gesture;
+    int id = 0;
+    switch (m_cursor.role) {
+    case CursorRole::Idle:
+        id = 6001;
+        break;
+    case CursorRole::RubberBand:
+        id = 6006;
+        break;
+    case CursorRole::Move:
+        id = running ? 6007 : 6002;
+        break;
+    case CursorRole::Resize:
+        id = running ? 6008 : 6003;
+        break;
+    case CursorRole::Rotate:
+        id = running ? 6009 : 6004;
+        break;
+    case CursorRole::ControlPoint:
+        id = running ? 6010 : 6005;
+        break;
+    }
+    return StringTable::instance().text(id);
+}
+
 void CanvasView::drawRulers(QPainter& painter, const RulerBands& bands) const
 {
     editor::drawRulers(painter, m_view, m_document.canvas.settings, bands);
@@ -476,6 +529,15 @@ void CanvasView::paintView(QPainter& painter)
     }
 
     const ObjectList& objects = m_document.objects;
+    if (objects.isEmpty() && !m_emptyHint.isEmpty()) {
+        const QRect canvas = canvasRect().intersected(client);
+        painter.save();
+        painter.setFont(ui::makeFont(ui::FontSpec{QStringLiteral("Arial"), -13, 400}));
+        painter.setPen(QColor(0x78, 0x78, 0x78));
+        painter.drawText(canvas.adjusted(8, 0, -8, 0), Qt::AlignCenter | Qt::TextWordWrap,
+                         m_emptyHint);
+        painter.restore();
+    }
     if (m_selection.multiSelection()) {
         drawOutline(painter, m_selection.group(), true);
     } else {

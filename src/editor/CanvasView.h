@@ -84,12 +84,15 @@ public:
         return m_gesture ? m_gesture->overlayBounds() : QRect();
     }
 
-    // Zoom commands; each applies the new zoom to the scroll ranges and publishes.
-    void zoomIn();
-    void zoomOut();
+    // Zoom commands; each applies the new zoom to the scroll ranges and publishes. The steps keep
+    // the document point under `anchor` (client pixels) still, by default the view's centre.
+    void zoomIn(std::optional<QPointF> anchor = std::nullopt);
+    void zoomOut(std::optional<QPointF> anchor = std::nullopt);
     void zoomOneToOne();
     void fitToWindow();
+    // Keeps the scroll position as it is.
     void setZoom(float zoom);
+    void zoomAbout(float zoom, QPointF anchor);
     // The edit commands 1007-1027, zoom 1100-1103 and nudge 1600-1603; false for any other id
     // and for a command that did nothing.
     bool editCommand(int id, bool shift = false);
@@ -125,10 +128,14 @@ public:
     // Only that object changed: the canvas draws it again between the others as they were.
     void markObjectDirty(int index) { m_picture.markObjectDirty(index); }
     void setLoading(bool loading);
+    // One line shown over the canvas while it has no objects; none when empty.
+    void setEmptyHint(const QString& hint) { m_emptyHint = hint; }
     [[nodiscard]] bool loading() const { return m_loading; }
     void setPaintingSuspended(bool suspended) { m_paintingSuspended = suspended; }
 
     [[nodiscard]] QString describePosition() const;
+    // What a press under the pointer will do, or, while a gesture runs, what releasing does.
+    [[nodiscard]] QString pointerHint() const;
     void drawRulers(QPainter& painter, const RulerBands& bands) const;
     // Shifts a new object so that its rendered box lies on the canvas where it fits.
     void keepOnCanvas(LogoObject& object) const;
@@ -159,6 +166,7 @@ private:
     [[nodiscard]] GestureContext gestureContext();
     [[nodiscard]] qint64 now() const;
     void applyZoom();
+    [[nodiscard]] QPointF viewCentre() const;
     void applyScrollRanges();
     void openContextMenu(QPoint at);
     void tell(const QString& text) const;
@@ -196,6 +204,7 @@ private:
     bool m_paintingSuspended = false;
     bool m_loading = false;
     bool m_toldCanvasFailure = false;
+    QString m_emptyHint;
 
     // Mouse tracking.
     bool m_buttonDown = false;

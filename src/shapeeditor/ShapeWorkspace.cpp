@@ -3,6 +3,7 @@
 #include "editor/Availability.h"
 #include "platform/Settings.h"
 #include "platform/StringTable.h"
+#include "uikit/UIAccelerators.h"
 #include "uikit/UIPaintDC.h"
 #include "uikit/UITheme.h"
 
@@ -56,6 +57,8 @@ ui::UIResult ShapeWorkspace::onCreate(const ui::UIMessage&)
         !m_frame.create(this, QString()) || !m_canvas.create(&m_frame, QString()))
         return -1;
     const StringTable& strings = StringTable::instance();
+    // The shape editor's key table ships with the program, not with this library.
+    const std::optional<ui::UIAcceleratorTable> keys = ui::UIAcceleratorTable::load(1003);
     int separator = -1; // separators need commands of their own, never sent
     for (const Button& button : kButtons) {
         if (button.command == 0) {
@@ -63,7 +66,8 @@ ui::UIResult ShapeWorkspace::onCreate(const ui::UIMessage&)
             continue;
         }
         m_toolBar.addItem(button.command, QString::fromLatin1(button.bitmap));
-        m_toolBar.setItemTip(button.command, strings.text(button.tip));
+        const QString tip = strings.text(button.tip);
+        m_toolBar.setItemTip(button.command, keys ? keys->tip(tip, button.command) : tip);
     }
     m_toolBar.setVertical(m_dock == Dock::Left || m_dock == Dock::Right);
     setHooks({});

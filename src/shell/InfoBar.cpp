@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace shell {
 
 void InfoBar::paint(ui::UIPaintDC& dc)
@@ -16,8 +18,13 @@ void InfoBar::paint(ui::UIPaintDC& dc)
     QFont font = ui::makeFont(ui::FontSpec{QStringLiteral("Small Fonts"), -9, 400});
     painter.setFont(font);
     painter.setPen(theme.colour(ui::ThemeColour::PanelText));
-    painter.drawText(clientRect().adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                     m_describe());
+    QRect position = clientRect().adjusted(2, 0, -2, 0);
+    position.setWidth(std::min(position.width(), kPositionWidth));
+    painter.drawText(position, Qt::AlignVCenter | Qt::AlignLeft, m_describe());
+    if (m_hint) {
+        const QRect hint = clientRect().adjusted(position.right() + 12, 0, -2, 0);
+        painter.drawText(hint, Qt::AlignVCenter | Qt::AlignLeft, m_hint());
+    }
 }
 
 } // namespace shell

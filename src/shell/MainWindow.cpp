@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "ProgramInfo.h"
+#include "RecentFiles.h"
 #include "ShellHelpers.h"
 #include "Splash.h"
 #include "editor/SharedBuffers.h"
@@ -57,6 +58,8 @@ constexpr int kSaveChangesId = 1723;
 constexpr int kCannotSaveId = 1746;
 constexpr int kSaveElsewhereId = 1748;
 constexpr int kNoSuchFileId = 1749;
+constexpr int kEmptyCanvasHintId = 6011;
+const QString kStartedKey = QStringLiteral("Started"); // absent until the first start
 constexpr int kNewShape = 1705; // the shape editor tool bar's new empty shape
 
 struct AppButton {
@@ -93,9 +96,12 @@ constexpr AppButton kShapeButtons[] = {
 constexpr int kToolBarIds[4] = {cmd::kLogoToolBar, cmd::kTemplatesToolBar, cmd::kOnlineToolBar,
                                 cmd::kShapeToolBar};
 
-template <std::size_t N> void fill(ui::UIWindowToolBar& bar, const AppButton (&buttons)[N])
+// The keys a tool tip names are those of the table the tool bar's workspace uses.
+template <std::size_t N>
+void fill(ui::UIWindowToolBar& bar, const AppButton (&buttons)[N], int accelerators)
 {
     const StringTable& strings = StringTable::instance();
+    const std::optional<ui::UIAcceleratorTable> keys = ui::UIAcceleratorTable::load(accelerators);
     int separator = -1;
     for (const AppButton& button : buttons) {
         if (button.command == 0) {
@@ -104,7 +110,8 @@ template <std::size_t N> void fill(ui::UIWindowToolBar& bar, const AppButton (&b
         }
         bar.addItem(button.command, QString::fromLatin1(button.bitmap));
         bar.setItemCaption(button.command, strings.text(button.caption));
-        bar.setItemTip(button.command, strings.text(button.caption));
+        const QString caption = strings.text(button.caption);
+        bar.setItemTip(button.command, keys ? keys->tip(caption, button.command) : caption);
     }
 }
 
@@ -329,6 +336,8 @@ void MainWindow::createChildren()
         }
     });
     m_infoBar.setSource([&view] { return view.describePosition(); });
+    m_infoBar.setHintSource([&view] { return view.pointerHint(); });
+    view.setEmptyHint(StringTable::instance().text(kEmptyCanvasHintId));
 
     // The start-up document: the shared canvas setup, not counted as a change.
     m_client->applyCanvasSetupQuietly();
@@ -339,10 +348,10 @@ void MainWindow::createChildren()
 
 void MainWindow::fillToolBars()
 {
-    fill(*m_toolBars[0], kLogoButtons);
-    fill(*m_toolBars[1], kBrowserButtons);
-    fill(*m_toolBars[2], kBrowserButtons);
-    fill(*m_toolBars[3], kShapeButtons);
+    fill(*m_toolBars[0], kLogoButtons, 1000);
+    fill(*m_toolBars[1], kBrowserButtons, 1001);
+    fill(*m_toolBars[2], kBrowserButtons, 1002);
+    fill(*m_toolBars[3], kShapeButtons, 1003);
     m_toolBars[3]->setItemEnabled(1706, false);
     m_toolBars[3]->setItemEnabled(1708, false);
 }
@@ -351,6 +360,13 @@ ui::UIResult MainWindow::onAfterCreate(const ui::UIMessage& m)
 {
     if (!m_services.commandLinePath.isEmpty())
         post(ui::WM_COMMAND, cmd::kOpenCommandLine, 0);
+    // The first start shows the whole canvas, with its hint, once the window has its size.
+    int started = 0;
+    if (!platform::readSettingInt(platform::kSettingsSection, kStartedKey, started)) {
+        platform::writeSettingInt(platform::kSettingsSection, kStartedKey, 1);
+        if (m_services.commandLinePath.isEmpty())
+            post(ui::WM_COMMAND, cmd::kFitToScreen, 0);
+    }
     return UIWindowApp::onAfterCreate(m);
 }
 
@@ -403,7 +419,8 @@ void MainWindow::layoutChildren()
     for (auto& bar : m_toolBars)
         bar->moveWindow(7, menu + 2, client.width() - 15, tools);
     m_tabs->moveWindow(7, menu + tools + 10, client.width() - 15, tabs);
-    m_infoBar.moveWindow(7, client.bottom() + 1 - status + 2, 235, status - 2);
+    m_infoBar.moveWindow(7, client.bottom() + 1 - status + 2, std::max(235, client.width() - 14),
+                         status - 2);
     const int top = menu + tools + tabs + 20;
     const int height = std::max(0, client.bottom() + 1 - status - top);
     for (ui::UIWindow* workspace : std::initializer_list<ui::UIWindow*>{
@@ -576,6 +593,17 @@ bool MainWindow::dispatch(int command)
         return newLogo();
     case cmd::kOpen:
         return openProject();
+    case cmd::kFirstRecentFile:
+    case cmd::kFirstRecentFile + 1:
+    case cmd::kFirstRecentFile + 2:
+    case cmd::kFirstRecentFile + 3:
+    case cmd::kFirstRecentFile + 4:
+    case cmd::kFirstRecentFile + 5:
+    case cmd::kFirstRecentFile + 6:
+    case cmd::kFirstRecentFile + 7:
+    case cmd::kFirstRecentFile + 8:
+    case cmd::kLastRecentFile:
+        return openRecentFile(command - cmd::kFirstRecentFile);
     case cmd::kSave:
         if (!m_client->isModified()) {
             beep();
@@ -584,6 +612,8 @@ bool MainWindow::dispatch(int command)
         return save();
     case cmd::kSaveAs:
         return saveAs();
+    case cmd::kNoRecentFiles:
+        return false;
     case cmd::kExport:
         return runExportDialog(this, view.document(), projectPath(), view.pipeline());
     case cmd::kPrint: {
@@ -728,6 +758,8 @@ void MainWindow::updateMenu(QMenu& menu, int index)
                            : m_active == cmd::kShapeEditor ? views[1]
                            : m_active == cmd::kTemplates   ? views[2]
                                                            : views[3];
+    if (index == 0)
+        fillRecentFiles(menu);
     if (index == 1 && (m_active == cmd::kTemplates || m_active == cmd::kOnline)) {
         for (QAction* action : menu.actions())
             action->setEnabled(false); // every top-level entry, submenus included
@@ -743,8 +775,63 @@ void MainWindow::updateMenu(QMenu& menu, int index)
     });
 }
 
+void MainWindow::fillRecentFiles(QMenu& fileMenu)
+{
+    QAction* placeholder = nullptr;
+    forEachEntry(fileMenu, [&](QAction& action, int command) {
+        if (command == cmd::kNoRecentFiles)
+            placeholder = &action;
+    });
+    if (!placeholder)
+        return;
+    placeholder->setEnabled(false);
+    RecentFiles recent = RecentFiles::load();
+    if (recent.dropMissing([](const QString& path) { return QFileInfo(path).isFile(); }))
+        recent.save();
+    m_recentShown = recent.paths();
+    if (m_recentShown.isEmpty())
+        return;
+    QMenu* list = qobject_cast<QMenu*>(placeholder->parent());
+    if (!list)
+        return;
+    list->removeAction(placeholder);
+    for (int i = 0; i < m_recentShown.size(); ++i) {
+        const int command = cmd::kFirstRecentFile + i;
+        // "&1" .. "1&0": the number is the access key, as the list grows down.
+        const QString number = i < 9 ? QStringLiteral("&%1").arg(i + 1) : QStringLiteral("1&0");
+        QAction* action = list->addAction(
+            QStringLiteral("%1  %2").arg(number, QDir::toNativeSeparators(m_recentShown[i])));
+        action->setData(command);
+        QObject::connect(action, &QAction::triggered, this, [this, command] {
+            post(ui::WM_COMMAND, ui::makeWParam(cmd::kMenuBar, std::uint32_t(command)), 0);
+        });
+    }
+}
+
+bool MainWindow::openRecentFile(int index)
+{
+    if (index < 0 || index >= m_recentShown.size())
+        return false;
+    const QString path = m_recentShown[index];
+    if (!QFileInfo(path).isFile()) {
+        information(this, formatString(kNoSuchFileId, path));
+        return false;
+    }
+    if (!promptToSave(PromptFor::NewOrOpen))
+        return false;
+    return openProject(path);
+}
+
+void MainWindow::rememberRecentFile(const QString& path)
+{
+    RecentFiles recent = RecentFiles::load();
+    recent.add(path);
+    recent.save();
+}
+
 void MainWindow::published()
 {
+    updateTitle();
     const editor::AvailabilityTable& table = canvas().availabilityTable();
     m_logoEditor->canvasArea().updateButtons(table);
     m_toolBars[0]->setItemEnabled(cmd::kSave, m_client && m_client->isModified());
@@ -767,12 +854,18 @@ QString MainWindow::windowTitleText() const
     const QString path = projectPath();
     const QString name = path.isEmpty() ? StringTable::instance().text(kUntitledId)
                                         : QFileInfo(path).completeBaseName();
-    return QStringLiteral("%1 : %2").arg(QString::fromLatin1(kApplicationTitle), name);
+    // The star marks changes not yet saved, as title bars do elsewhere.
+    const bool modified = m_client && m_client->isModified();
+    return QStringLiteral("%1 : %2%3")
+        .arg(QString::fromLatin1(kApplicationTitle), name,
+             modified ? QStringLiteral("*") : QString());
 }
 
 void MainWindow::updateTitle()
 {
-    setWindowText(windowTitleText());
+    const QString title = windowTitleText();
+    if (title != windowText())
+        setWindowText(title);
 }
 
 bool MainWindow::promptToSave(PromptFor purpose)
@@ -869,6 +962,8 @@ bool MainWindow::openProject(const QString& path)
     const bool opened = m_client->open();
     if (!opened)
         setProjectPath(previous);
+    else if (!isTemplateFile(path))
+        rememberRecentFile(path);
     updateTitle();
     return opened;
 }
@@ -889,6 +984,8 @@ bool MainWindow::save()
     if (projectPath().isEmpty())
         return saveAs();
     const bool saved = saveToProjectPath();
+    if (saved)
+        rememberRecentFile(projectPath());
     updateTitle();
     return saved;
 }
@@ -902,6 +999,7 @@ bool MainWindow::saveAs()
     const QString old = projectPath();
     setProjectPath(*chosen);
     if (m_client->save()) {
+        rememberRecentFile(*chosen);
         updateTitle();
         return true;
     }

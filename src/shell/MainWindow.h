@@ -112,6 +112,10 @@ private:
     void layoutChildren();
     void updateMenu(QMenu& menu, int index);
     void published();
+    // File › Recent files as the menu opens: the files that still exist, newest first.
+    void fillRecentFiles(QMenu& fileMenu);
+    bool openRecentFile(int index);
+    void rememberRecentFile(const QString& path);
     void setProjectPath(const QString& path);
     // Saves to the project's path; a failure is told with its reason and Save as offered.
     bool saveToProjectPath();
@@ -142,6 +146,7 @@ private:
     bool m_rulersVisible = true;
     QString m_previousPath;
     std::optional<ui::UIAcceleratorTable> m_keys; // the active workspace's table
+    QStringList m_recentShown;                    // File › Recent files as last shown
 };
 
 } // namespace shell

@@ -1,5 +1,7 @@
 #include "UIAccelerators.h"
 
+#include "platform/StringTable.h"
+
 #include <QFile>
 #include <QKeySequence>
 
@@ -40,11 +42,42 @@ std::optional<int> UIAcceleratorTable::command(QKeyCombination keys) const
         return QKeyCombination(combination.keyboardModifiers() & ~Qt::KeypadModifier,
                                combination.key());
     };
-    for (const Entry& entry : m_entries) {
-        if (normalise(entry.keys) == normalise(keys))
-            return entry.command;
-    }
+    const auto find = [&](QKeyCombination wanted) -> std::optional<int> {
+        for (const Entry& entry : m_entries) {
+            if (normalise(entry.keys) == normalise(wanted))
+                return entry.command;
+        }
+        return std::nullopt;
+    };
+    if (const std::optional<int> found = find(keys))
+        return found;
+    // Letters and named keys report the unshifted key, so their Shift is always meant; a
+    // printable symbol is reported as typed, with the Shift that produced it.
+    const Qt::Key key = keys.key();
+    const bool symbol = key >= Qt::Key_Exclam && key <= Qt::Key_AsciiTilde &&
+                        !(key >= Qt::Key_A && key <= Qt::Key_Z) &&
+                        !(key >= Qt::Key_0 && key <= Qt::Key_9);
+    if (symbol && (keys.keyboardModifiers() & Qt::ShiftModifier))
+        return find(QKeyCombination(keys.keyboardModifiers() & ~Qt::ShiftModifier, key));
     return std::nullopt;
+}
+
+QString UIAcceleratorTable::keysFor(int command) const
+{
+    for (const Entry& entry : m_entries) {
+        if (entry.command == command)
+            return QKeySequence(entry.keys).toString(QKeySequence::PortableText);
+    }
+    return {};
+}
+
+QString UIAcceleratorTable::tip(const QString& text, int command) const
+{
+    constexpr int kTipWithKeysId = 6000;
+    const QString keys = keysFor(command);
+    if (keys.isEmpty())
+        return text;
+    return StringTable::instance().text(kTipWithKeysId).arg(text, keys);
 }
 
 } // namespace ui

@@ -23,7 +23,14 @@ public:
     // Empty when the table number has no resource.
     static std::optional<UIAcceleratorTable> load(int number);
 
+    // A symbol that needs Shift on the user's keyboard (Ctrl++ is Ctrl+Shift+= on many) also
+    // matches the entry written without Shift.
     [[nodiscard]] std::optional<int> command(QKeyCombination keys) const;
+    // The first keys that give the command, as a menu shows them ("Ctrl+Z"); empty for none.
+    [[nodiscard]] QString keysFor(int command) const;
+    // A tool tip that names the keys of its command, "Undo (Ctrl+Z)"; the text alone when no
+    // key gives the command.
+    [[nodiscard]] QString tip(const QString& text, int command) const;
     [[nodiscard]] const std::vector<Entry>& entries() const { return m_entries; }
     [[nodiscard]] bool isEmpty() const { return m_entries.empty(); }
 

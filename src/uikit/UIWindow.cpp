@@ -793,9 +793,16 @@ bool UIWindow::event(QEvent* event)
     case QEvent::Wheel: {
         auto* wheel = static_cast<QWheelEvent*>(event);
         const QPoint global = wheel->globalPosition().toPoint();
-        const std::uint32_t state = keyState(wheel->buttons(), wheel->modifiers());
-        send(WM_MOUSEWHEEL, makeWParam(state, std::uint32_t(wheel->angleDelta().y())),
-             makeLParam(global.x(), global.y()));
+        std::uint32_t state = keyState(wheel->buttons(), wheel->modifiers());
+        int delta = wheel->angleDelta().y();
+        // A sideways wheel or swipe is what Shift+wheel is everywhere: a horizontal scroll.
+        if (delta == 0 && wheel->angleDelta().x() != 0) {
+            delta = wheel->angleDelta().x();
+            state |= MK_SHIFT;
+        }
+        if (delta != 0)
+            send(WM_MOUSEWHEEL, makeWParam(state, std::uint32_t(delta)),
+                 makeLParam(global.x(), global.y()));
         return true;
     }
     case QEvent::Leave:

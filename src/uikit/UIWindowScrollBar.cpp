@@ -368,11 +368,12 @@ UIResult UIWindowScrollShell::onCommand(const UIMessage& m)
 UIResult UIWindowScrollShell::onMouseWheel(const UIMessage& m)
 {
     const auto delta = std::int16_t(hiWord(m.wParam));
-    if (!m_vertical->needed() || delta == 0)
+    UIWindowScrollBar& bar = (loWord(m.wParam) & MK_SHIFT) ? *m_horizontal : *m_vertical;
+    if (!bar.needed() || delta == 0)
         return defaultProc(m);
-    const int before = m_vertical->position();
-    m_vertical->setPosition(before + (delta > 0 ? -3 : 3) * kWheelStep);
-    if (m_vertical->position() != before)
+    const int before = bar.position();
+    bar.setPosition(before + (delta > 0 ? -3 : 3) * kWheelStep);
+    if (bar.position() != before)
         scrolled(scrollPosition());
     return 0;
 }

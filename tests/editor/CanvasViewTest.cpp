@@ -1,6 +1,7 @@
 #include "CanvasFixture.h"
 
 #include <cmath>
+#include <functional>
 
 using namespace canvastest;
 
@@ -26,6 +27,44 @@ TEST_F(CanvasViewTest, TheWheelZoomsInAwayFromTheUserAndOutOtherwise)
     view.send(WM_MOUSEWHEEL, makeWParam(0, std::uint16_t(-120)), 0);
     view.send(WM_MOUSEWHEEL, makeWParam(0, 0), 0);
     EXPECT_EQ(view.view().zoom(), 0.75f);
+}
+
+TEST_F(CanvasViewTest, ZoomKeepsThePointUnderThePointerOrTheViewsCentreStill)
+{
+    view.document().canvas.settings.width = 2000;
+    view.document().canvas.settings.height = 1500;
+    view.setZoom(1.0f);
+    auto wheel = [this](QPoint at, int delta, std::uint32_t keys = 0) {
+        const QPoint global = view.mapToGlobal(view.clientOrigin() + at);
+        view.send(WM_MOUSEWHEEL, makeWParam(keys, std::uint16_t(delta)),
+                  makeLParam(global.x(), global.y()));
+    };
+    // Each step keeps the point within half a document pixel: scroll positions are whole.
+    auto keepsStill = [this](QPointF screen, const std::function<void()>& step) {
+        const QPointF before = view.view().toDocument(screen);
+        const float zoom = view.view().zoom();
+        step();
+        EXPECT_NE(view.view().zoom(), zoom);
+        const QPointF after = view.view().toDocument(screen);
+        EXPECT_NEAR(after.x(), before.x(), 0.5);
+        EXPECT_NEAR(after.y(), before.y(), 0.5);
+    };
+    const QPoint pointer(600, 420);
+    keepsStill(pointer, [&] { wheel(pointer, 120); });
+    keepsStill(pointer, [&] { wheel(pointer, 120, MK_CONTROL); });
+    EXPECT_EQ(view.view().zoom(), 2.0f);
+    keepsStill(pointer, [&] { wheel(pointer, -120); });
+
+    for (const int id : {1100, 1100, 1101, 1102})
+        keepsStill(QPointF(400, 300), [&] { ASSERT_TRUE(view.editCommand(id)); });
+
+    // Shift+wheel scrolls sideways instead of zooming.
+    const float zoom = view.view().zoom();
+    const QPoint scroll = view.view().scroll();
+    wheel(pointer, -120, MK_SHIFT);
+    EXPECT_EQ(view.view().zoom(), zoom);
+    EXPECT_GT(view.view().scroll().x(), scroll.x());
+    EXPECT_EQ(view.view().scroll().y(), scroll.y());
 }
 
 TEST_F(CanvasViewTest, ClickSelectsOnVisiblePixelsOnlyUntilSelected)
@@ -209,6 +248,32 @@ TEST_F(CanvasViewTest, MultiSelectionTurnsTheArrangementAboutItsCentre)
     EXPECT_NEAR(b.properties().centreY, 300.0f, 1e-3);
     EXPECT_FLOAT_EQ(a.properties().rotation, 90.0f);
     EXPECT_FLOAT_EQ(view.selection().groupAngle(), 90.0f);
+}
+
+TEST_F(CanvasViewTest, SelectionHandlesAreLightWithADarkEdgeOnAnyColour)
+{
+    // Art in the colours inverted pixels fringe worst on: the handles look the same on each.
+    for (const QColor colour : {QColor(255, 0, 255), QColor(0, 255, 0), QColor(128, 128, 128)}) {
+        view.document().objects.clear();
+        QImage art(100, 100, QImage::Format_ARGB32);
+        art.fill(colour);
+        const QString path = testRoot() + QStringLiteral("/canvas/handles.png");
+        ASSERT_TRUE(art.save(path, "PNG"));
+        auto object = std::make_unique<ImageObject>();
+        ASSERT_TRUE(object->loadPicture(path));
+        object->setCentre(200, 200);
+        add(std::move(object));
+        click({200, 200});
+        ASSERT_TRUE(view.document().objects.at(0)->isSelected());
+        const QImage shown = refresh();
+        // The top-left corner handle: 7 x 7 at (147, 147), its rim dark, its inside light.
+        EXPECT_EQ(QColor(shown.pixel(147, 150)).lightness() < 60, true)
+            << colour.name().toStdString();
+        EXPECT_EQ(QColor(shown.pixel(149, 149)), QColor(Qt::white)) << colour.name().toStdString();
+        // The box's outline between the handles: a light line on a dark edge.
+        EXPECT_EQ(QColor(shown.pixel(175, 150)), QColor(Qt::white));
+        EXPECT_LT(QColor(shown.pixel(175, 151)).lightness(), 60);
+    }
 }
 
 TEST_F(CanvasViewTest, DragsDrawOutlinesWithoutRenderingTheCanvasAgain)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <vector>
 
 using namespace editor;
@@ -65,6 +67,24 @@ TEST(ViewMath, ScreenAndDocumentCoordinatesAreInverse)
     EXPECT_EQ(view.toDocument(QPointF(100, 50)), QPointF(80, 65));
     EXPECT_EQ(view.toScreen(QPointF(80, 65)), QPointF(100, 50));
     EXPECT_EQ(view.documentToScreen().map(QPointF(80, 65)), QPointF(100, 50));
+}
+
+TEST(ViewMath, AnAnchoredZoomKeepsTheDocumentPointUnderTheAnchor)
+{
+    ViewTransform view;
+    view.setZoom(2.0f);
+    view.setScroll(QPoint(30, 40));
+    const QPointF anchor(100, 50); // document (80, 65)
+    for (const float zoom : {3.0f, 8.0f, 1.0f, 0.125f}) {
+        ViewTransform after = view;
+        after.setZoom(zoom);
+        after.setScroll(view.anchoredScroll(zoom, anchor));
+        // Whole scroll steps: the point may drift by up to half a document pixel.
+        const QPointF drift = after.toDocument(anchor) - QPointF(80, 65);
+        EXPECT_LE(std::abs(drift.x()), 0.5) << zoom;
+        EXPECT_LE(std::abs(drift.y()), 0.5) << zoom;
+    }
+    EXPECT_EQ(view.anchoredScroll(4.0f, anchor), QPoint(55, 53));
 }
 
 TEST(ViewMath, InfoTextInEveryUnit)

@@ -3,6 +3,7 @@
 #include "shapeeditor/ShapeCanvas.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
+#include "shell/RecentFiles.h"
 #include "shell/commands/CommandIds.h"
 #include "shell/workspaces/CanvasArea.h"
 #include "shell/workspaces/LogoEditorWorkspace.h"
@@ -15,11 +16,13 @@
 #include "platform/TempFiles.h"
 #include "render/ShapeFile.h"
 #include "support/TestFolders.h"
+#include "uikit/UIAccelerators.h"
 #include "uikit/UIMessage.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QScopeGuard>
 
@@ -89,6 +92,59 @@ TEST_F(DesignerTest, AQuotedCommandLinePathWithBlanksOpensAndNamesTheTitle)
     EXPECT_FALSE(canvas().isModified());
 }
 
+TEST_F(DesignerTest, TheTitleStarsAChangedLogoUntilItIsSaved)
+{
+    const QString path = testRoot() + QStringLiteral("/star/star.qzl");
+    writeLogo(path);
+    start({path});
+    EXPECT_EQ(window().windowText(), QStringLiteral("Emblemist : star"));
+    canvas().document().objects.at(0)->setSelected(true);
+    canvas().nudge(1601, false);
+    EXPECT_EQ(window().windowText(), QStringLiteral("Emblemist : star*"));
+    window().keyCommand(cmd::kSave);
+    EXPECT_EQ(window().windowText(), QStringLiteral("Emblemist : star"));
+}
+
+TEST(KeyTablesTest, ConventionalKeysGiveTheSameCommandsAsTheDesignersOwn)
+{
+    struct Alias {
+        QKeyCombination alias;
+        QKeyCombination own;
+    };
+    const Alias aliases[] = {
+        {Qt::ControlModifier | Qt::Key_Plus, Qt::ControlModifier | Qt::Key_4},
+        {Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Plus, Qt::ControlModifier | Qt::Key_4},
+        {Qt::ControlModifier | Qt::Key_Equal, Qt::ControlModifier | Qt::Key_4},
+        {Qt::ControlModifier | Qt::Key_Minus, Qt::ControlModifier | Qt::Key_3},
+        {Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus, Qt::ControlModifier | Qt::Key_3},
+        {Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_G, Qt::ControlModifier | Qt::Key_F},
+        {Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Z, Qt::ControlModifier | Qt::Key_Y},
+    };
+    for (const int number : {1000, 1003}) {
+        const std::optional<ui::UIAcceleratorTable> table = ui::UIAcceleratorTable::load(number);
+        ASSERT_TRUE(table.has_value()) << number;
+        for (const Alias& a : aliases) {
+            const std::optional<int> own = table->command(a.own);
+            ASSERT_TRUE(own.has_value()) << number;
+            EXPECT_EQ(table->command(a.alias), own)
+                << number << " " << QKeySequence(a.alias).toString().toStdString();
+        }
+        // The designer's own keys stay the ones its menus show.
+        EXPECT_EQ(table->keysFor(cmd::kZoomIn), QStringLiteral("Ctrl+4"));
+    }
+}
+
+TEST_F(DesignerTest, OpenedLogosAreListedAsRecentFiles)
+{
+    QFile::remove(platform::settingsFilePath());
+    const QString path = testRoot() + QStringLiteral("/recent-open/first.qzl");
+    writeLogo(path);
+    start({path});
+    QCoreApplication::sendPostedEvents();
+    ASSERT_FALSE(RecentFiles::load().paths().isEmpty());
+    EXPECT_EQ(RecentFiles::load().paths().first(), QDir::cleanPath(path));
+}
+
 TEST_F(DesignerTest, AMissingCommandLineFileOpensNothingWithAOneLineNotice)
 {
     const QString path = testRoot() + QStringLiteral("/nowhere.qzl");
@@ -147,7 +203,7 @@ TEST_F(DesignerTest, AFailedOpenLeavesTheOpenLogoAndItsFileAsTheyWere)
         EXPECT_TRUE(canvas().isModified());
         EXPECT_TRUE(canvas().history().canUndo());
         EXPECT_EQ(window().projectPath(), logo);
-        EXPECT_EQ(window().windowText(), QStringLiteral("Emblemist : a"));
+        EXPECT_EQ(window().windowText(), QStringLiteral("Emblemist : a*"));
         ASSERT_FALSE(prompts.messages().isEmpty());
         EXPECT_TRUE(prompts.messages().last().startsWith(StringTable::instance().text(1745) +
                                                          QLatin1Char('\n')));

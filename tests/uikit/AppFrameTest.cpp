@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 
 using namespace ui;
@@ -274,6 +275,34 @@ TEST(AcceleratorTableTest, ParsesEntriesAndKeepsTheFirstOfAKey)
     EXPECT_EQ(table.command(QKeyCombination(Qt::Key_F11)), 1500);
     EXPECT_EQ(table.command(QKeyCombination(Qt::Key_Escape)), 1501);
     EXPECT_FALSE(table.command(QKeyCombination(Qt::Key_M)).has_value());
+}
+
+TEST(AcceleratorTableTest, ShiftedSymbolsMatchAndTipsNameTheFirstKeys)
+{
+    const UIAcceleratorTable table = UIAcceleratorTable::fromText(
+        QStringLiteral("Ctrl+Z 1007\nCtrl++ 1100\nCtrl+= 1100\nCtrl+- 1101\nCtrl+Shift+Z 1008\n"));
+    struct Case {
+        QKeyCombination keys;
+        std::optional<int> command;
+    };
+    const Case cases[] = {
+        {Qt::ControlModifier | Qt::Key_Plus, 1100},
+        {Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Plus, 1100}, // '+' over '='
+        {Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus, 1100},
+        {Qt::ControlModifier | Qt::Key_Equal, 1100},
+        {Qt::ControlModifier | Qt::Key_Minus, 1101},
+        {Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Z, 1008},
+        {Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Minus, 1101},
+        // Shift on a letter is meant: no fallback to the unshifted entry.
+        {Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::Key_Z, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(table.command(c.keys), c.command)
+            << QKeySequence(c.keys).toString().toStdString();
+
+    EXPECT_EQ(table.keysFor(1100), QStringLiteral("Ctrl++"));
+    EXPECT_EQ(table.tip(QStringLiteral("Undo"), 1007), QStringLiteral("Undo (Ctrl+Z)"));
+    EXPECT_EQ(table.tip(QStringLiteral("Canvas"), 1104), QStringLiteral("Canvas"));
 }
 
 namespace {

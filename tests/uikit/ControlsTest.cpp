@@ -422,6 +422,27 @@ TEST_F(ControlsTest, TheWheelScrollsAListThatDoesNotFitAndPassesOnOneThatDoes)
     EXPECT_EQ(list.scrollPosition().y(), 0);
 }
 
+TEST_F(ControlsTest, ShiftWheelAndASidewaysWheelScrollAcross)
+{
+    UIWindowScrollShell shell(43);
+    place(shell, {0, 0, 150, 100});
+    shell.setExtent(QSize(600, 60));
+    auto wheel = [&](QPoint angle, Qt::KeyboardModifiers keys) {
+        QWheelEvent event(QPointF(10, 10), QPointF(shell.mapToGlobal(QPoint(10, 10))), QPoint(),
+                          angle, Qt::NoButton, keys, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&shell, &event);
+    };
+    const int notch = 3 * UIWindowScrollShell::kWheelStep;
+    wheel({0, -120}, Qt::ShiftModifier);
+    EXPECT_EQ(shell.scrollPosition(), QPoint(notch, 0));
+    wheel({-120, 0}, Qt::NoModifier);
+    EXPECT_EQ(shell.scrollPosition(), QPoint(2 * notch, 0));
+    wheel({120, 0}, Qt::NoModifier);
+    EXPECT_EQ(shell.scrollPosition(), QPoint(notch, 0));
+    wheel({0, -120}, Qt::NoModifier); // nothing to scroll downwards
+    EXPECT_EQ(shell.scrollPosition(), QPoint(notch, 0));
+}
+
 namespace {
 
 // A client whose drag hook takes presses on odd rows and double clicks everywhere.

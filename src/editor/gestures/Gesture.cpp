@@ -8,9 +8,30 @@ namespace editor {
 
 namespace {
 
-const QColor kXorGrey(0xAA, 0xAA, 0xAA);
+// Outlines and handles are light shapes edged in dark, so that they read on any colour beneath
+// them; inverting the pixels instead leaves magenta and green fringes on coloured art.
+const QColor kLight(0xFF, 0xFF, 0xFF);
+const QColor kDark(0x1E, 0x1E, 0x1E);
+
+void drawContrastHandle(QPainter& painter, const QRect& r)
+{
+    painter.fillRect(r, kDark);
+    painter.fillRect(r.adjusted(1, 1, -1, -1), kLight);
+}
 
 } // namespace
+
+void drawContrastPolygon(QPainter& painter, const QPolygonF& polygon)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(kDark, 3, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.drawPolygon(polygon);
+    painter.setPen(QPen(kLight, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.drawPolygon(polygon);
+    painter.restore();
+}
 
 QPoint snapDelta(QPoint delta, const CanvasSettings& canvas, float zoom)
 {
@@ -23,28 +44,27 @@ QPoint snapDelta(QPoint delta, const CanvasSettings& canvas, float zoom)
 
 void drawOutline(QPainter& painter, const HandleSet& set, bool handles)
 {
+    drawContrastPolygon(
+        painter, QPolygonF({set.corners[0], set.corners[1], set.corners[2], set.corners[3]}));
+    if (!handles)
+        return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    painter.setPen(QPen(kXorGrey, 0));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPolygon(
-        QPolygonF({set.corners[0], set.corners[1], set.corners[2], set.corners[3]}));
-    if (handles) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(kXorGrey);
-        for (int i = 0; i < 4; ++i) {
-            painter.drawRect(set.cornerRects[i]);
-            painter.drawRect(set.edgeRects[i]);
-        }
-        painter.drawEllipse(set.rotateRect);
-        if (set.projective) {
-            for (const QRect& r : set.projectiveRects) {
-                const QPoint c = r.center();
-                painter.drawPolygon(
-                    QPolygon({QPoint(c.x(), r.top() - 1), QPoint(r.right() + 1, c.y()),
-                              QPoint(c.x(), r.bottom() + 1), QPoint(r.left() - 1, c.y())}));
-            }
+    for (int i = 0; i < 4; ++i) {
+        drawContrastHandle(painter, set.cornerRects[i]);
+        drawContrastHandle(painter, set.edgeRects[i]);
+    }
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(kDark, 1));
+    painter.setBrush(kLight);
+    painter.drawEllipse(QRectF(set.rotateRect).adjusted(0.5, 0.5, -0.5, -0.5));
+    if (set.projective) {
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        for (const QRect& r : set.projectiveRects) {
+            const QPoint c = r.center();
+            painter.drawPolygon(
+                QPolygon({QPoint(c.x(), r.top() - 1), QPoint(r.right() + 1, c.y()),
+                          QPoint(c.x(), r.bottom() + 1), QPoint(r.left() - 1, c.y())}));
         }
     }
     painter.restore();

@@ -12,6 +12,7 @@
 #include <functional>
 
 class QPainter;
+class QPolygonF;
 class RenderPipeline;
 
 namespace editor {
@@ -51,9 +52,10 @@ public:
 // position, becomes a multiple of the grid (in screen pixels at the zoom).
 [[nodiscard]] QPoint snapDelta(QPoint delta, const CanvasSettings& canvas, float zoom);
 
-// Outlines in the inverting grey of the canvas: the box, and with `handles` its handle squares
-// and the rotate handle.
+// Outlines over the canvas picture, light on a dark edge: the box, and with `handles` its handle
+// squares and the rotate handle.
 void drawOutline(QPainter& painter, const HandleSet& set, bool handles);
+void drawContrastPolygon(QPainter& painter, const QPolygonF& polygon);
 [[nodiscard]] QRect outlineBounds(const HandleSet& set);
 
 // Degrees clockwise from straight up of the pointer seen from a set's centre.

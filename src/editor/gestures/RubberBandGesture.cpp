@@ -132,13 +132,7 @@ void RubberBandGesture::paintOverlay(QPainter& painter) const
 {
     if (m_band.isNull())
         return;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    painter.setPen(QPen(QColor(0xAA, 0xAA, 0xAA), 0));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(m_band);
-    painter.restore();
+    drawContrastPolygon(painter, QPolygonF(QRectF(m_band)));
 }
 
 QRect RubberBandGesture::overlayBounds() const

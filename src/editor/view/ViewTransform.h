@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QTransform>
 
+#include <cmath>
+
 namespace editor {
 
 inline constexpr float kMinZoom = 0.125f;
@@ -50,6 +52,16 @@ public:
     {
         return QTransform(m_zoom, 0, 0, m_zoom, -m_scroll.x() * double(m_zoom),
                           -m_scroll.y() * double(m_zoom));
+    }
+
+    // The scroll position that, at `zoom`, keeps the document point now under `anchor` (client
+    // pixels) under it. Scroll positions are whole document pixels, so the point may drift by
+    // less than one document pixel; the scroll bars may clamp the result further.
+    [[nodiscard]] QPoint anchoredScroll(float zoom, QPointF anchor) const
+    {
+        const QPointF fixed = toDocument(anchor);
+        return {int(std::floor(fixed.x() - anchor.x() / zoom + 0.5)),
+                int(std::floor(fixed.y() - anchor.y() / zoom + 0.5))};
     }
 
 private:

@@ -2,6 +2,8 @@
 
 #include "CommandIds.h"
 
+#include "platform/StringTable.h"
+
 namespace shell {
 
 namespace {
@@ -23,11 +25,24 @@ UIMenuItem sub(const char* text, std::vector<UIMenuItem> items)
     return {QString::fromUtf8(text), 0, std::move(items)};
 }
 
+constexpr int kRecentFilesId = 6012;
+constexpr int kNoRecentFilesId = 6013;
+
+// The entries are filled in as the menu opens, from the files that still exist.
+UIMenuItem recentFilesMenu()
+{
+    const StringTable& strings = StringTable::instance();
+    return {strings.text(kRecentFilesId),
+            0,
+            {{strings.text(kNoRecentFilesId), cmd::kNoRecentFiles, {}}}};
+}
+
 UIMenuItem fileMenu()
 {
     return sub("&File",
-               {entry("&New logo...\tCtrl+N", 1000), entry("&Open...\tCtrl+O", 1001), separator(),
-                entry("&Save\tCtrl+S", 1002), entry("Save &as...\tCtrl+Shift+S", 1003), separator(),
+               {entry("&New logo...\tCtrl+N", 1000), entry("&Open...\tCtrl+O", 1001),
+                recentFilesMenu(), separator(), entry("&Save\tCtrl+S", 1002),
+                entry("Save &as...\tCtrl+Shift+S", 1003), separator(),
                 entry("&Export as picture...\tCtrl+E", 1004), separator(),
                 entry("&Print...\tCtrl+P", 1005), separator(), entry("E&xit\tAlt+F4", 1006)});
 }

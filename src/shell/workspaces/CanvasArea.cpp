@@ -4,6 +4,7 @@
 
 #include "platform/Settings.h"
 #include "platform/StringTable.h"
+#include "uikit/UIAccelerators.h"
 #include "uikit/UITheme.h"
 
 #include <QGuiApplication>
@@ -81,6 +82,7 @@ ui::UIResult CanvasArea::onCreate(const ui::UIMessage&)
     m_frame.setContent(&m_view);
     m_view.setScrollFrame(&m_frame);
     const StringTable& strings = StringTable::instance();
+    const std::optional<ui::UIAcceleratorTable> keys = ui::UIAcceleratorTable::load(1000);
     int index = 0;
     for (const Button& button : kButtons) {
         if (button.command == 0) {
@@ -89,7 +91,8 @@ ui::UIResult CanvasArea::onCreate(const ui::UIMessage&)
             continue;
         }
         m_toolBar->addItem(button.command, QString::fromLatin1(button.bitmap));
-        m_toolBar->setItemTip(button.command, strings.text(button.tip));
+        const QString tip = strings.text(button.tip);
+        m_toolBar->setItemTip(button.command, keys ? keys->tip(tip, button.command) : tip);
     }
     setDock(m_dock);
     return 0;

@@ -11,8 +11,14 @@ namespace shell::library {
 
 void LibraryPage::connectDrops(ThumbnailList& list, std::function<void(int, QPoint)> drop)
 {
-    QWidget* canvas = m_dropper ? &m_dropper->canvas() : nullptr;
-    list.thumbnails().setDropTarget(canvas, std::move(drop));
+    editor::CanvasView* canvas = m_dropper ? &m_dropper->canvas() : nullptr;
+    auto centre = [canvas] {
+        const CanvasSettings& settings = canvas->document().canvas.settings;
+        const QPointF middle(settings.width / 2.0, settings.height / 2.0);
+        return canvas->view().toScreen(middle).toPoint();
+    };
+    list.thumbnails().setDropTarget(canvas, std::move(drop),
+                                    canvas ? std::function<QPoint()>(centre) : nullptr);
 }
 
 void LibraryPage::drawHelp(ui::UIPaintDC& dc, const QRect& rect, int stringId)

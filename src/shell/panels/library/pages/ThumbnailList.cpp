@@ -33,10 +33,12 @@ void ThumbnailClient::setFiles(const QString& folder, QStringList names)
     setSelected(-1);
 }
 
-void ThumbnailClient::setDropTarget(QWidget* canvas, DropHandler handler)
+void ThumbnailClient::setDropTarget(QWidget* canvas, DropHandler handler,
+                                    std::function<QPoint()> centre)
 {
     m_canvas = canvas;
     m_drop = std::move(handler);
+    m_centre = std::move(centre);
 }
 
 QRect ThumbnailClient::placement(QSize picture, const QRect& cell, int padding)
@@ -91,8 +93,15 @@ void ThumbnailClient::drawItem(ui::UIPaintDC& dc, int index, const QRect& rect, 
 bool ThumbnailClient::dragHook(ui::DragHookEvent event, int index)
 {
     // A list with nowhere to drop (the shape editor's library) selects on a press instead.
-    if (event != ui::DragHookEvent::Press || index < 0 || index >= int(m_names.size()) || !m_drop)
+    if (index < 0 || index >= int(m_names.size()) || !m_drop)
         return false;
+    if (event == ui::DragHookEvent::DoubleClick) {
+        // The press before it started a drag that ended off the canvas; this one adds.
+        if (!m_canvas)
+            return false;
+        m_drop(index, m_centre ? m_centre() : m_canvas->rect().center());
+        return true;
+    }
     m_dragIndex = index;
     setCapture();
     QApplication::setOverrideCursor(Qt::DragCopyCursor);

@@ -36,7 +36,9 @@ public:
     [[nodiscard]] const ThumbnailLook& look() const { return m_look; }
 
     using DropHandler = std::function<void(int index, QPoint canvasPoint)>;
-    void setDropTarget(QWidget* canvas, DropHandler handler);
+    // `centre` gives where a double-clicked thumbnail goes (the canvas's centre in the view);
+    // without it, the middle of the view.
+    void setDropTarget(QWidget* canvas, DropHandler handler, std::function<QPoint()> centre = {});
     [[nodiscard]] bool dragging() const { return m_dragIndex >= 0; }
     // The hint box while a drag runs; none otherwise.
     [[nodiscard]] QWidget* hint() const { return m_hint.data(); }
@@ -59,6 +61,7 @@ private:
     QStringList m_names;
     QPointer<QWidget> m_canvas;
     DropHandler m_drop;
+    std::function<QPoint()> m_centre;
     int m_dragIndex = -1;
     QPointer<QWidget> m_hint;
     long long m_decoded = 0;
