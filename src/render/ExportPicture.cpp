@@ -14,7 +14,8 @@
 namespace {
 
 Result<ExportPicture> compose(RenderPipeline& pipeline, Document& document, bool whitePrefill,
-                              float percent, AfterDraw after, QDeadlineTimer deadline)
+                              float percent, ExportBackground background, AfterDraw after,
+                              QDeadlineTimer deadline)
 {
     Canvas& canvas = document.canvas;
     const int width = canvas.settings.width, height = canvas.settings.height;
@@ -29,9 +30,11 @@ Result<ExportPicture> compose(RenderPipeline& pipeline, Document& document, bool
     const auto restoreLimit = qScopeGuard([&] { budget.setLimit(previousLimit); });
     const RenderPipeline::WorkLimit work(
         pipeline, RenderPipeline::workLimitFor(QSize(width, height), QSize(w, h)));
+    const bool backgroundPicture =
+        background == ExportBackground::Canvas && canvas.settings.backgroundPictureOn;
     const qint64 canvasBytes = gfx::bitmapBytes(width, height);
-    const qint64 pictureBytes = canvasBytes + (scaled ? gfx::bitmapBytes(w, h) : 0) +
-                                (canvas.settings.backgroundPictureOn ? canvasBytes : 0);
+    const qint64 pictureBytes =
+        canvasBytes + (scaled ? gfx::bitmapBytes(w, h) : 0) + (backgroundPicture ? canvasBytes : 0);
     gfx::BitmapClaim claim;
     bool direct = false;
     if (!budget.resize(claim, pictureBytes)) {
@@ -43,7 +46,7 @@ Result<ExportPicture> compose(RenderPipeline& pipeline, Document& document, bool
             // at its own size; the resample of the whole canvas picture stays the rule where it
             // fits, as it is the sharper of the two.
             const qint64 directBytes =
-                gfx::bitmapBytes(w, h) + (canvas.settings.backgroundPictureOn ? canvasBytes : 0);
+                gfx::bitmapBytes(w, h) + (backgroundPicture ? canvasBytes : 0);
             direct = scaled && w <= width && h <= height && budget.resize(claim, directBytes);
         }
         if (!direct && claim.bytes() < pictureBytes)
@@ -73,10 +76,10 @@ Result<ExportPicture> compose(RenderPipeline& pipeline, Document& document, bool
         if (direct)
             painter.scale(double(w) / width, double(h) / height);
         const QRectF canvasRect(0, 0, width, height);
-        if (canvas.settings.backgroundPictureOn) {
+        if (backgroundPicture) {
             if (Outcome drawn = drawBackground(painter, canvas, canvasRect); !drawn)
                 return drawn;
-        } else {
+        } else if (background == ExportBackground::Canvas) {
             buildBackgroundBrush(canvas);
             // The checkerboard only shows transparency on screen: a transparent canvas, however
             // its setup was recorded, stays transparent in the picture.
@@ -120,9 +123,10 @@ Result<ExportPicture> compose(RenderPipeline& pipeline, Document& document, bool
 } // namespace
 
 Result<ExportPicture> makeExportPicture(RenderPipeline& pipeline, Document& document,
-                                        bool whitePrefill, float percent)
+                                        bool whitePrefill, float percent,
+                                        ExportBackground background)
 {
-    return compose(pipeline, document, whitePrefill, percent, AfterDraw::KeepCaches,
+    return compose(pipeline, document, whitePrefill, percent, background, AfterDraw::KeepCaches,
                    QDeadlineTimer::Forever);
 }
 
@@ -130,5 +134,6 @@ Result<ExportPicture> makeExportPictureOnce(RenderPipeline& pipeline, Document& 
                                             bool whitePrefill, float percent,
                                             QDeadlineTimer deadline)
 {
-    return compose(pipeline, document, whitePrefill, percent, AfterDraw::ReleaseCaches, deadline);
+    return compose(pipeline, document, whitePrefill, percent, ExportBackground::Canvas,
+                   AfterDraw::ReleaseCaches, deadline);
 }
