@@ -20,6 +20,7 @@ inline constexpr int kWebSite = 1033;
 inline constexpr int kAbout = 1034;
 inline constexpr int kUpdateSettings = 1035;
 inline constexpr int kCheckForUpdates = 1036;
+inline constexpr int kSaveAsTemplate = 1037; // into the user's templates, with a preview
 inline constexpr int kZoomIn = 1100;
 inline constexpr int kZoomOut = 1101;
 inline constexpr int kZoomOneToOne = 1102;
