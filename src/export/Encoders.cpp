@@ -67,11 +67,13 @@ Outcome encodePng(const QImage& picture, QIODevice& device, gfx::PngCompression 
     return Outcome::success();
 }
 
-Outcome encodeTiff(const QImage& picture, QIODevice& device)
+Outcome encodeTiff(const QImage& picture, QIODevice& device, TiffAlpha alpha)
 {
-    const QImage rgb = flattenOnWhite(picture).convertToFormat(QImage::Format_RGB888);
+    const QImage pixels = alpha == TiffAlpha::Keep
+                              ? picture.convertToFormat(QImage::Format_ARGB32)
+                              : flattenOnWhite(picture).convertToFormat(QImage::Format_RGB888);
     // QTiffHandler's compression 1 is LZW: lossless and read everywhere.
-    return encodeWithQt(rgb, device, "tiff", [](QImageWriter& w) { w.setCompression(1); });
+    return encodeWithQt(pixels, device, "tiff", [](QImageWriter& w) { w.setCompression(1); });
 }
 
 Outcome writeJpeg(const QImage& picture, const QString& path, int quality)
@@ -86,10 +88,10 @@ Outcome writePng(const QImage& picture, const QString& path, gfx::PngCompression
         path, [&](QIODevice& device) { return encodePng(picture, device, compression); });
 }
 
-Outcome writeTiff(const QImage& picture, const QString& path)
+Outcome writeTiff(const QImage& picture, const QString& path, TiffAlpha alpha)
 {
     return platform::writeFileAtomically(
-        path, [&](QIODevice& device) { return encodeTiff(picture, device); });
+        path, [&](QIODevice& device) { return encodeTiff(picture, device, alpha); });
 }
 
 Outcome writeBmp(const QImage& picture, const QString& path, BmpDepth depth)

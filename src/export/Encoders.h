@@ -19,8 +19,9 @@ Outcome writeJpeg(const QImage& picture, const QString& path, int quality);
 // PNG keeps alpha.
 Outcome writePng(const QImage& picture, const QString& path,
                  gfx::PngCompression compression = gfx::PngCompression::Fast);
-// TIFF: 24-bit RGB, LZW compressed.
-Outcome writeTiff(const QImage& picture, const QString& path);
+// TIFF, LZW compressed: 24-bit RGB, or RGB with an alpha channel when asked to keep it.
+enum class TiffAlpha { Flatten, Keep };
+Outcome writeTiff(const QImage& picture, const QString& path, TiffAlpha alpha = TiffAlpha::Flatten);
 
 enum class BmpDepth { Rgb565 = 16, Rgb24 = 24, Argb32 = 32 };
 // Our own writer: 16 bits as 5-6-5 with bit-field masks, 24 bits plain, 32 bits with an alpha
@@ -37,7 +38,7 @@ Outcome writeGif(const QImage& picture, const QString& path);
 Outcome encodeJpeg(const QImage& picture, QIODevice& device, int quality);
 Outcome encodePng(const QImage& picture, QIODevice& device,
                   gfx::PngCompression compression = gfx::PngCompression::Fast);
-Outcome encodeTiff(const QImage& picture, QIODevice& device);
+Outcome encodeTiff(const QImage& picture, QIODevice& device, TiffAlpha alpha = TiffAlpha::Flatten);
 Outcome encodeBmp(const QImage& picture, QIODevice& device, BmpDepth depth);
 Outcome encodeGif(const QImage& picture, QIODevice& device);
 

@@ -169,10 +169,13 @@ ExportResult exportDocument(RenderPipeline& pipeline, Document& document,
         return result;
     }
 
-    // PNG keeps transparency; every other format shows the picture on white.
-    const bool prefill = request.format != ExportFormat::Png;
+    // PNG keeps transparency; every other format shows the picture on white, unless asked for
+    // nothing behind the logo in a format that can hold that.
+    const bool transparent = request.transparentBackground && holdsAlpha(request);
+    const bool prefill = request.format != ExportFormat::Png && !transparent;
     Result<ExportPicture> made =
-        makeExportPicture(pipeline, document, prefill, float(request.sizePercent));
+        makeExportPicture(pipeline, document, prefill, float(request.sizePercent),
+                          transparent ? ExportBackground::Transparent : ExportBackground::Canvas);
     if (!made)
         return refuse(QStringLiteral("cannot make the picture: ") + made.reason());
     result.failures = std::move(made->failures);
@@ -187,7 +190,7 @@ ExportResult exportDocument(RenderPipeline& pipeline, Document& document,
         case ExportFormat::Png:
             return writePng(picture, path, request.pngCompression);
         case ExportFormat::Tiff:
-            return writeTiff(picture, path);
+            return writeTiff(picture, path, transparent ? TiffAlpha::Keep : TiffAlpha::Flatten);
         case ExportFormat::Gif:
             return writeGif(picture, path);
         default:
@@ -215,21 +218,25 @@ Result<QString> writePrintFile(RenderPipeline& pipeline, Document& document)
     return file.release().constFirst();
 }
 
-bool startPrintProgram(const QString& printFile, const QString& programFolder)
+bool startPrintProgram(const QString& printFile, const QString& title, const QString& programFolder)
 {
     QString program = folderOr(programFolder);
     if (!program.endsWith(u'/'))
         program += u'/';
     program += QStringLiteral("emblemist-print");
-    return QProcess::startDetached(program, {printFile});
+    QStringList arguments;
+    if (!title.isEmpty())
+        arguments << QStringLiteral("--title") << title;
+    arguments << printFile;
+    return QProcess::startDetached(program, arguments, platform::exportsFolder());
 }
 
-Outcome printDocument(RenderPipeline& pipeline, Document& document)
+Outcome printDocument(RenderPipeline& pipeline, Document& document, const QString& title)
 {
     const Result<QString> file = writePrintFile(pipeline, document);
     if (!file)
         return file.outcome();
-    if (!startPrintProgram(*file))
+    if (!startPrintProgram(*file, title))
         return fail(QLatin1String(kCannotStartPrint));
     return Outcome::success();
 }

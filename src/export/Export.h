@@ -29,12 +29,15 @@ ExportResult exportDocument(RenderPipeline& pipeline, Document& document,
 Result<QString> writePrintFile(RenderPipeline& pipeline, Document& document);
 
 // Starts the print program from `programFolder` (the program folder when empty) on the print
-// file without waiting for it. False when it cannot be started; the caller then shows
+// file without waiting for it. `title` names the print job and the file a print into a file
+// proposes (the logo's name rather than the print file's); it starts in the Exports folder, so
+// that file is proposed there. False when it cannot be started; the caller then shows
 // kCannotStartPrint.
-[[nodiscard]] bool startPrintProgram(const QString& printFile, const QString& programFolder = {});
+[[nodiscard]] bool startPrintProgram(const QString& printFile, const QString& title,
+                                     const QString& programFolder = {});
 
 // Print command: writes the print file and starts the print program. Fails when either does;
 // when the program cannot be started the reason is kCannotStartPrint.
-Outcome printDocument(RenderPipeline& pipeline, Document& document);
+Outcome printDocument(RenderPipeline& pipeline, Document& document, const QString& title);
 
 } // namespace exporting

@@ -28,9 +28,27 @@ struct ExportRequest {
     int sizePercent = 100; // of the canvas size
     // PNG only: a quick file unless the smallest is asked for.
     gfx::PngCompression pngCompression = gfx::PngCompression::Fast;
+    // Nothing behind the logo, whatever the canvas shows; taken by the formats that hold alpha
+    // (PNG, TIFF, 32-bit BMP, GIF) and ignored by the others.
+    bool transparentBackground = false;
     bool openAfterExport = false; // acted on by the shell after success
     QString targetPath;
 };
+
+// Whether the request's format keeps a transparent background transparent.
+[[nodiscard]] inline bool holdsAlpha(const ExportRequest& request)
+{
+    switch (request.format) {
+    case ExportFormat::Png:
+    case ExportFormat::Tiff:
+    case ExportFormat::Gif:
+        return true;
+    case ExportFormat::Bmp:
+        return request.bitDepth == 32;
+    default:
+        return false;
+    }
+}
 
 struct [[nodiscard]] ExportResult {
     // Why the export failed, for logs and the command-line tool.

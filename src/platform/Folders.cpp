@@ -26,7 +26,7 @@ QString environmentFolder(const char* name)
     return value.isEmpty() ? QString() : withSlash(QDir::cleanPath(QDir(value).absolutePath()));
 }
 
-enum class UserRoot { Documents, Pictures, Config, Cache, State };
+enum class UserRoot { Documents, Pictures, Config, Cache, State, Data };
 
 QString userRoot(UserRoot root)
 {
@@ -43,6 +43,8 @@ QString userRoot(UserRoot root)
             return home + QStringLiteral("cache/");
         case UserRoot::State:
             return home + QStringLiteral("state/");
+        case UserRoot::Data:
+            return home + QStringLiteral("data/");
         }
     }
     if (root == UserRoot::State) {
@@ -64,6 +66,9 @@ QString userRoot(UserRoot root)
         break;
     case UserRoot::Cache:
         location = QStandardPaths::GenericCacheLocation;
+        break;
+    case UserRoot::Data:
+        location = QStandardPaths::GenericDataLocation;
         break;
     case UserRoot::State:
         break;
@@ -193,6 +198,11 @@ QString picturesFolder()
     if (makeUserFolder(UserRoot::Pictures, {}, path))
         return path;
     return userFolder(UserRoot::Documents, QStringLiteral("Pictures"));
+}
+
+QString userTemplatesFolder()
+{
+    return userFolder(UserRoot::Data, QStringLiteral("Templates"));
 }
 
 QString settingsFolder()

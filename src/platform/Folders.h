@@ -39,6 +39,8 @@ QString logosFolder();
 QString exportsFolder();
 QString myShapesFolder();
 QString picturesFolder(); // falls back to Documents Emblemist/Pictures/
+// The templates the user saved, with their previews: $XDG_DATA_HOME/Emblemist/Templates/.
+QString userTemplatesFolder();
 QString settingsFolder();
 // The running program's own Temp folder while a TempSession lives, else the shared one.
 QString tempFolder(bool* exists = nullptr);

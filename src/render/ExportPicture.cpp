@@ -14,7 +14,8 @@
 namespace {
 
 Result<ExportPicture> compose(RenderPipeline& pipeline, Document& document, bool whitePrefill,
-                              float percent, AfterDraw after, QDeadlineTimer deadline)
+                              float percent, ExportBackground background, AfterDraw after,
+                              QDeadlineTimer deadline)
 {
     Canvas& canvas = document.canvas;
     const int width = canvas.settings.width, height = canvas.settings.height;
@@ -29,9 +30,10 @@ Result<ExportPicture> compose(RenderPipeline& pipeline, Document& document, bool
     const auto restoreLimit = qScopeGuard([&] { budget.setLimit(previousLimit); });
     const RenderPipeline::WorkLimit work(
         pipeline, RenderPipeline::workLimitFor(QSize(width, height), QSize(w, h)));
+    const bool backgroundPicture =
+        background == ExportBackground::Canvas && canvas.settings.backgroundPictureOn;
     const qint64 pictureBytes =
-        gfx::bitmapBytes(w, h) +
-        (canvas.settings.backgroundPictureOn ? gfx::bitmapBytes(width, height) : 0);
+        gfx::bitmapBytes(w, h) + (backgroundPicture ? gfx::bitmapBytes(width, height) : 0);
     gfx::BitmapClaim claim;
     if (!budget.resize(claim, pictureBytes)) {
         // The objects' caches make room: every object is drawn afresh anyway.
@@ -68,10 +70,10 @@ Result<ExportPicture> compose(RenderPipeline& pipeline, Document& document, bool
         if (scaled)
             painter.scale(double(w) / width, double(h) / height);
         const QRectF canvasRect(0, 0, width, height);
-        if (canvas.settings.backgroundPictureOn) {
+        if (backgroundPicture) {
             if (Outcome drawn = drawBackground(painter, canvas, canvasRect); !drawn)
                 return drawn;
-        } else {
+        } else if (background == ExportBackground::Canvas) {
             buildBackgroundBrush(canvas);
             // The checkerboard only shows transparency on screen: a transparent canvas, however
             // its setup was recorded, stays transparent in the picture.
@@ -109,9 +111,10 @@ Result<ExportPicture> compose(RenderPipeline& pipeline, Document& document, bool
 } // namespace
 
 Result<ExportPicture> makeExportPicture(RenderPipeline& pipeline, Document& document,
-                                        bool whitePrefill, float percent)
+                                        bool whitePrefill, float percent,
+                                        ExportBackground background)
 {
-    return compose(pipeline, document, whitePrefill, percent, AfterDraw::KeepCaches,
+    return compose(pipeline, document, whitePrefill, percent, background, AfterDraw::KeepCaches,
                    QDeadlineTimer::Forever);
 }
 
@@ -119,5 +122,6 @@ Result<ExportPicture> makeExportPictureOnce(RenderPipeline& pipeline, Document& 
                                             bool whitePrefill, float percent,
                                             QDeadlineTimer deadline)
 {
-    return compose(pipeline, document, whitePrefill, percent, AfterDraw::ReleaseCaches, deadline);
+    return compose(pipeline, document, whitePrefill, percent, ExportBackground::Canvas,
+                   AfterDraw::ReleaseCaches, deadline);
 }

@@ -19,7 +19,27 @@ namespace {
 
 Application* g_application = nullptr;
 
+const QString kShowSplashKey = QStringLiteral("ShowSplash");
+
 } // namespace
+
+StartOptions startOptionsFrom(QStringList arguments)
+{
+    StartOptions options;
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--grab"));
+        at >= 0 && at + 1 < arguments.size()) {
+        options.grabFile = arguments.at(at + 1);
+        options.splashMilliseconds = 0;
+        arguments.remove(at, 2);
+    }
+    int show = 1;
+    if (platform::readSettingInt(platform::kSettingsSection, kShowSplashKey, show) && show == 0)
+        options.showSplash = false;
+    if (arguments.removeAll(QStringLiteral("--no-splash")) > 0)
+        options.showSplash = false;
+    options.arguments = arguments;
+    return options;
+}
 
 Application::Application(StartOptions options) : m_options(std::move(options))
 {
@@ -52,6 +72,7 @@ bool Application::start()
                                 m_fonts,
                                 m_shared,
                                 m_options.splashMilliseconds,
+                                m_options.showSplash,
                                 recovered ? QString() : commandLinePath(),
                                 m_options.grabFile.isEmpty(),
                                 [this](editor::CanvasView& view) { return attachCanvas(view); }};
@@ -109,16 +130,7 @@ int runDesigner(int argc, char** argv)
     ui::theme().load(1);
     int result = 0;
     {
-        StartOptions options;
-        QStringList arguments = QApplication::arguments().mid(1);
-        if (const qsizetype at = arguments.indexOf(QStringLiteral("--grab"));
-            at >= 0 && at + 1 < arguments.size()) {
-            options.grabFile = arguments.at(at + 1);
-            options.splashMilliseconds = 0;
-            arguments.remove(at, 2);
-        }
-        options.arguments = arguments;
-        Application application(std::move(options));
+        Application application(startOptionsFrom(QApplication::arguments().mid(1)));
         if (application.start()) {
             if (!application.options().grabFile.isEmpty()) {
                 QTimer::singleShot(1500, [&application] {

@@ -19,11 +19,18 @@ class MainWindow;
 // How the designer starts: the command line and the splash's minimum time (tests shorten it).
 struct StartOptions {
     QStringList arguments; // without the program name
+    // 0: neither the splash nor the work done behind it (tests, pictures of the window).
     int splashMilliseconds = 4000;
+    // Off by --no-splash or the setting ShowSplash=0; the start-up work still runs, in order.
+    bool showSplash = true;
     // A picture of the window written here once it is up, then the program ends: for looking at
     // the designer where no one can (documentation, reviews).
     QString grabFile;
 };
+
+// The options of a command line (without the program name) and the settings: --grab FILE and
+// --no-splash are taken out, what remains names the file to open.
+[[nodiscard]] StartOptions startOptionsFrom(QStringList arguments);
 
 // The composition root of the designer: owns every process-wide service (the engine, the
 // private fonts, the buffers the canvas operations share) and the main window, and tears them

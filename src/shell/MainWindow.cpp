@@ -13,6 +13,7 @@
 #include "shell/dialogs/ExportDialog.h"
 #include "shell/dialogs/NoteDialogs.h"
 #include "shell/plugins/PluginApply.h"
+#include "shell/templates/UserTemplates.h"
 
 #include "document/ObjectList.h"
 #include "document/VectorObject.h"
@@ -38,7 +39,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProcess>
 #include <QScreen>
 #include <QTextEdit>
 #include <QUrl>
@@ -60,6 +60,8 @@ constexpr int kSaveElsewhereId = 1748;
 constexpr int kNoSuchFileId = 1749;
 constexpr int kEmptyCanvasHintId = 6011;
 const QString kStartedKey = QStringLiteral("Started"); // absent until the first start
+constexpr int kTemplateFilterId = 6105;
+constexpr int kCannotSaveTemplateId = 6106;
 constexpr int kNewShape = 1705; // the shape editor tool bar's new empty shape
 
 struct AppButton {
@@ -208,7 +210,7 @@ ui::UIResult MainWindow::onCreate(const ui::UIMessage& m)
         return -1;
     const int splashTime = m_services.splashMilliseconds;
     std::unique_ptr<Splash> splash;
-    if (splashTime > 0)
+    if (splashTime > 0 && m_services.showSplash)
         splash = std::make_unique<Splash>();
     ui::loadPalettes(true);
     // The colour pop-ups' standard-colours button runs the shell's chooser, captioned and
@@ -228,10 +230,10 @@ ui::UIResult MainWindow::onCreate(const ui::UIMessage& m)
     writeProgramPath();
     if (m_services.scheduledUpdateCheck)
         setTimer(kUpdateTimer, 1000);
-    if (splash) {
+    if (splashTime > 0)
         warmUp3D();
+    if (splash)
         splash->finishAfter(splashTime);
-    }
     updateTitle();
     return 0;
 }
@@ -616,15 +618,10 @@ bool MainWindow::dispatch(int command)
         return false;
     case cmd::kExport:
         return runExportDialog(this, view.document(), projectPath(), view.pipeline());
-    case cmd::kPrint: {
-        const QString program = platform::programFolder() + QStringLiteral("emblemist-print");
-        const Result<QString> file = exporting::writePrintFile(view.pipeline(), view.document());
-        if (!file || !QProcess::startDetached(program, {*file})) {
-            information(this, QStringLiteral("Unable to start Print application."));
-            return false;
-        }
-        return true;
-    }
+    case cmd::kSaveAsTemplate:
+        return saveAsTemplate();
+    case cmd::kPrint:
+        return print();
     case cmd::kExit:
         post(ui::WM_CLOSE);
         return true;
@@ -641,7 +638,7 @@ bool MainWindow::dispatch(int command)
         showWorkspace(cmd::kShapeEditor);
         return true;
     case cmd::kHelp:
-        return prompts().openWithDefaultProgram(platform::helpFile(QStringLiteral("index.htm")));
+        return showHelp();
     case cmd::kWebSite:
         return QDesktopServices::openUrl(QUrl(kWebSite));
     case cmd::kAbout:
@@ -1005,6 +1002,52 @@ bool MainWindow::saveAs()
     }
     setProjectPath(old);
     return offerSaveAsAfterFailure();
+}
+
+bool MainWindow::saveAsTemplate()
+{
+    const std::optional<QString> chosen =
+        saveFilePicker(this, StringTable::instance().text(kTemplateFilterId), QStringLiteral("qzt"),
+                       platform::userTemplatesFolder());
+    if (!chosen)
+        return false;
+    editor::CanvasView& view = canvas();
+    const Outcome saved = [&] {
+        WaitCursor wait;
+        return saveUserTemplate(view.pipeline(), view.document(), *chosen);
+    }();
+    if (!saved) {
+        information(this, formatString(kCannotSaveTemplateId, *chosen) + QLatin1Char('\n') +
+                              saved.reason());
+        return false;
+    }
+    m_templates.client().userTemplatesChanged();
+    return true;
+}
+
+bool MainWindow::print()
+{
+    editor::CanvasView& view = canvas();
+    const Result<QString> file = exporting::writePrintFile(view.pipeline(), view.document());
+    // The logo's name titles the print job, and a print into a file proposes it.
+    const QString path = projectPath();
+    const QString title = path.isEmpty() ? StringTable::instance().text(kUntitledId)
+                                         : QFileInfo(path).completeBaseName();
+    if (!file || !exporting::startPrintProgram(*file, title)) {
+        information(this, QString::fromLatin1(exporting::kCannotStartPrint));
+        return false;
+    }
+    return true;
+}
+
+bool MainWindow::showHelp()
+{
+    const QString page = platform::helpFile(QStringLiteral("index.htm"));
+    if (prompts().canOpenWebPages() && prompts().openWithDefaultProgram(page))
+        return true;
+    if (!m_help)
+        m_help = std::make_unique<HelpWindow>();
+    return m_help->showPage(this, page);
 }
 
 void MainWindow::openCommandLineProject()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CanvasClient.h"
+#include "HelpWindow.h"
 #include "InfoBar.h"
 #include "shapeeditor/ShapeWorkspace.h"
 #include "shell/templates/TemplatesWorkspace.h"
@@ -33,7 +34,10 @@ struct MainWindowServices {
     EngineContext& engine;
     PrivateFonts& fonts;
     editor::SharedBuffers& shared;
+    // 0: neither the splash nor the work done behind it (tests, pictures of the window).
     int splashMilliseconds = 4000;
+    // Off (--no-splash, the ShowSplash setting): the start-up work still runs, unhidden.
+    bool showSplash = true;
     QString commandLinePath; // one project path from the command line, or empty
     // Whether the updater's scheduled check may start a second after the window opens: not
     // for a run that only takes a picture of the window.
@@ -80,6 +84,8 @@ public:
     bool openProject(const QString& path);
     bool save();
     bool saveAs();
+    // Saves the logo as one of the user's templates; the logo itself stays as it was.
+    bool saveAsTemplate();
     // Opens a template or project as a new, untitled logo, after the save prompt.
     bool openTemplate(const QString& path);
     // Asks whether to save a changed logo: true to go on, false when the user cancelled (or, for
@@ -94,6 +100,8 @@ public:
     // Asks the canvas, so not const.
     [[nodiscard]] std::optional<bool> commandEnabled(int command);
     [[nodiscard]] bool fullScreen() const { return m_fullScreen; }
+    // The help pages' own window, for a desktop without a web browser; none until needed.
+    [[nodiscard]] HelpWindow* helpWindow() const { return m_help.get(); }
 
 protected:
     ui::UIResult onCreate(const ui::UIMessage& m) override;
@@ -123,6 +131,8 @@ private:
     bool offerSaveAsAfterFailure();
     void beep();
     void startUpdater(bool setup);
+    bool showHelp();
+    bool print();
     void openCommandLineProject();
     void warmUp3D();
     void enterFullScreen();
@@ -140,6 +150,7 @@ private:
     TemplatesWorkspace m_templates;
     OnlineWorkspace m_online;
     std::unique_ptr<CanvasClient> m_client;
+    std::unique_ptr<HelpWindow> m_help;
     int m_active = 2004;
     bool m_fullScreen = false;
     bool m_infoVisible = true;

@@ -11,7 +11,9 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QWidget>
 
@@ -113,6 +115,27 @@ public:
     bool openWithDefaultProgram(const QString& path) override
     {
         return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    }
+
+    bool canOpenWebPages() override
+    {
+        // xdg-open reports success as soon as it starts, found a browser or not. It tries the
+        // program registered for HTML, then $BROWSER, then the usual browsers; so do we.
+        if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
+            return false;
+        if (!qEnvironmentVariableIsEmpty("BROWSER"))
+            return true;
+        QProcess query;
+        query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
+                                                 QStringLiteral("text/html")});
+        if (query.waitForFinished(3000) && query.exitCode() == 0 &&
+            !query.readAllStandardOutput().trimmed().isEmpty())
+            return true;
+        for (const char* browser :
+             {"x-www-browser", "firefox", "chromium", "google-chrome", "epiphany", "konqueror"})
+            if (!QStandardPaths::findExecutable(QLatin1String(browser)).isEmpty())
+                return true;
+        return false;
     }
 
     void beep() override { QApplication::beep(); }

@@ -36,6 +36,8 @@ public:
     virtual std::optional<int> colour(QWidget* owner, int initial) = 0;
     // Opens a file with the desktop's default program; false when that fails.
     virtual bool openWithDefaultProgram(const QString& path) = 0;
+    // Whether the desktop has a program for web pages, so that opening one shows something.
+    virtual bool canOpenWebPages() = 0;
     virtual void beep() = 0;
 };
 

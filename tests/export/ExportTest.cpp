@@ -124,6 +124,51 @@ TEST(Export, ColourBackgroundIsOpaqueInPng)
             ASSERT_EQ(png.pixel(x, y), 0xFF3060C0u) << x << "," << y;
 }
 
+TEST(Export, TransparentBackgroundWhereTheFormatHoldsAlphaLeavesTheCanvasAlone)
+{
+    auto logo = loadLogo(logoBytes(50, 50, Backdrop::Colour));
+    const CanvasSettings before = logo->document.canvas.settings;
+    struct Case {
+        ExportFormat format;
+        int depth;
+        const char* name;
+        bool transparent;
+    };
+    const Case cases[] = {
+        {ExportFormat::Png, 24, "clear.png", true},    {ExportFormat::Tiff, 24, "clear.tif", true},
+        {ExportFormat::Bmp, 32, "clear32.bmp", true},  {ExportFormat::Gif, 24, "clear.gif", true},
+        {ExportFormat::Bmp, 24, "clear24.bmp", false}, {ExportFormat::Jpeg, 24, "clear.jpg", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExportRequest request;
+        request.format = c.format;
+        request.bitDepth = c.depth;
+        request.transparentBackground = true;
+        request.targetPath = outFolder() + QLatin1String(c.name);
+        const ExportResult result = exportDocument(testPipeline(), logo->document, request);
+        ASSERT_TRUE(result) << result.outcome.reason().toStdString();
+        const QImage back = readBack(QLatin1String(c.name));
+        ASSERT_EQ(back.size(), QSize(50, 50));
+        EXPECT_EQ(qAlpha(back.pixel(2, 2)), c.transparent ? 0 : 255);
+        if (!c.transparent) {
+            EXPECT_LE(qRed(back.pixel(2, 2)), 0x50); // the canvas colour, not white
+        }
+        EXPECT_GE(qRed(back.pixel(25, 25)), 240);
+        EXPECT_LE(qGreen(back.pixel(25, 25)), 16); // the red object
+    }
+    const CanvasSettings& after = logo->document.canvas.settings;
+    EXPECT_EQ(after.background, before.background);
+    EXPECT_EQ(after.setup.background, before.setup.background);
+    EXPECT_EQ(after.backgroundPictureOn, before.backgroundPictureOn);
+    // The next export without it shows the canvas's colour again.
+    ExportRequest request;
+    request.format = ExportFormat::Png;
+    request.targetPath = outFolder() + QStringLiteral("after.png");
+    ASSERT_TRUE(exportDocument(testPipeline(), logo->document, request));
+    EXPECT_EQ(readBack(QStringLiteral("after.png")).pixel(2, 2), 0xFF3060C0u);
+}
+
 TEST(Export, EveryFormatCarriesTheResolutionAfterScaling)
 {
     const QByteArray logo = logoBytes(40, 30, Backdrop::White, 150.0);

@@ -57,10 +57,11 @@ TEST(Print, MissingPrintProgramCannotBeStarted)
 {
     const QString empty = testRoot() + QStringLiteral("/programs/noprint");
     QDir().mkpath(empty);
-    EXPECT_FALSE(startPrintProgram(QStringLiteral("/nonexistent.png"), empty));
+    EXPECT_FALSE(
+        startPrintProgram(QStringLiteral("/nonexistent.png"), QStringLiteral("Logo"), empty));
     // The test program folder holds no print program either.
     auto logo = loadLogo(logoBytes(10, 10, Backdrop::White));
-    const Outcome printed = printDocument(testPipeline(), logo->document);
+    const Outcome printed = printDocument(testPipeline(), logo->document, QStringLiteral("Logo"));
     EXPECT_FALSE(printed);
     EXPECT_EQ(printed.reason(), QLatin1String(kCannotStartPrint));
 }
@@ -84,6 +85,28 @@ TEST(Print, PrintProgramWritesOnePagePdf)
                         testRoot() + QStringLiteral("/missing.png")}),
               1);
     EXPECT_EQ(runPrint({QStringLiteral("--bogus")}), 2);
+    QFile::remove(*file);
+}
+
+TEST(Print, TheLogosNameTitlesThePrint)
+{
+    auto logo = loadLogo(logoBytes(20, 20, Backdrop::White));
+    const auto file = writePrintFile(testPipeline(), logo->document);
+    ASSERT_TRUE(file);
+    // The PDF's title is the print's document name, which a print into a file proposes.
+    auto titleIn = [](const QByteArray& pdf, const QString& title) {
+        QByteArray utf16("\xFE\xFF", 2);
+        for (const QChar c : title)
+            utf16.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+        return pdf.contains("/Title (" + utf16 + ")");
+    };
+    const QString pdf = testRoot() + QStringLiteral("/titled.pdf");
+    ASSERT_EQ(runPrint({QStringLiteral("--pdf"), pdf, QStringLiteral("--title"),
+                        QStringLiteral("Corner shop"), file.value()}),
+              0);
+    EXPECT_TRUE(titleIn(readTestFile(pdf), QStringLiteral("Corner shop")));
+    ASSERT_EQ(runPrint({QStringLiteral("--pdf"), pdf, file.value()}), 0);
+    EXPECT_TRUE(titleIn(readTestFile(pdf), QFileInfo(*file).fileName()));
     QFile::remove(*file);
 }
 

@@ -57,6 +57,7 @@ TEST(Folders, UserFoldersAreCreatedUnderTheHome)
         {exportsFolder, "Documents/Emblemist/Exports/"},
         {myShapesFolder, "Documents/Emblemist/MyShapes/"},
         {picturesFolder, "Pictures/Emblemist/"},
+        {userTemplatesFolder, "data/Emblemist/Templates/"},
         {settingsFolder, "config/Emblemist/Settings/"},
         {patchetFolder, "config/Emblemist/Patchet/"},
     };

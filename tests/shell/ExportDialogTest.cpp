@@ -257,3 +257,83 @@ TEST_F(ExportDialogTest, TheSizeListTakesTheMouseWhileTheDialogRunsModally)
     EXPECT_GT(aimed, 1);
     EXPECT_EQ(chosen, aimed);
 }
+
+TEST_F(ExportDialogTest, TheSizeListTakesATypedPercentAndTheWheel)
+{
+    open();
+    ui::UIComboBox& box = sizes();
+    auto type = [&box](const char* keys) {
+        for (const char* k = keys; *k; ++k) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QLatin1Char(*k)));
+            QApplication::sendEvent(&box, &press);
+        }
+    };
+    auto wheel = [&box](int delta) {
+        QWheelEvent turn(QPointF(5, 5), box.mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta),
+                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&box, &turn);
+    };
+    auto percent = [&box] { return box.items().string(box.current()); };
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {{"300", "300%"}, {"45", "45%"}, {"999", "300%"}, {"5", "10%"}, {"72\b", "10%"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        type(" "); // a new value, not more digits
+        type(c.typed);
+        EXPECT_EQ(percent(), QLatin1String(c.shown));
+    }
+    type(" 15");
+    QTest::qWait(ExportDialog::kTypingPause + 50); // a pause starts a new value too
+    type("0");
+    EXPECT_EQ(percent(), QStringLiteral("10%"));
+    type(" 150");
+    EXPECT_EQ(dialog->text(E::PictureSize), QStringLiteral("of the canvas: 600 x 450 pixels"));
+    wheel(120); // up the list, as the Up key goes
+    EXPECT_EQ(percent(), QStringLiteral("149%"));
+    wheel(-240);
+    EXPECT_EQ(percent(), QStringLiteral("151%"));
+    wheel(-60); // half a notch waits for the other half
+    EXPECT_EQ(percent(), QStringLiteral("151%"));
+    wheel(-60);
+    EXPECT_EQ(percent(), QStringLiteral("152%"));
+    wheel(-120 * 200); // stops at the end
+    EXPECT_EQ(percent(), QStringLiteral("300%"));
+    type(" 150");
+    type("x"); // not a digit: nothing changes
+    EXPECT_EQ(percent(), QStringLiteral("150%"));
+    pressOk();
+    ASSERT_TRUE(dialog->accepted());
+    EXPECT_EQ(dialog->request().sizePercent, 150);
+}
+
+TEST_F(ExportDialogTest, TransparencyIsOfferedOnlyForFormatsThatHoldIt)
+{
+    open();
+    const auto offered = [this] {
+        return shown(E::TransparentBackground) &&
+               dialog->control(E::TransparentBackground)->isEnabled();
+    };
+    const std::pair<int, bool> formats[] = {{0, false}, {1, false}, {2, true},
+                                            {3, true},  {4, true},  {7, false}};
+    for (const auto& [format, expected] : formats) {
+        dialog->click(E::FirstFormat + format);
+        EXPECT_EQ(offered(), expected) << format;
+    }
+    dialog->click(E::FirstFormat + 1); // BMP: with 32 bits only
+    dialog->click(E::Depth32);
+    EXPECT_TRUE(offered());
+    dialog->click(E::TransparentBackground);
+    dialog->click(E::Depth16);
+    EXPECT_FALSE(offered());
+    pressOk();
+    ASSERT_TRUE(dialog->accepted());
+    EXPECT_FALSE(dialog->request().transparentBackground);
+    open();
+    dialog->click(E::FirstFormat + 2);
+    dialog->click(E::TransparentBackground);
+    pressOk();
+    ASSERT_TRUE(dialog->accepted());
+    EXPECT_TRUE(dialog->request().transparentBackground);
+}

@@ -440,6 +440,66 @@ TEST_F(DesignerTest, StartUpWritesTheViewFlagsAndTheProgramPath)
     EXPECT_TRUE(window().infoBar().isWindowVisible());
 }
 
+TEST(StartOptions, NoSplashFromTheCommandLineOrTheSetting)
+{
+    const auto guard =
+        qScopeGuard([] { platform::writeSettingInt(platform::kSettingsSection, "ShowSplash", 1); });
+    struct Case {
+        QStringList arguments;
+        int setting;
+        bool splash;
+        QStringList rest;
+    };
+    const QString logo = QStringLiteral("/logos/a b.qzl");
+    const Case cases[] = {
+        {{logo}, 1, true, {logo}},
+        {{QStringLiteral("--no-splash"), logo}, 1, false, {logo}},
+        {{logo}, 0, false, {logo}},
+        {{}, 0, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString() + " setting " +
+                     std::to_string(c.setting));
+        platform::writeSettingInt(platform::kSettingsSection, "ShowSplash", c.setting);
+        const StartOptions options = startOptionsFrom(c.arguments);
+        EXPECT_EQ(options.showSplash, c.splash);
+        EXPECT_EQ(options.arguments, c.rest);
+        EXPECT_EQ(options.splashMilliseconds, 4000);
+    }
+    const StartOptions grab = startOptionsFrom(
+        {QStringLiteral("--grab"), QStringLiteral("/tmp/w.png"), QStringLiteral("--no-splash")});
+    EXPECT_EQ(grab.grabFile, QStringLiteral("/tmp/w.png"));
+    EXPECT_EQ(grab.splashMilliseconds, 0);
+    EXPECT_TRUE(grab.arguments.isEmpty());
+}
+
+TEST_F(DesignerTest, HelpOpensInTheProgramsOwnWindowWithoutADesktopBrowser)
+{
+    const QString page = platform::helpFile(QStringLiteral("index.htm"));
+    writeTestFile(page, "<html><body><h1>Help</h1></body></html>");
+    start();
+    EXPECT_TRUE(window().dispatch(cmd::kHelp));
+    EXPECT_EQ(prompts.opened, QStringList{page});
+    EXPECT_EQ(window().helpWindow(), nullptr);
+
+    prompts.webBrowser = false;
+    window().keyCommand(cmd::kHelp); // F1
+    HelpWindow* help = window().helpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isWindowVisible());
+    ASSERT_NE(help->browser(), nullptr);
+    EXPECT_EQ(help->browser()->view()->currentAddress(), QUrl::fromLocalFile(page));
+    EXPECT_EQ(prompts.opened.size(), 1);
+    // Closing only hides it; the next F1 shows the same window again.
+    help->close();
+    EXPECT_FALSE(help->isWindowVisible());
+    prompts.openSucceeds = false; // a browser that is there but fails counts as none
+    prompts.webBrowser = true;
+    EXPECT_TRUE(window().dispatch(cmd::kHelp));
+    EXPECT_EQ(window().helpWindow(), help);
+    EXPECT_TRUE(help->isWindowVisible());
+}
+
 TEST(LogoEditorSplitters, SnapToTheMinimumAndStopAtAThirdOrAQuarter)
 {
     struct Case {

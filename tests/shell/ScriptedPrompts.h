@@ -23,6 +23,7 @@ public:
     std::optional<QString> path;   // for the pickers
     std::optional<int> colourPick; // for the colour chooser
     bool openSucceeds = true;
+    bool webBrowser = true; // whether the desktop has a program for web pages
     QStringList opened;
     int beeps = 0;
 
@@ -63,6 +64,7 @@ public:
         opened << file;
         return openSucceeds;
     }
+    bool canOpenWebPages() override { return webBrowser; }
     void beep() override { ++beeps; }
 
     // The texts of the messages shown, in order.

@@ -5,11 +5,13 @@
 #include "shell/commands/CommandIds.h"
 #include "shell/templates/CategoryHistory.h"
 #include "shell/templates/TemplatePreviews.h"
+#include "shell/templates/UserTemplates.h"
 
 #include "document/ImageObject.h"
 #include "document/ProjectFile.h"
 #include "editor/CanvasView.h"
 #include "editor/EditCommands.h"
+#include "platform/Folders.h"
 #include "platform/StringTable.h"
 #include "support/TestFolders.h"
 #include "uikit/UIMessage.h"
@@ -236,4 +238,73 @@ TEST_F(TemplatesTest, TheFirstShowingLoadsTheFirstCategoryAfterTheDelayOnlyOnce)
     window().showWorkspace(cmd::kTemplates);
     QCoreApplication::sendPostedEvents();
     EXPECT_FALSE(browser().hasTimer(TemplatesClient::kFirstLoadTimer));
+}
+
+TEST_F(TemplatesTest, ALogoSavedAsTemplateIsListedUnderMyTemplatesOpensAndIsDeletedOnYes)
+{
+    const QString source = testRoot() + QStringLiteral("/for-template.qzl");
+    writeLogo(source);
+    start();
+    ASSERT_TRUE(window().openProject(source));
+    window().canvas().setModified(true);
+    const QString mine = TemplatesClient::userCategory();
+    EXPECT_EQ(browser().categories().last(), mine);
+    choose(mine);
+    const size_t before = browser().previews().size();
+
+    const QString path = platform::userTemplatesFolder() + QStringLiteral("Stamp.qzt");
+    prompts.path = path;
+    window().menuCommand(cmd::kSaveAsTemplate);
+    ASSERT_FALSE(prompts.asked.empty());
+    EXPECT_EQ(prompts.asked.back().folder, platform::userTemplatesFolder());
+    // The logo stays the project it was, its changes still unsaved.
+    EXPECT_EQ(window().projectPath(), source);
+    EXPECT_TRUE(window().canvas().isModified());
+
+    Document loaded;
+    ASSERT_TRUE(loadProject(loaded, path));
+    ASSERT_EQ(loaded.objects.count(), 1);
+    EXPECT_NE(dynamic_cast<ImageObject*>(loaded.objects.at(0)), nullptr);
+    const QImage preview(previewPathFor(path));
+    EXPECT_EQ(std::max(preview.width(), preview.height()), kUserPreviewSide);
+
+    // Listed at once, and opened as the shipped ones are: as an untitled logo.
+    ASSERT_EQ(browser().previews().size(), before + 1);
+    int index = -1;
+    for (size_t i = 0; i < browser().previews().size(); ++i)
+        if (browser().previews()[i].fileName == QStringLiteral("Stamp.jpg"))
+            index = int(i);
+    ASSERT_GE(index, 0);
+    prompts.answers = {MessageAnswer::No}; // the unsaved changes of the open logo
+    EXPECT_TRUE(browser().activate(index));
+    EXPECT_EQ(objectCount(), 1);
+    EXPECT_TRUE(window().projectPath().isEmpty());
+
+    prompts.asked.clear();
+    prompts.answers = {MessageAnswer::No};
+    EXPECT_FALSE(browser().deleteTemplate(index));
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages().front(), formatString(6102, QStringLiteral("Stamp")));
+    EXPECT_TRUE(QFileInfo::exists(path));
+    prompts.answers = {MessageAnswer::Yes};
+    EXPECT_TRUE(browser().deleteTemplate(index));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_FALSE(QFileInfo::exists(previewPathFor(path)));
+    EXPECT_EQ(browser().previews().size(), before);
+}
+
+TEST_F(TemplatesTest, OnlyTheUsersOwnTemplatesAreDeleted)
+{
+    const QString folder = templatesFolder() + QStringLiteral("Shipped/");
+    writePreview(folder + QStringLiteral("kept.jpg"));
+    writeLogo(folder + QStringLiteral("kept.qzt"));
+    start();
+    choose(QStringLiteral("Shipped"));
+    EXPECT_FALSE(browser().deleteTemplate(0));
+    EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("kept.qzt")));
+    // Nor anything that is not a preview of the folder.
+    EXPECT_FALSE(deleteUserTemplate(folder, QStringLiteral("absent.jpg")));
+    EXPECT_FALSE(deleteUserTemplate(folder, QStringLiteral("../Shipped/kept.jpg")));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("kept.jpg")));
 }

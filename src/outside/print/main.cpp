@@ -2,6 +2,8 @@
 //
 //   emblemist-print [--fit | --actual] FILE.png           print dialog, then the chosen printer
 //   emblemist-print --pdf OUT.pdf [--fit | --actual] FILE  into a PDF file, without a dialog
+//   --title NAME  names the job (and the PDF's title); a print into a file proposes NAME.pdf in
+//                 the current folder. Without it the picture's own name is used.
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -27,6 +29,7 @@ constexpr double kDefaultDpi = 72.0;
 struct Options {
     QString picture;
     QString pdf;
+    QString title;
     Scaling scaling = Scaling::ActualSize;
 };
 
@@ -43,6 +46,8 @@ std::optional<Options> parse(const QStringList& args)
         const QString& arg = args[i];
         if (arg == QLatin1String("--pdf") && i + 1 < args.size())
             options.pdf = args[++i];
+        else if (arg == QLatin1String("--title") && i + 1 < args.size())
+            options.title = args[++i];
         else if (arg == QLatin1String("--fit"))
             options.scaling = Scaling::FitToPage;
         else if (arg == QLatin1String("--actual"))
@@ -55,6 +60,15 @@ std::optional<Options> parse(const QStringList& args)
     if (options.picture.isEmpty())
         return std::nullopt;
     return options;
+}
+
+// Qt's dialog proposes the document name for a print into a file, with what follows its last
+// dot replaced by "pdf": a title with a dot of its own gets an extension to lose.
+QString documentName(const Options& options)
+{
+    if (options.title.isEmpty())
+        return QFileInfo(options.picture).fileName();
+    return options.title.contains(u'.') ? options.title + QStringLiteral(".pdf") : options.title;
 }
 
 double dotsPerInch(int dotsPerMetre)
@@ -123,7 +137,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Emblemist"));
     const auto options = parse(app.arguments().mid(1));
     if (!options) {
-        std::fputs("usage: emblemist-print [--pdf OUT.pdf] [--fit | --actual] FILE.png\n", stderr);
+        std::fputs("usage: emblemist-print [--pdf OUT.pdf] [--title NAME] [--fit | --actual] "
+                   "FILE.png\n",
+                   stderr);
         return 2;
     }
     QImageReader reader(options->picture);
@@ -132,7 +148,7 @@ int main(int argc, char** argv)
         return fail(options->picture + QStringLiteral(": ") + reader.errorString());
 
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QFileInfo(options->picture).fileName());
+    printer.setDocName(documentName(*options));
     printer.setPageOrientation(picture.width() > picture.height() ? QPageLayout::Landscape
                                                                   : QPageLayout::Portrait);
     Scaling scaling = options->scaling;

@@ -23,6 +23,7 @@ inline constexpr int kLastRecentFile = 1050;
 inline constexpr int kAbout = 1034;
 inline constexpr int kUpdateSettings = 1035;
 inline constexpr int kCheckForUpdates = 1036;
+inline constexpr int kSaveAsTemplate = 1037; // into the user's templates, with a preview
 inline constexpr int kZoomIn = 1100;
 inline constexpr int kZoomOut = 1101;
 inline constexpr int kZoomOneToOne = 1102;

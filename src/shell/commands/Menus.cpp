@@ -39,12 +39,19 @@ UIMenuItem recentFilesMenu()
 
 UIMenuItem fileMenu()
 {
-    return sub("&File",
-               {entry("&New logo...\tCtrl+N", 1000), entry("&Open...\tCtrl+O", 1001),
-                recentFilesMenu(), separator(), entry("&Save\tCtrl+S", 1002),
-                entry("Save &as...\tCtrl+Shift+S", 1003), separator(),
-                entry("&Export as picture...\tCtrl+E", 1004), separator(),
-                entry("&Print...\tCtrl+P", 1005), separator(), entry("E&xit\tAlt+F4", 1006)});
+    return sub("&File", {entry("&New logo...\tCtrl+N", 1000),
+                         entry("&Open...\tCtrl+O", 1001),
+                         recentFilesMenu(),
+                         separator(),
+                         entry("&Save\tCtrl+S", 1002),
+                         entry("Save &as...\tCtrl+Shift+S", 1003),
+                         {StringTable::instance().text(6104), cmd::kSaveAsTemplate, {}},
+                         separator(),
+                         entry("&Export as picture...\tCtrl+E", 1004),
+                         separator(),
+                         entry("&Print...\tCtrl+P", 1005),
+                         separator(),
+                         entry("E&xit\tAlt+F4", 1006)});
 }
 
 UIMenuItem zoomMenu()

@@ -7,10 +7,12 @@
 #include "platform/PathUtil.h"
 #include "platform/StringTable.h"
 #include "uikit/UIComboBox.h"
+#include "uikit/UIKeys.h"
 #include "uikit/UIWindowScaleBar.h"
 
 #include "document/Document.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <cmath>
@@ -38,6 +40,91 @@ bool offered(int format)
 {
     return format != int(ExportFormat::Wmf) && format != int(ExportFormat::Emf);
 }
+
+constexpr int kTransparentId = 6108;
+constexpr int kWheelStep = 120; // one notch
+
+// The size list, whose entries run a percent apart: besides dropping down, it takes a typed
+// percent (digits typed in quick succession; a value outside the list goes to its nearer end;
+// a pause or any other character starts a new value) and steps with the wheel and the arrow keys,
+// ten at a time with Page Up and Page Down.
+class SizeList final : public UIComboBox {
+public:
+    explicit SizeList(int id) : UIComboBox(id, 220, kComboShrinkToRows) { setTakesFocus(true); }
+
+protected:
+    UIResult onMouseWheel(const UIMessage& m) override
+    {
+        if (listOpen())
+            return UIComboBox::onMouseWheel(m);
+        m_wheel += std::int16_t(hiWord(m.wParam));
+        const int steps = m_wheel / kWheelStep;
+        m_wheel %= kWheelStep;
+        choose(current() - steps); // up goes up the list, as the arrow key does
+        return 0;
+    }
+    UIResult onKeyDown(const UIMessage& m) override
+    {
+        const int last = items().count() - 1;
+        switch (m.wParam) {
+        case VK_UP:
+            choose(current() - 1);
+            return 0;
+        case VK_DOWN:
+            choose(current() + 1);
+            return 0;
+        case VK_PRIOR:
+            choose(current() - 10);
+            return 0;
+        case VK_NEXT:
+            choose(current() + 10);
+            return 0;
+        case VK_HOME:
+            choose(0);
+            return 0;
+        case VK_END:
+            choose(last);
+            return 0;
+        default:
+            return UIComboBox::onKeyDown(m);
+        }
+    }
+    UIResult onChar(const UIMessage& m) override
+    {
+        const QChar c(char16_t(m.wParam));
+        if (!m_typing.isValid() || m_typing.elapsed() > ExportDialog::kTypingPause)
+            m_typed.clear();
+        m_typing.start();
+        if (c == u'\b') {
+            m_typed.chop(1);
+        } else if (c.isDigit()) {
+            if (m_typed.size() < 6)
+                m_typed += c;
+        } else {
+            m_typed.clear(); // anything else starts a new value
+            return UIComboBox::onChar(m);
+        }
+        if (!m_typed.isEmpty())
+            choose(std::clamp(m_typed.toInt(), ExportDialog::kFirstPercent,
+                              ExportDialog::kLastPercent) -
+                   ExportDialog::kFirstPercent);
+        return 0;
+    }
+
+private:
+    void choose(int index)
+    {
+        index = std::clamp(index, 0, items().count() - 1);
+        if (index == current())
+            return;
+        setCurrent(index);
+        notify(0, index);
+    }
+
+    int m_wheel = 0;
+    QString m_typed;
+    QElapsedTimer m_typing;
+};
 
 } // namespace
 
@@ -97,12 +184,13 @@ void ExportDialog::build()
     addRadio(Depth32, QStringLiteral("32 bits, with transparency"),
              QRect(left + 200, y + 28, 240, 20));
     addLabel(FormatNote, QString(), QRect(left, y + 26, 500, 22));
+    addCheckBox(TransparentBackground, StringTable::instance().text(kTransparentId),
+                QRect(left, y + 52, 400, 20));
     y += 82;
 
     addSection(QStringLiteral("Size"), left, y, 504);
     addLabel(kStaticId, QStringLiteral("Size"), QRect(left, y + 26, 70, 22));
-    auto sizes = std::make_unique<UIComboBox>(Size, 220, kComboShrinkToRows);
-    UIComboBox* list = add(std::move(sizes), QRect(fieldX, y + 26, 90, 22));
+    UIComboBox* list = add(std::make_unique<SizeList>(Size), QRect(fieldX, y + 26, 90, 22));
     for (int percent = kFirstPercent; percent <= kLastPercent; ++percent)
         list->items().addString(QString::asprintf("%d%c", percent, '%'));
     addLabel(PictureSize, QString(), QRect(fieldX + 100, y + 26, 300, 22));
@@ -156,6 +244,10 @@ void ExportDialog::showFormat(int format)
     for (int id : {Depth16, Depth24, Depth32})
         if (UIWindow* c = control(id))
             bmp ? c->showWindow() : c->hideWindow();
+    // JPEG's quality note has the row; PDF pages are opaque.
+    if (UIWindow* c = control(TransparentBackground))
+        jpeg || format == int(ExportFormat::Pdf) ? c->hideWindow() : c->showWindow();
+    offerTransparency();
     if (UIWindow* note = control(FormatNote)) {
         setText(FormatNote, QString::fromLatin1(kFormatNotes[format & 7]));
         jpeg || bmp ? note->hideWindow() : note->showWindow();
@@ -164,6 +256,14 @@ void ExportDialog::showFormat(int format)
     if (!name.isEmpty())
         setText(FileName, platform::replaceExtension(
                               name, QString::fromLatin1(kExportExtensions[format & 7])));
+}
+
+void ExportDialog::offerTransparency()
+{
+    ExportRequest asked;
+    asked.format = static_cast<ExportFormat>(checkedRadio(FirstFormat, LastFormat) - FirstFormat);
+    asked.bitDepth = checkedRadio(Depth16, Depth32) == Depth32 ? 32 : 24;
+    enable(TransparentBackground, holdsAlpha(asked));
 }
 
 void ExportDialog::showPictureSize()
@@ -190,6 +290,7 @@ void ExportDialog::command(int id, std::uint32_t code, std::int32_t value)
     case Depth24:
     case Depth32:
         checkRadio(Depth16, Depth32, id);
+        offerTransparency();
         return;
     case Quality:
         if (code == kScaleValueChanged)
@@ -243,6 +344,7 @@ void ExportDialog::ok()
     const int depth = checkedRadio(Depth16, Depth32);
     m_request.bitDepth = depth == Depth16 ? 16 : depth == Depth32 ? 32 : 24;
     m_request.sizePercent = sizePercent();
+    m_request.transparentBackground = isChecked(TransparentBackground) && holdsAlpha(m_request);
     m_request.openAfterExport = isChecked(OpenAfter);
     accept();
 }

@@ -33,6 +33,7 @@ public:
         FirstFormat = 100,
         LastFormat = 107,
         OpenAfter = 200,
+        TransparentBackground = 201,
         QualityLabel = 500,
         Quality = 501,
         QualityValue = 502,
@@ -50,6 +51,8 @@ public:
     static constexpr int kResource = 1005;
     static constexpr int kFirstPercent = 10;
     static constexpr int kLastPercent = 300;
+    // Digits typed into the size list within this time make one value.
+    static constexpr int kTypingPause = 1000; // milliseconds
 
     // canvasSize in pixels, to show what the chosen size gives.
     ExportDialog(const QString& projectPath, QSize canvasSize);
@@ -64,6 +67,8 @@ protected:
 
 private:
     void showFormat(int format);
+    // The transparent background is offered only where the chosen format can hold it.
+    void offerTransparency();
     void showPictureSize();
     void ok();
     [[nodiscard]] int sizePercent() const;

@@ -34,11 +34,17 @@ std::vector<TemplatePreview> loadPreviews(const QString& categoryFolder,
 TemplateTarget templateFor(const QString& templatesFolder, const QString& category,
                            const QString& previewName)
 {
-    if (category.isEmpty() || previewName.isEmpty())
+    if (category.isEmpty())
         return {{}, TemplateProblem::NoTemplate};
-    const QString base = templatesFolder + category + QLatin1Char('/');
+    return templateIn(templatesFolder + category + QLatin1Char('/'), previewName);
+}
+
+TemplateTarget templateIn(const QString& folder, const QString& previewName)
+{
+    if (folder.isEmpty() || previewName.isEmpty())
+        return {{}, TemplateProblem::NoTemplate};
     for (const char* extension : {"qzt", "qzl"}) {
-        const QString path = base + library::withExtension(previewName, QLatin1String(extension));
+        const QString path = folder + library::withExtension(previewName, QLatin1String(extension));
         if (QFileInfo(path).isFile())
             return {path, std::nullopt};
     }

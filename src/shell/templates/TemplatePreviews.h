@@ -30,5 +30,7 @@ struct TemplateTarget {
 // The file a preview opens: the ".qzt" of the preview's name, else its ".qzl".
 [[nodiscard]] TemplateTarget templateFor(const QString& templatesFolder, const QString& category,
                                          const QString& previewName);
+// The same for a preview of the category folder `folder` (ending with '/').
+[[nodiscard]] TemplateTarget templateIn(const QString& folder, const QString& previewName);
 
 } // namespace shell

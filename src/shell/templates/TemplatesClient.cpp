@@ -1,13 +1,19 @@
 #include "TemplatesClient.h"
 
+#include "UserTemplates.h"
+
 #include "shell/ShellHelpers.h"
 #include "shell/panels/library/LibraryFiles.h"
 
 #include "platform/Folders.h"
+#include "platform/PathUtil.h"
+#include "platform/StringTable.h"
 #include "uikit/UIControl.h"
 #include "uikit/UITheme.h"
 
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QPainter>
 
 namespace shell {
@@ -18,6 +24,11 @@ QString templatesFolder()
 {
     return platform::dataFolder(int(platform::DataKind::Templates)).value_or(QString());
 }
+
+constexpr int kUserCategoryId = 6100;
+constexpr int kDeleteTemplateId = 6101;
+constexpr int kConfirmDeleteId = 6102;
+constexpr int kCannotDeleteId = 6103;
 
 // The previews in 150 x 150 cells, scaled down to fit where they are larger.
 class PreviewGridClient final : public ui::UIWindowListBoxGridClient {
@@ -70,8 +81,10 @@ ui::UIResult TemplatesClient::onCreate(const ui::UIMessage&)
 {
     if (!m_categoryList->create(this, QString()) || !m_grid->create(this, QString()))
         return -1;
+    m_grid->client().installEventFilter(this);
     WaitCursor wait;
     m_categories = library::listCategories(templatesFolder());
+    m_categories << userCategory();
     auto& rows = static_cast<ui::UIWindowListBoxStringClient&>(m_categoryList->client());
     for (const QString& name : m_categories)
         rows.addString(name);
@@ -190,7 +203,7 @@ void TemplatesClient::show(const QString& category)
     m_previews.clear();
     auto& grid = static_cast<ui::UIWindowListBoxGridClient&>(m_grid->client());
     grid.setCount(0);
-    m_previews = loadPreviews(templatesFolder() + category + QLatin1Char('/'), progress);
+    m_previews = loadPreviews(folderOf(category), progress);
     m_progressDone = m_progressTotal = 0;
     grid.setSelected(-1);
     grid.setCount(int(m_previews.size()));
@@ -206,12 +219,68 @@ bool TemplatesClient::activate(int index)
     const QString name = index >= 0 && index < int(m_previews.size())
                              ? m_previews[size_t(index)].fileName
                              : QString();
-    const TemplateTarget target = templateFor(templatesFolder(), category, name);
+    const TemplateTarget target = category.isEmpty()
+                                      ? TemplateTarget{{}, TemplateProblem::NoTemplate}
+                                      : templateIn(folderOf(category), name);
     if (target.problem) {
         information(this, int(*target.problem));
         return false;
     }
     return m_hooks.open && m_hooks.open(target.path);
+}
+
+QString TemplatesClient::userCategory()
+{
+    return StringTable::instance().text(kUserCategoryId);
+}
+
+QString TemplatesClient::folderOf(const QString& category)
+{
+    if (category == userCategory())
+        return platform::userTemplatesFolder();
+    return templatesFolder() + category + QLatin1Char('/');
+}
+
+bool TemplatesClient::deleteTemplate(int index)
+{
+    if (!showsUserTemplates() || index < 0 || index >= int(m_previews.size()))
+        return false;
+    const QString name = m_previews[size_t(index)].fileName;
+    if (question(this, formatString(kConfirmDeleteId, platform::baseName(name))) !=
+        MessageAnswer::Yes)
+        return false;
+    if (Outcome deleted = deleteUserTemplate(folderOf(userCategory()), name); !deleted) {
+        information(this, StringTable::instance().text(kCannotDeleteId) + QLatin1Char('\n') +
+                              deleted.reason());
+        refresh();
+        return false;
+    }
+    refresh();
+    return true;
+}
+
+void TemplatesClient::userTemplatesChanged()
+{
+    if (showsUserTemplates())
+        refresh();
+}
+
+bool TemplatesClient::eventFilter(QObject* watched, QEvent* event)
+{
+    // A click opens a preview, so deleting one of the user's own goes through its context menu.
+    if (event->type() == QEvent::ContextMenu && watched == &m_grid->client() &&
+        showsUserTemplates()) {
+        const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+        const int index = m_grid->client().itemAt(menuEvent->pos());
+        if (index >= 0) {
+            QMenu menu;
+            const QAction* remove = menu.addAction(StringTable::instance().text(kDeleteTemplateId));
+            if (menu.exec(menuEvent->globalPos()) == remove)
+                (void)deleteTemplate(index);
+        }
+        return true;
+    }
+    return UIWindow::eventFilter(watched, event);
 }
 
 void TemplatesClient::navigationChanged()

@@ -57,15 +57,25 @@ public:
     // Command 2001: opens the template behind a preview.
     bool activate(int index);
 
+    // The user's own templates, listed after the shipped categories.
+    [[nodiscard]] static QString userCategory();
+    [[nodiscard]] bool showsUserTemplates() const { return currentCategory() == userCategory(); }
+    // Deletes one of the user's templates after asking; false when nothing was deleted.
+    bool deleteTemplate(int index);
+    // A template was saved into the user's folder: its category shows it at once.
+    void userTemplatesChanged();
+
 protected:
     ui::UIResult onCreate(const ui::UIMessage& m) override;
     ui::UIResult onSize(const ui::UIMessage& m) override;
     ui::UIResult onCommand(const ui::UIMessage& m) override;
     ui::UIResult onTimer(const ui::UIMessage& m) override;
     void paint(ui::UIPaintDC& dc) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void show(const QString& category);
+    [[nodiscard]] static QString folderOf(const QString& category);
     void navigationChanged();
     [[nodiscard]] QRect headerRect() const;
 
