@@ -1,6 +1,7 @@
 #include "ObjectFactory.h"
 
 #include "document/ImageObject.h"
+#include "document/TextStyleLook.h"
 #include "document/VectorObject.h"
 #include "render/RenderPipeline.h"
 #include "render/VectorGeometry.h"
@@ -71,6 +72,9 @@ void fitHeightOrWidth(VectorObject& object, int canvasWidth)
 void setupVector(VectorObject& object, const NewObjectRequest& request, int w, int h)
 {
     applyCommonDefaults(object, request);
+    // Texts come from the library's text styles and look like their thumbnails.
+    if (request.kind != NewObject::Shape)
+        applyTextStyleLook(object);
     WarpParams warp{};
     switch (request.kind) {
     case NewObject::Shape: {

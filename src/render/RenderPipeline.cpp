@@ -41,12 +41,16 @@ QString quotedName(const LogoObject& object)
     return QStringLiteral("an unnamed object");
 }
 
-// floor(w) + 1 by floor(h) + 1, or nothing for sizes no bitmap can have.
-std::optional<QSize> bitmapSizeFor(double width, double height)
+// floor(w) + 1 by floor(h) + 1, or nothing for sizes no bitmap can have. Drawn at another
+// scale, the extra pixel is one of the canvas's, so that the bitmap keeps its proportion to it.
+std::optional<QSize> bitmapSizeFor(double width, double height, double scale = 1.0)
 {
     if (!std::isfinite(width) || !std::isfinite(height) || width < 0 || height < 0 ||
         width >= gfx::kMaxBitmapSide || height >= gfx::kMaxBitmapSide)
         return std::nullopt;
+    if (scale != 1.0)
+        return QSize(std::max(1, int(std::floor(width + scale))),
+                     std::max(1, int(std::floor(height + scale))));
     return QSize(int(std::floor(width)) + 1, int(std::floor(height)) + 1);
 }
 
@@ -448,7 +452,7 @@ Outcome RenderPipeline::renderVectorSource(VectorObject& object)
     if (const QString problem = limits::outlineDrawProblem(object.finalPath()); !problem.isEmpty())
         return fail(problem);
     const QRectF bounds = object.finalBounds();
-    const auto size = bitmapSizeFor(bounds.width(), bounds.height());
+    const auto size = bitmapSizeFor(bounds.width(), bounds.height(), m_scale);
     // The off-screen 3D frame holds colour and depth for every pixel.
     const qint64 frame = object.settings3D().enabled && size
                              ? 2 * gfx::bitmapBytes(size->width(), size->height())
@@ -515,7 +519,8 @@ Outcome RenderPipeline::renderImageSource(ImageObject& object)
     if (object.picture().isNull()) {
         // The picture is decoded only once the bitmaps it makes are known to fit.
         if (const Result<QSize> declared = gfx::pictureSize(path)) {
-            if (const auto size = bitmapSizeFor(declared->width() * sx, declared->height() * sy)) {
+            if (const auto size =
+                    bitmapSizeFor(declared->width() * sx, declared->height() * sy, m_scale)) {
                 if (Outcome claimed = claimBitmaps(
                         object, *size, gfx::bitmapBytes(declared->width(), declared->height()),
                         gfx::resampleBytes(*declared, *size));
@@ -533,7 +538,7 @@ Outcome RenderPipeline::renderImageSource(ImageObject& object)
     }
     const QImage& picture = object.picture();
     const double cw = picture.width() * sx, ch = picture.height() * sy;
-    const auto size = bitmapSizeFor(cw, ch);
+    const auto size = bitmapSizeFor(cw, ch, m_scale);
     if (Outcome made = createBitmaps(object, cw, ch, size,
                                      size ? gfx::resampleBytes(picture.size(), *size) : 0);
         !made)
@@ -561,7 +566,7 @@ Outcome RenderPipeline::renderGroupSource(GroupObject& group)
     const bool fillChanged = group.dirty().test(Dirty::Fill);
     // Keep the brush across the bitmaps' replacement: only a fill change rebuilds it.
     const std::optional<QBrush> brush = group.cache().fillBrush;
-    const auto size = bitmapSizeFor(cw, ch);
+    const auto size = bitmapSizeFor(cw, ch, m_scale);
     if (Outcome made = createBitmaps(group, cw, ch, size,
                                      size ? gfx::resampleBytes(composite.size(), *size) : 0);
         !made)
@@ -592,7 +597,7 @@ std::optional<QSize> RenderPipeline::predictedSize(LogoObject& object)
                                           : Result<QSize>(image.picture().size());
         if (!picture)
             return std::nullopt;
-        return bitmapSizeFor(picture->width() * sx, picture->height() * sy);
+        return bitmapSizeFor(picture->width() * sx, picture->height() * sy, m_scale);
     }
     case ObjectKind::Vector:
         // An outline is a leaf: drawing it costs no more than working out its size. It is drawn
@@ -611,7 +616,7 @@ std::optional<QSize> RenderPipeline::predictedSize(LogoObject& object)
                                                           : std::optional(group.composite().size());
         if (!composite)
             return std::nullopt;
-        return bitmapSizeFor(composite->width() * sx, composite->height() * sy);
+        return bitmapSizeFor(composite->width() * sx, composite->height() * sy, m_scale);
     }
     }
     return std::nullopt;

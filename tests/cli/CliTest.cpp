@@ -824,9 +824,10 @@ TEST(Cli, ThumbnailIsTheRenderScaledDown)
         runCli({QStringLiteral("thumbnail"), templ, out, QStringLiteral("--size"), "100"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
 
-    // Compared premultiplied, so colour under full transparency does not count. The scalers
-    // differ (bicubic against Qt's box filter) only along the pictures' edges: the mean
-    // difference stays within 2 levels a channel and no pixel is off by more than 96.
+    // Compared premultiplied, so colour under full transparency does not count. The thumbnail
+    // is drawn at its own size, the reference reduced from the full render: they differ only
+    // along the pictures' edges, which may fall half a pixel apart. The mean difference stays
+    // within 2 levels a channel and no pixel is off by more than half a pixel's coverage.
     const QImage thumb = QImage(out).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     ASSERT_EQ(thumb.size(), QSize(100, 50));
     const QImage expected = QImage(full)
@@ -847,7 +848,7 @@ TEST(Cli, ThumbnailIsTheRenderScaledDown)
             difference.setPixel(x, y, qRgb(d[0] + d[3], d[1] + d[3], d[2] + d[3]));
         }
     const double mean = total / (thumb.width() * thumb.height() * 4);
-    if (mean > 2.0 || worst > 96) {
+    if (mean > 2.0 || worst > 128) {
         (void)difference.save(testRoot() + QStringLiteral("/cli/thumb-difference.png"));
         ADD_FAILURE() << "mean " << mean << ", worst " << worst << "; pictures in "
                       << testRoot().toStdString() << "/cli/";

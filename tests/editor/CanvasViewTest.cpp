@@ -1,5 +1,7 @@
 #include "CanvasFixture.h"
 
+#include <QDir>
+
 #include <cmath>
 #include <functional>
 
@@ -258,6 +260,7 @@ TEST_F(CanvasViewTest, SelectionHandlesAreLightWithADarkEdgeOnAnyColour)
         QImage art(100, 100, QImage::Format_ARGB32);
         art.fill(colour);
         const QString path = testRoot() + QStringLiteral("/canvas/handles.png");
+        ASSERT_TRUE(QDir().mkpath(testRoot() + QStringLiteral("/canvas")));
         ASSERT_TRUE(art.save(path, "PNG"));
         auto object = std::make_unique<ImageObject>();
         ASSERT_TRUE(object->loadPicture(path));

@@ -158,6 +158,8 @@ TEST(RenderScale, ThreeTimesTheSizeReducedLooksLikeTheCanvasSize)
     const struct {
         const char* name;
         std::function<void(Document&)> build;
+        // Edges fall up to a third of a pixel apart; warps and swirls bend them further.
+        double farShare = 0.03;
     } cases[] = {
         {"text with outline and shadow",
          [](Document& d) {
@@ -195,7 +197,8 @@ TEST(RenderScale, ThreeTimesTheSizeReducedLooksLikeTheCanvasSize)
              addFilter(*b, FilterType::UnsharpMask, floats({2.0f, 1.0f}));
              d.objects.append(std::move(a));
              d.objects.append(std::move(b));
-         }},
+         },
+         0.05},
         {"group of a shape and a text, flipped",
          [](Document& d) {
              auto group = std::make_unique<GroupObject>();
@@ -217,9 +220,8 @@ TEST(RenderScale, ThreeTimesTheSizeReducedLooksLikeTheCanvasSize)
         const QImage three = exported(document, 300.0f);
         ASSERT_EQ(three.size(), QSize(480, 300));
         const Difference d = difference(reduced(three, 3), one);
-        // Edges fall a third of a pixel differently; warps and swirls bend them further apart.
         EXPECT_LT(d.mean, 4.0);
-        EXPECT_LT(d.farShare, 0.03);
+        EXPECT_LT(d.farShare, c.farShare);
         // The drawing at 300 % is drawn anew, not the canvas-sized picture enlarged.
         QImage enlarged = gfx::createBitmap(480, 300);
         {

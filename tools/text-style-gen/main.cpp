@@ -6,6 +6,7 @@
 // The library lists the thumbnails sorted by name and maps their positions to simple,
 // circular, concave, projective and wavy text, so the names begin with that order's number.
 
+#include "document/TextStyleLook.h"
 #include "document/VectorObject.h"
 #include "export/Encoders.h"
 #include "gfx/Bitmap.h"
@@ -22,13 +23,12 @@
 
 namespace {
 
-// The text page draws a thumbnail at its own size when it fits its 80-pixel cell less the
-// padding; the words are drawn three times larger and reduced for smooth edges.
-constexpr int kThumbnail = 70;
-constexpr int kInner = 64;
-constexpr int kOversample = 3;
-
-const char* const kFace = "League Spartan";
+// The text page shows a thumbnail at half its pixels, 70 points in its 80-point cell, so that a
+// screen scaled by two shows every pixel; the words are drawn larger and reduced for smooth
+// edges.
+constexpr int kThumbnail = 140;
+constexpr int kInner = 128;
+constexpr int kOversample = 6;
 
 struct Style {
     const char* file;
@@ -82,16 +82,9 @@ Result<QImage> renderWord(RenderPipeline& pipeline, const Style& style)
     VectorObject object;
     if (!object.setText(QString::fromLatin1(style.text)))
         return fail(QStringLiteral("the text does not fit"));
-    (void)object.data().font.faceName.setText(QString::fromLatin1(kFace));
-    object.data().font.weight = 700;
+    applyTextStyleLook(object);
     object.data().textMode = std::int32_t(style.mode);
     style.warp(object.data().warp);
-    FillSettings& fill = object.properties().fill;
-    fill.type = std::int32_t(FillType::Linear);
-    fill.colour1 = makeArgb(255, 0xF7, 0x25, 0x85);
-    fill.colour2 = makeArgb(255, 0x3A, 0x0C, 0xA3);
-    fill.angle = 90;
-    fill.cycles = 1;
     object.properties().scaleX = object.properties().scaleY = float(kOversample);
     if (Outcome updated = pipeline.update(object); !updated)
         return updated;
@@ -126,8 +119,9 @@ int main(int argc, char** argv)
         return 2;
     }
     PrivateFonts fonts;
-    if (fonts.addFolder(args[0]) == 0 || !fonts.families().contains(QString::fromLatin1(kFace))) {
-        std::fprintf(stderr, "text-style-gen: %s has no %s\n", qPrintable(args[0]), kFace);
+    if (fonts.addFolder(args[0]) == 0 ||
+        !fonts.families().contains(QString::fromLatin1(kTextStyleFace))) {
+        std::fprintf(stderr, "text-style-gen: %s has no %s\n", qPrintable(args[0]), kTextStyleFace);
         return 1;
     }
     EngineContext engine;

@@ -17,7 +17,7 @@ constexpr int kMaximumText = 255;
 
 TextPage::TextPage()
     : m_thumbnails(std::make_unique<ThumbnailList>(
-          kThumbnails, ThumbnailLook{{80, 80}, 5, {4, 2}, ThumbnailMode::Bitmap})),
+          kThumbnails, ThumbnailLook{{80, 80}, 5, {4, 2}, ThumbnailMode::Bitmap, 2})),
       m_field(std::make_unique<ui::UIEdit>(kField, 0, kMaximumText))
 {
 }

@@ -64,7 +64,10 @@ void ThumbnailClient::drawItem(ui::UIPaintDC& dc, int index, const QRect& rect, 
     QRect drawn;
     if (m_look.mode == ThumbnailMode::Shape) {
         const QSizeF size(rect.width() * 2.0 / 3.0, rect.height() * 2.0 / 3.0);
-        QImage target(rect.size(), QImage::Format_ARGB32);
+        // Drawn at the screen's pixels, so that outlines stay sharp on a scaled screen.
+        const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+        QImage target(rect.size() * ratio, QImage::Format_ARGB32);
+        target.setDevicePixelRatio(ratio);
         target.fill(Qt::transparent);
         if (!drawShapeThumbnail(target, path, QPointF(rect.width() / 2.0, rect.height() / 2.0),
                                 size))
@@ -77,7 +80,7 @@ void ThumbnailClient::drawItem(ui::UIPaintDC& dc, int index, const QRect& rect, 
         const QImage picture = reader.read();
         if (picture.isNull())
             return;
-        drawn = placement(picture.size(), rect, m_look.padding);
+        drawn = placement(picture.size() / m_look.density, rect, m_look.padding);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, drawn.size() != picture.size());
         painter.drawImage(drawn, picture);
     }

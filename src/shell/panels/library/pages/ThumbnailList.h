@@ -18,6 +18,9 @@ struct ThumbnailLook {
     int padding = 0;
     QSize frameGrowth;
     ThumbnailMode mode = ThumbnailMode::Bitmap;
+    // Pixels of a picture file to a point on screen: pictures made at twice the size they are
+    // shown at stay sharp on a screen scaled by two.
+    int density = 1;
 };
 
 // The thumbnails of one folder. Files are decoded while their cells are painted and only for
