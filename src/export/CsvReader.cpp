@@ -4,6 +4,8 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
 #include <csv.h>
 
 namespace {
@@ -21,8 +23,13 @@ public:
     void feed(const char* line, std::size_t size, int lineNumber)
     {
         m_line = lineNumber;
-        if (!m_inRecord)
+        // Blank lines between records are no records at all.
+        const bool blank =
+            std::all_of(line, line + size, [](char c) { return c == '\r' || c == '\n'; });
+        if (m_atRecordStart && !blank) {
             m_recordLine = lineNumber;
+            m_atRecordStart = false;
+        }
         if (csv_parse(&m_parser, line, size, &Collector::onField, &Collector::onRecordEnd, this) ==
             size)
             return;
@@ -49,7 +56,7 @@ private:
         csv_init(&m_parser, CSV_STRICT | CSV_STRICT_FINI);
         csv_set_space_func(&m_parser, [](unsigned char) { return 0; });
         m_fields.clear();
-        m_inRecord = false;
+        m_atRecordStart = true;
         m_bad = false;
     }
 
@@ -58,16 +65,11 @@ private:
         m_records.push_back(
             {m_recordLine, {}, QStringLiteral("line %1: %2").arg(m_recordLine).arg(why)});
         m_fields.clear();
-        m_inRecord = false;
     }
 
     static void onField(void* bytes, std::size_t size, void* self)
     {
         auto& c = *static_cast<Collector*>(self);
-        if (!c.m_inRecord) {
-            c.m_inRecord = true;
-            c.m_recordLine = c.m_line;
-        }
         QStringDecoder decode(QStringDecoder::Utf8);
         c.m_fields.append(decode(QByteArrayView(static_cast<const char*>(bytes), qsizetype(size))));
         c.m_bad = c.m_bad || decode.hasError();
@@ -81,7 +83,7 @@ private:
             record.problem = QStringLiteral("line %1: the text is not UTF-8").arg(c.m_recordLine);
         c.m_records.push_back(std::move(record));
         c.m_fields.clear();
-        c.m_inRecord = false;
+        c.m_atRecordStart = true;
         c.m_bad = false;
     }
 
@@ -90,7 +92,7 @@ private:
     QStringList m_fields;
     int m_line = 1;
     int m_recordLine = 1;
-    bool m_inRecord = false;
+    bool m_atRecordStart = true;
     bool m_bad = false;
 };
 
