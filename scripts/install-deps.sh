@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins
     libgtest-dev libgmock-dev libbenchmark-dev
-    libgif-dev libdeflate-dev zlib1g-dev
+    libgif-dev libdeflate-dev zlib1g-dev libcsv-dev
     libosmesa6-dev libglu1-mesa-dev
     libcurl4-openssl-dev
     libfontconfig-dev fonts-liberation2 fonts-dejavu-core fonts-lohit-deva fonts-tlwg-loma-ttf
@@ -21,6 +21,8 @@ packages=(
     fonts-yanone-kaffeesatz fonts-dancingscript fonts-lobster fonts-kristi fonts-breip
     fonts-inconsolata fonts-jetbrains-mono
     openclipart-svg qt6-svg-dev
+    # The batch benchmark's timer and the SVG renderer it is measured against.
+    hyperfine librsvg2-bin
     # The desktop integration's tests: the desktop entry's validator, the MIME database and the
     # query tool with its generic back-end.
     desktop-file-utils libxml2-utils xdg-utils shared-mime-info libfile-mimeinfo-perl

@@ -10,6 +10,9 @@
 #include "document/ImageObject.h"
 #include "document/ProjectFile.h"
 #include "document/VectorObject.h"
+#include "export/BatchFields.h"
+#include "export/BatchRunner.h"
+#include "export/CsvReader.h"
 #include "export/Export.h"
 #include "gfx/Bitmap.h"
 #include "render/AutoEffects.h"
@@ -19,6 +22,8 @@
 #include "render/ShapeFile.h"
 #include "threed/LibraryPreload.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -26,12 +31,16 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -53,6 +62,15 @@ constexpr const char* kUsage =
     "                      [--depth 16|24|32] [--size PERCENT] [--compression fast|smallest]\n"
     "                                          export the logo as the export dialog does; the\n"
     "                                          format follows OUT's extension when not given\n"
+    "  emblemist-cli batch TEMPLATE DATA.csv OUTDIR [--format FORMAT|qzl] [--name COLUMN]\n"
+    "                      [--jobs N] [--shard I/N] [--size PERCENT] [export's options]\n"
+    "                                          one logo per row of DATA.csv, each {{column}} in\n"
+    "                                          the texts filled in, into OUTDIR as png (the\n"
+    "                                          default), an export format or a project file;\n"
+    "                                          files are named from the --name column or by row\n"
+    "                                          number. --jobs threads (default: one per core);\n"
+    "                                          --shard I/N makes only rows I, I+N, I+2N, ...\n"
+    "                                          Exit status 1 when a row failed, 130 when stopped\n"
     "  emblemist-cli --help                    this text\n"
     "  --compression smallest writes the smallest PNG, more slowly; fast (the default) a file a\n"
     "  little larger\n"
@@ -393,6 +411,40 @@ std::optional<ExportFormat> exportFormat(const QString& name)
     return found == formats.end() ? std::nullopt : std::optional(*found);
 }
 
+// The picture options export and batch share, from their options; nothing, with the usage
+// error shown, for a value out of range.
+std::optional<ExportRequest> exportOptions(const QMap<QString, QString>& options)
+{
+    ExportRequest request;
+    auto number = [&options](const char* name, int fallback, int low, int high) {
+        bool ok = true;
+        const int value = options.value(QLatin1String(name), QString::number(fallback)).toInt(&ok);
+        return ok && value >= low && value <= high ? std::optional(value) : std::nullopt;
+    };
+    const auto quality = number("--quality", request.quality, 0, 100);
+    const auto depth = number("--depth", request.bitDepth, 16, 32);
+    const auto size = number("--size", request.sizePercent, 1, 10000);
+    const char* problem = nullptr;
+    const auto compression = pngCompression(options);
+    if (!quality)
+        problem = "--quality takes 0 to 100";
+    else if (!depth || (*depth != 16 && *depth != 24 && *depth != 32))
+        problem = "--depth takes 16, 24 or 32";
+    else if (!size)
+        problem = "--size takes a percentage from 1 to 10000";
+    else if (!compression)
+        problem = "--compression takes fast or smallest";
+    if (problem) {
+        usageError(problem);
+        return std::nullopt;
+    }
+    request.pngCompression = *compression;
+    request.quality = *quality;
+    request.bitDepth = *depth;
+    request.sizePercent = *size;
+    return request;
+}
+
 int exportLogo(RenderPipeline& pipeline, PluginHost& plugins, const QStringList& args)
 {
     QMap<QString, QString> options;
@@ -405,47 +457,235 @@ int exportLogo(RenderPipeline& pipeline, PluginHost& plugins, const QStringList&
         if (!known.contains(it.key()))
             return usageError(
                 "export takes --format, --quality, --depth, --size and --compression");
-    ExportRequest request;
-    request.targetPath = args[1];
     const QString formatName =
         options.value(QStringLiteral("--format"), QFileInfo(args[1]).suffix());
     const auto format = exportFormat(formatName);
     if (!format)
         return usageError("--format takes jpeg, bmp, png, tiff, gif or pdf");
-    request.format = *format;
-    auto number = [&options](const char* name, int fallback, int low, int high) {
-        bool ok = true;
-        const int value = options.value(QLatin1String(name), QString::number(fallback)).toInt(&ok);
-        return ok && value >= low && value <= high ? std::optional(value) : std::nullopt;
-    };
-    const auto quality = number("--quality", request.quality, 0, 100);
-    const auto depth = number("--depth", request.bitDepth, 16, 32);
-    const auto size = number("--size", request.sizePercent, 1, 10000);
-    if (!quality)
-        return usageError("--quality takes 0 to 100");
-    if (!depth || (*depth != 16 && *depth != 24 && *depth != 32))
-        return usageError("--depth takes 16, 24 or 32");
-    if (!size)
-        return usageError("--size takes a percentage from 1 to 10000");
-    const auto compression = pngCompression(options);
-    if (!compression)
-        return usageError("--compression takes fast or smallest");
-    request.pngCompression = *compression;
-    request.quality = *quality;
-    request.bitDepth = *depth;
-    request.sizePercent = *size;
+    std::optional<ExportRequest> request = exportOptions(options);
+    if (!request)
+        return 2;
+    request->format = *format;
+    request->targetPath = args[1];
 
     Document document;
     platform::RemovedFiles temporary;
     const ProjectResult loaded = load(pipeline, args[0], document, temporary);
     if (!loaded)
         return failure(args[0], QStringLiteral("cannot load: ") + loaded.error);
-    const ExportResult result = exporting::exportDocument(pipeline, document, request);
+    const ExportResult result = exporting::exportDocument(pipeline, document, *request);
     if (!result)
         return failure(args[1], QStringLiteral("cannot export: ") + result.outcome.reason());
     reportPluginProblems(args[0], plugins);
     reportDrawFailures(args[0], result.failures);
     return result.failures.empty() ? 0 : 1;
+}
+
+// The file extension a batch gives each format.
+QString extensionFor(ExportFormat format)
+{
+    switch (format) {
+    case ExportFormat::Jpeg:
+        return QStringLiteral("jpg");
+    case ExportFormat::Bmp:
+        return QStringLiteral("bmp");
+    case ExportFormat::Png:
+        return QStringLiteral("png");
+    case ExportFormat::Tiff:
+        return QStringLiteral("tif");
+    case ExportFormat::Gif:
+        return QStringLiteral("gif");
+    case ExportFormat::Pdf:
+        return QStringLiteral("pdf");
+    case ExportFormat::Wmf:
+        return QStringLiteral("wmf");
+    case ExportFormat::Emf:
+        return QStringLiteral("emf");
+    }
+    return QStringLiteral("out");
+}
+
+std::atomic<bool> g_stopBatch{false};
+
+// Ctrl+C (or a batch system's SIGTERM) lets the rows in progress finish: their files are
+// written whole or not at all, and nothing new is begun.
+extern "C" void stopBatch(int)
+{
+    g_stopBatch.store(true);
+}
+
+// "rows done, rate, time left" on one line of a terminal, redrawn in place.
+class BatchProgress {
+public:
+    explicit BatchProgress(int total) : m_total(total), m_shown(isatty(STDERR_FILENO) != 0)
+    {
+        m_clock.start();
+    }
+    void show(int done)
+    {
+        if (!m_shown || done == 0)
+            return;
+        const double seconds = m_clock.elapsed() / 1000.0;
+        const double rate = done / std::max(seconds, 0.001);
+        const int left = int((m_total - done) / rate + 0.5);
+        std::fprintf(stderr, "\r\033[K%d/%d rows, %.1f rows/s, %d:%02d left", done, m_total, rate,
+                     left / 60, left % 60);
+        std::fflush(stderr);
+    }
+    void clear()
+    {
+        if (m_shown)
+            std::fputs("\r\033[K", stderr);
+    }
+    double seconds() const { return m_clock.elapsed() / 1000.0; }
+
+private:
+    int m_total;
+    bool m_shown;
+    QElapsedTimer m_clock;
+};
+
+int batchLogos(PluginHost& plugins, const QStringList& args)
+{
+    QMap<QString, QString> options;
+    const QStringList known{QStringLiteral("--format"), QStringLiteral("--name"),
+                            QStringLiteral("--jobs"),   QStringLiteral("--shard"),
+                            QStringLiteral("--size"),   QStringLiteral("--quality"),
+                            QStringLiteral("--depth"),  QStringLiteral("--compression")};
+    if (args.size() < 3 || !parseOptions(args, 3, options) ||
+        std::any_of(options.keyBegin(), options.keyEnd(),
+                    [&known](const QString& key) { return !known.contains(key); }))
+        return usageError("batch takes TEMPLATE, DATA.csv, OUTDIR and options");
+    const QString& templatePath = args[0];
+    const QString& dataPath = args[1];
+    const QDir outDir(args[2]);
+
+    batch::BatchOutput output;
+    QString extension = QStringLiteral("qzl");
+    const QString formatName = options.value(QStringLiteral("--format"), QStringLiteral("png"));
+    if (formatName.compare(QLatin1String("qzl"), Qt::CaseInsensitive) != 0) {
+        output.format = exportFormat(formatName);
+        if (!output.format)
+            return usageError("--format takes jpeg, bmp, png, tiff, gif, pdf or qzl");
+        extension = extensionFor(*output.format);
+    }
+    if (const auto request = exportOptions(options))
+        output.request = *request;
+    else
+        return 2;
+    bool ok = true;
+    const int jobs =
+        options.value(QStringLiteral("--jobs"), QString::number(QThread::idealThreadCount()))
+            .toInt(&ok);
+    if (!ok || jobs < 1 || jobs > 256)
+        return usageError("--jobs takes a number of threads from 1 to 256");
+    int shard = 0, shards = 1;
+    if (options.contains(QStringLiteral("--shard"))) {
+        const QStringList parts = options[QStringLiteral("--shard")].split(u'/');
+        bool shardOk = false, shardsOk = false;
+        if (parts.size() == 2) {
+            shard = parts[0].toInt(&shardOk) - 1;
+            shards = parts[1].toInt(&shardsOk);
+        }
+        if (!shardOk || !shardsOk || shards < 1 || shard < 0 || shard >= shards)
+            return usageError("--shard takes I/N with I from 1 to N");
+    }
+
+    Document templ;
+    platform::RemovedFiles temporary;
+    const ProjectResult loaded = loadToDrawOnce(templatePath, templ, temporary);
+    if (!loaded)
+        return failure(templatePath, QStringLiteral("cannot load: ") + loaded.error);
+    const Result<CsvTable> table = readCsvFile(dataPath);
+    if (!table)
+        return failure(dataPath, QStringLiteral("cannot read the table: ") + table.reason());
+
+    // Every field must have its column before a single file is written.
+    const QStringList fields = batch::templateFields(templ.objects);
+    QStringList missing;
+    for (const QString& field : fields)
+        if (!table->columns.contains(field))
+            missing.append(QLatin1Char('"') + field + QLatin1Char('"'));
+    if (!missing.isEmpty()) {
+        failure(dataPath, QStringLiteral("no column for the template's field%1 %2")
+                              .arg(missing.size() > 1 ? QStringLiteral("s") : QString(),
+                                   missing.join(QStringLiteral(", "))));
+        return 2;
+    }
+    const QString nameColumn = options.value(QStringLiteral("--name"));
+    const qsizetype nameIndex = nameColumn.isEmpty() ? -1 : table->columns.indexOf(nameColumn);
+    if (!nameColumn.isEmpty() && nameIndex < 0) {
+        failure(dataPath,
+                QStringLiteral("there is no column \"%1\" to name the files by").arg(nameColumn));
+        return 2;
+    }
+    if (!outDir.mkpath(QStringLiteral(".")))
+        return failure(outDir.path(), QStringLiteral("cannot make the folder"));
+
+    // Names are given over the whole table, so that every shard names a row alike.
+    const int recordCount = int(table->records.size());
+    QStringList names;
+    for (const CsvRecord& record : table->records)
+        names.append(nameIndex >= 0 ? record.fields.value(nameIndex) : QString());
+    names = batch::uniqueFileNames(names, int(QString::number(recordCount).size()));
+
+    int failed = 0;
+    std::vector<batch::BatchRow> rows;
+    for (int i = shard; i < recordCount; i += shards) {
+        const CsvRecord& record = table->records[std::size_t(i)];
+        if (!record.problem.isEmpty()) {
+            failure(dataPath, record.problem + QStringLiteral("; the row is skipped"));
+            ++failed;
+            continue;
+        }
+        batch::BatchRow row{i, record.line, {}, outDir.filePath(names[i] + '.' + extension)};
+        for (qsizetype c = 0; c < table->columns.size(); ++c)
+            row.values.insert(table->columns[c], record.fields[c]);
+        rows.push_back(std::move(row));
+    }
+
+    std::optional<threed::LibraryPreload> preload;
+    preloadFor(templ, preload);
+    struct sigaction action = {};
+    action.sa_handler = stopBatch;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+
+    BatchProgress progress(int(rows.size()));
+    int written = 0;
+    bool incomplete = false;
+    batch::BatchRunner runner(templ, output, &plugins);
+    const int begun = runner.run(
+        rows, jobs, g_stopBatch,
+        [&](const batch::BatchRow& row, const batch::RowResult& result) {
+            if (!result.outcome) {
+                progress.clear();
+                failure(row.path,
+                        QStringLiteral("line %1: ").arg(row.line) + result.outcome.reason());
+                ++failed;
+                return;
+            }
+            ++written;
+            if (!result.failures.empty()) {
+                progress.clear();
+                reportDrawFailures(row.path, result.failures);
+                incomplete = true;
+            }
+        },
+        [&progress](int done) { progress.show(done); });
+    progress.clear();
+    reportPluginProblems(templatePath, plugins);
+    const bool stopped = begun < int(rows.size());
+    std::fprintf(
+        stderr, "emblemist-cli: batch: %d written, %d failed%s in %.1f s\n", written, failed,
+        stopped
+            ? qPrintable(QStringLiteral(", %1 not begun (stopped)").arg(int(rows.size()) - begun))
+            : "",
+        progress.seconds());
+    if (stopped)
+        return 130;
+    return failed > 0 || incomplete ? 1 : 0;
 }
 
 int runCommand(EngineContext& engine, const QString& command, const QStringList& args)
@@ -461,6 +701,8 @@ int runCommand(EngineContext& engine, const QString& command, const QStringList&
         return applyEffect(pipeline, args);
     if (command == QLatin1String("export"))
         return exportLogo(pipeline, engine.plugins(), args);
+    if (command == QLatin1String("batch"))
+        return batchLogos(engine.plugins(), args);
     if (command == QLatin1String("thumbnail"))
         return thumbnail(pipeline, args);
     if (command == QLatin1String("shape-info"))

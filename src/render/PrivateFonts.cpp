@@ -8,13 +8,16 @@
 #include <QHash>
 #include <QSaveFile>
 
+#include <mutex>
 #include <optional>
 #include <utility>
 
 namespace {
 
-// The fonts that requirePrivateFamily serves.
+// The fonts that requirePrivateFamily serves. Texts are laid out on several threads at once
+// in a batch, so the fonts still waiting are registered under a lock.
 PrivateFonts* g_onDemand = nullptr;
+std::mutex g_onDemandMutex;
 
 constexpr char kIndexHeader[] = "# font index 1: file, size in bytes, families; tab-separated";
 
@@ -173,11 +176,13 @@ bool PrivateFonts::writeIndex(const QString& folder)
 
 void requirePrivateFamily(const QString& family)
 {
+    const std::lock_guard lock(g_onDemandMutex);
     if (g_onDemand)
         g_onDemand->registerFamily(family);
 }
 
 bool requireAllPrivateFonts()
 {
+    const std::lock_guard lock(g_onDemandMutex);
     return g_onDemand && g_onDemand->registerAll();
 }

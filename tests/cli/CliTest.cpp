@@ -1,3 +1,4 @@
+#include "CliRun.h"
 #include "support/FullDisk.h"
 #include "support/ProjectBytes.h"
 #include "support/TestFolders.h"
@@ -21,23 +22,6 @@
 using namespace projectbytes;
 
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-CliRun runCli(const QStringList& arguments, const std::function<void()>& inChild = {})
-{
-    QProcess process;
-    if (inChild)
-        process.setChildProcessModifier(inChild);
-    process.start(QStringLiteral(EMBLEMIST_CLI), arguments);
-    process.waitForFinished(60000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput(), process.readAllStandardError()};
-}
 
 QString fixture(const char* name, const QByteArray& bytes)
 {
