@@ -128,6 +128,30 @@ TEST(TemplatePreviewsTest, ATemplateFallsBackToItsProjectAndNamesWhatIsMissing)
               TemplateProblem::NoTemplate);
 }
 
+TEST(TemplatePreviewsTest, APreviewIsShownAtMostItsPointsLargeWhateverItsPixels)
+{
+    const QString folder = testRoot() + QStringLiteral("/preview-sizes/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct {
+        const char* name;
+        QSize pixels;
+        QSizeF shown;
+    } cases[] = {{"a-sharp.jpg", {280, 140}, {140, 70}},
+                 {"b-older.jpg", {140, 100}, {140, 100}},
+                 {"c-small.jpg", {60, 40}, {60, 40}}};
+    for (const auto& c : cases) {
+        QImage image(c.pixels, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        ASSERT_TRUE(image.save(folder + QString::fromLatin1(c.name), "JPEG"));
+    }
+    const std::vector<TemplatePreview> previews = loadPreviews(folder);
+    ASSERT_EQ(previews.size(), std::size(cases));
+    for (std::size_t i = 0; i < previews.size(); ++i) {
+        EXPECT_EQ(previews[i].picture.size(), cases[i].pixels) << cases[i].name;
+        EXPECT_EQ(previews[i].picture.deviceIndependentSize(), cases[i].shown) << cases[i].name;
+    }
+}
+
 TEST_F(TemplatesTest, FortyPreviewsShowInTheFooterAndABrokenOneIsNotCounted)
 {
     for (int i = 0; i < 40; ++i)

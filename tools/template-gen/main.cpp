@@ -31,8 +31,9 @@
 
 namespace {
 
-// The browser shows previews unscaled in 150-pixel cells; this leaves a gap between them.
-constexpr int kPreviewSide = 140;
+// The browser shows previews at 140 points in 150-point cells, which leaves a gap between them;
+// they are made at twice that, sharp on a screen scaled by two.
+constexpr int kPreviewSide = 280;
 constexpr int kPreviewQuality = 90;
 
 int quit(const QString& what)

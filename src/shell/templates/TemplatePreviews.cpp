@@ -6,6 +6,8 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace shell {
 
 std::vector<TemplatePreview> loadPreviews(const QString& categoryFolder,
@@ -23,6 +25,9 @@ std::vector<TemplatePreview> loadPreviews(const QString& categoryFolder,
             QPainter painter(&picture);
             painter.drawImage(0, 0, image);
             painter.end();
+            // Older and smaller previews are shown at their own size.
+            const int longer = std::max(image.width(), image.height());
+            picture.setDevicePixelRatio(std::max(1.0, double(longer) / kPreviewPoints));
             previews.push_back({names[i], std::move(picture)});
         }
         if (progress)

@@ -9,9 +9,14 @@
 
 namespace shell {
 
+// A preview is shown at most this many points on its longer side; previews are made at twice
+// that, so that a screen scaled by two shows them sharp.
+inline constexpr int kPreviewPoints = 140;
+inline constexpr int kPreviewPixels = 2 * kPreviewPoints;
+
 struct TemplatePreview {
     QString fileName; // the preview's own name, extension included
-    QPixmap picture;  // on black, ready to draw
+    QPixmap picture;  // on black, ready to draw, its pixel ratio making it kPreviewPoints large
 };
 
 // Reports the number done out of the number of files; called after each file.

@@ -47,7 +47,7 @@ protected:
         QPainter& painter = *dc.painter();
         const QPixmap& picture = m_previews[size_t(index)].picture;
         const QRect room = rect.adjusted(6, 6, -6, -6);
-        QSize size = picture.size();
+        QSize size = picture.deviceIndependentSize().toSize();
         if (size.width() > room.width() || size.height() > room.height())
             size = size.scaled(room.size(), Qt::KeepAspectRatio);
         QRect placed(QPoint(), size);

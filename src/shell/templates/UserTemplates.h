@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TemplatePreviews.h"
+
 #include "platform/Outcome.h"
 
 #include <QString>
@@ -13,7 +15,7 @@ class RenderPipeline;
 namespace shell {
 
 // The previews are drawn to fit this square, as the shipped ones are.
-inline constexpr int kUserPreviewSide = 140;
+inline constexpr int kUserPreviewSide = kPreviewPixels;
 
 // The preview's path for a template path: the same name with the extension "jpg".
 [[nodiscard]] QString previewPathFor(const QString& templatePath);
