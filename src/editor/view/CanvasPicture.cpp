@@ -32,8 +32,8 @@ double detailScaleFor(double deviceScale, const CanvasSettings& canvas)
         return 0;
     const double scale =
         std::min({deviceScale, kMaxDetailScale, std::sqrt(kMaxDetailPixels / pixels)});
-    // A few per cent finer is no sharper to the eye.
-    return scale >= 1.2 ? scale : 0;
+    // A few per cent finer is no sharper to the eye; a tenth is already a blur.
+    return scale >= 1.05 ? scale : 0;
 }
 
 } // namespace
