@@ -43,6 +43,7 @@ enum StringId : int {
     kRowNumberId = 6315,
     kFolderId = 6316,
     kRunId = 6317,
+    kCloseId = 6318,
     kChooseTableId = 6319,
     kRowCountId = 6320,
     kBadRowsId = 6321,
@@ -290,15 +291,19 @@ void BatchDialog::paint(UIPaintDC& dc)
         p.setPen(t.colour(ThemeColour::DrawParentLine));
         p.drawRect(box.adjusted(0, 0, -1, -1));
     }
-    const QRect bar = progressRect();
-    p.fillRect(bar, Qt::white);
-    if (!m_rows.empty() && m_done > 0)
-        p.fillRect(
-            QRect(bar.topLeft(),
-                  QSize(int(qint64(bar.width()) * m_done / qint64(m_rows.size())), bar.height())),
-            t.colour(ThemeColour::PanelTextSelected));
-    p.setPen(t.colour(ThemeColour::DrawParentLine));
-    p.drawRect(bar.adjusted(0, 0, -1, -1));
+    // Drawn as the browser draws its progress, the one progress bar the theme knows.
+    const QRect box = progressRect();
+    dc.fillRect(box, t.colour(ThemeColour::IeProgressFill));
+    dc.frameRect(box.left(), box.top(), box.right() + 1, box.bottom() + 1,
+                 t.colourRef(ThemeColour::IeProgressFrame));
+    if (m_rows.empty() || m_done == 0)
+        return;
+    const int filled = int(qint64(box.width()) * m_done / qint64(m_rows.size()));
+    const QRect bar = QRect(box.topLeft(), QSize(filled, box.height())).adjusted(1, 1, -1, -1);
+    if (bar.isValid())
+        drawSteppedGradient(dc, bar, t.colourRef(ThemeColour::IeProgressGradient1),
+                            t.colourRef(ThemeColour::IeProgressGradient2),
+                            GradientDirection::BottomToTop);
 }
 
 void BatchDialog::enableInputs(bool on)
@@ -391,6 +396,8 @@ void BatchDialog::start()
     m_runner = std::make_unique<batch::BatchRunner>(m_logo, output, m_plugins);
     m_stop.store(false);
     enableInputs(false);
+    if (UIWindowButton* stop = button(IDCANCEL))
+        stop->setText(StringTable::instance().text(1008)); // the footer's Cancel
     setText(Status, tableText(kProgressId).arg(0).arg(m_rows.size()));
     update();
 
@@ -441,6 +448,8 @@ void BatchDialog::runEnded(int begun)
                           : tableText(kSummaryId).arg(m_summary.written).arg(m_summary.failed);
     setText(Status, summary);
     enableInputs(true);
+    if (UIWindowButton* close = button(IDCANCEL))
+        close->setText(tableText(kCloseId));
     update();
     QStringList reasons = m_summary.reasons.mid(0, kShownReasons);
     if (m_summary.reasons.size() > kShownReasons)
