@@ -60,6 +60,7 @@ enum StringId : int {
     kStoppingId = 6332,
     kNoFolderId = 6333,
     kProgressSectionId = 6334,
+    kCannotCopyId = 6335,
 };
 
 QString tableText(int id)
@@ -94,10 +95,8 @@ BatchDialog::BatchDialog(const Document& logo, RenderPipeline& previewPipeline,
       m_jobs(std::max(1, QThread::idealThreadCount() - 1)) // a core stays with the designer
 {
     m_logo.canvas = logo.canvas;
-    // A copy that cannot be made leaves the batch a logo without objects, which fillFields and
-    // the previews show for what it is; the copy fails only when memory runs out.
-    if (!logo.objects.copyAll(m_logo.objects))
-        m_logo.objects = ObjectList();
+    // Fails only when memory runs out; the dialog then says so and offers no run.
+    m_copied = logo.objects.copyAll(m_logo.objects);
     m_fields = batch::templateFields(m_logo.objects);
 }
 
@@ -161,6 +160,8 @@ void BatchDialog::initialise()
     m_suggestedFolder = platform::exportsFolder();
     setText(Folder, m_suggestedFolder);
     showFields();
+    if (!m_copied)
+        setText(Status, tableText(kCannotCopyId));
 }
 
 std::optional<ExportFormat> BatchDialog::chosenFormat() const
@@ -233,7 +234,7 @@ void BatchDialog::showFields()
         }
     }
     setText(Fields, m_fields.isEmpty() ? tableText(kNoFieldsId) : lines.join(QStringLiteral("; ")));
-    enable(IDOK, m_table && !missing && !running());
+    enable(IDOK, m_copied && m_table && !missing && !running());
 }
 
 void BatchDialog::makePreviews()
@@ -359,7 +360,8 @@ void BatchDialog::command(int id, std::uint32_t code, std::int32_t)
 void BatchDialog::start()
 {
     // Run is disabled in these cases too; Return and the message reach here regardless.
-    if (!m_table || running() || !batch::missingColumns(m_fields, m_table->columns).isEmpty()) {
+    if (!m_copied || !m_table || running() ||
+        !batch::missingColumns(m_fields, m_table->columns).isEmpty()) {
         prompts().beep();
         return;
     }

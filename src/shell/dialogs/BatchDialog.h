@@ -79,6 +79,7 @@ private:
     [[nodiscard]] QRect progressRect() const;
 
     Document m_logo;
+    bool m_copied = false;
     RenderPipeline& m_previewPipeline;
     PluginFilterRunner* m_plugins;
     QStringList m_fields;
