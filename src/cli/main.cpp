@@ -11,6 +11,7 @@
 #include "document/ProjectFile.h"
 #include "document/VectorObject.h"
 #include "export/BatchFields.h"
+#include "export/BatchPlan.h"
 #include "export/BatchRunner.h"
 #include "export/CsvReader.h"
 #include "export/Export.h"
@@ -481,30 +482,6 @@ int exportLogo(RenderPipeline& pipeline, PluginHost& plugins, const QStringList&
     return result.failures.empty() ? 0 : 1;
 }
 
-// The file extension a batch gives each format.
-QString extensionFor(ExportFormat format)
-{
-    switch (format) {
-    case ExportFormat::Jpeg:
-        return QStringLiteral("jpg");
-    case ExportFormat::Bmp:
-        return QStringLiteral("bmp");
-    case ExportFormat::Png:
-        return QStringLiteral("png");
-    case ExportFormat::Tiff:
-        return QStringLiteral("tif");
-    case ExportFormat::Gif:
-        return QStringLiteral("gif");
-    case ExportFormat::Pdf:
-        return QStringLiteral("pdf");
-    case ExportFormat::Wmf:
-        return QStringLiteral("wmf");
-    case ExportFormat::Emf:
-        return QStringLiteral("emf");
-    }
-    return QStringLiteral("out");
-}
-
 std::atomic<bool> g_stopBatch{false};
 
 // Ctrl+C (or a batch system's SIGTERM) lets the rows in progress finish: their files are
@@ -567,7 +544,7 @@ int batchLogos(PluginHost& plugins, const QStringList& args)
         output.format = exportFormat(formatName);
         if (!output.format)
             return usageError("--format takes jpeg, bmp, png, tiff, gif, pdf or qzl");
-        extension = extensionFor(*output.format);
+        extension = batch::extensionFor(output.format);
     }
     if (const auto request = exportOptions(options))
         output.request = *request;
@@ -601,12 +578,11 @@ int batchLogos(PluginHost& plugins, const QStringList& args)
         return failure(dataPath, QStringLiteral("cannot read the table: ") + table.reason());
 
     // Every field must have its column before a single file is written.
-    const QStringList fields = batch::templateFields(templ.objects);
-    QStringList missing;
-    for (const QString& field : fields)
-        if (!table->columns.contains(field))
-            missing.append(QLatin1Char('"') + field + QLatin1Char('"'));
+    QStringList missing =
+        batch::missingColumns(batch::templateFields(templ.objects), table->columns);
     if (!missing.isEmpty()) {
+        for (QString& field : missing)
+            field = QLatin1Char('"') + field + QLatin1Char('"');
         failure(dataPath, QStringLiteral("no column for the template's field%1 %2")
                               .arg(missing.size() > 1 ? QStringLiteral("s") : QString(),
                                    missing.join(QStringLiteral(", "))));
@@ -622,27 +598,12 @@ int batchLogos(PluginHost& plugins, const QStringList& args)
     if (!outDir.mkpath(QStringLiteral(".")))
         return failure(outDir.path(), QStringLiteral("cannot make the folder"));
 
-    // Names are given over the whole table, so that every shard names a row alike.
-    const int recordCount = int(table->records.size());
-    QStringList names;
-    for (const CsvRecord& record : table->records)
-        names.append(nameIndex >= 0 ? record.fields.value(nameIndex) : QString());
-    names = batch::uniqueFileNames(names, int(QString::number(recordCount).size()));
-
-    int failed = 0;
-    std::vector<batch::BatchRow> rows;
-    for (int i = shard; i < recordCount; i += shards) {
-        const CsvRecord& record = table->records[std::size_t(i)];
-        if (!record.problem.isEmpty()) {
-            failure(dataPath, record.problem + QStringLiteral("; the row is skipped"));
-            ++failed;
-            continue;
-        }
-        batch::BatchRow row{i, record.line, {}, outDir.filePath(names[i] + '.' + extension)};
-        for (qsizetype c = 0; c < table->columns.size(); ++c)
-            row.values.insert(table->columns[c], record.fields[c]);
-        rows.push_back(std::move(row));
-    }
+    const batch::BatchPlan plan =
+        batch::planRows(*table, nameIndex, outDir.path(), extension, shard, shards);
+    for (const CsvRecord* record : plan.skipped)
+        failure(dataPath, record->problem + QStringLiteral("; the row is skipped"));
+    int failed = int(plan.skipped.size());
+    const std::vector<batch::BatchRow>& rows = plan.rows;
 
     std::optional<threed::LibraryPreload> preload;
     preloadFor(templ, preload);

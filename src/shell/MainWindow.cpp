@@ -9,6 +9,7 @@
 #include "render/PrivateFonts.h"
 #include "shell/commands/CommandIds.h"
 #include "shell/commands/Menus.h"
+#include "shell/dialogs/BatchDialog.h"
 #include "shell/dialogs/CanvasDialog.h"
 #include "shell/dialogs/ExportDialog.h"
 #include "shell/dialogs/NoteDialogs.h"
@@ -620,6 +621,8 @@ bool MainWindow::dispatch(int command)
         return runExportDialog(this, view.document(), projectPath(), view.pipeline());
     case cmd::kSaveAsTemplate:
         return saveAsTemplate();
+    case cmd::kBatchExport:
+        return runBatchDialog(this, view.document(), view.pipeline(), &m_services.engine.plugins());
     case cmd::kPrint:
         return print();
     case cmd::kExit:

@@ -24,6 +24,7 @@ inline constexpr int kAbout = 1034;
 inline constexpr int kUpdateSettings = 1035;
 inline constexpr int kCheckForUpdates = 1036;
 inline constexpr int kSaveAsTemplate = 1037; // into the user's templates, with a preview
+inline constexpr int kBatchExport = 1038;    // one file per row of a table, fields filled in
 inline constexpr int kZoomIn = 1100;
 inline constexpr int kZoomOut = 1101;
 inline constexpr int kZoomOneToOne = 1102;

@@ -48,6 +48,7 @@ UIMenuItem fileMenu()
                          {StringTable::instance().text(6104), cmd::kSaveAsTemplate, {}},
                          separator(),
                          entry("&Export as picture...\tCtrl+E", 1004),
+                         {StringTable::instance().text(6302), cmd::kBatchExport, {}},
                          separator(),
                          entry("&Print...\tCtrl+P", 1005),
                          separator(),
