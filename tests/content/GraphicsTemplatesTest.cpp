@@ -100,7 +100,8 @@ TEST(ContentTest, EveryTemplateLoadsAndDraws)
             SCOPED_TRACE((category + u'/' + name).toStdString());
             const QImage preview(folder.filePath(name + QStringLiteral(".jpg")));
             ASSERT_FALSE(preview.isNull());
-            EXPECT_LE(std::max(preview.width(), preview.height()), 150);
+            // Shown at half its pixels in the browser's 150-point cells.
+            EXPECT_LE(std::max(preview.width(), preview.height()), 280);
 
             Document document;
             const ProjectResult loaded =

@@ -88,9 +88,9 @@ TEST(ShippedContent, TextStyleThumbnailsSortInModeOrder)
         EXPECT_TRUE(files[i].contains(modes[i]));
         const QImage thumbnail(folder.filePath(files[i]));
         ASSERT_FALSE(thumbnail.isNull());
-        // Drawn at its own size in the 80-pixel cell less its padding.
-        EXPECT_LE(thumbnail.width(), 70);
-        EXPECT_LE(thumbnail.height(), 70);
+        // Drawn at half its pixels in the 80-point cell less its padding.
+        EXPECT_LE(thumbnail.width(), 140);
+        EXPECT_LE(thumbnail.height(), 140);
         EXPECT_TRUE(hasInk(thumbnail, qRgb(255, 255, 255)));
     }
 }
