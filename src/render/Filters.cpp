@@ -99,35 +99,6 @@ template <typename Offset> void shiftPixels(QImage& bitmap, Offset offset)
 
 namespace {
 
-void convolveAtOne(QImage& bitmap, const Kernel& kernel)
-{
-    const QImage copy = bitmap.copy();
-    const gfx::ConstBitmapView in(copy);
-    const gfx::BitmapView out(bitmap);
-    const int w = out.width(), h = out.height();
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            int sums[3] = {0, 0, 0};
-            for (int ky = -1; ky <= 1; ++ky)
-                for (int kx = -1; kx <= 1; ++kx) {
-                    const int nx = x + kx, ny = y + ky;
-                    if (nx < 0 || ny < 0 || nx >= w || ny >= h)
-                        continue; // outside counts as 0
-                    const std::uint32_t p = in.at(nx, ny);
-                    const int k = kernel.k[(ky + 1) * 3 + (kx + 1)];
-                    sums[0] += k * int(p & 0xFF);
-                    sums[1] += k * int((p >> 8) & 0xFF);
-                    sums[2] += k * int((p >> 16) & 0xFF);
-                }
-            std::uint32_t pixel = in.at(x, y) & 0xFF000000u;
-            for (int c = 0; c < 3; ++c) {
-                const int v = std::clamp(sums[c] / kernel.divisor + kernel.offset, 0, 255);
-                pixel |= std::uint32_t(v) << (8 * c);
-            }
-            out.at(x, y) = pixel;
-        }
-}
-
 // The mean of the n x n cell about each pixel, channel by channel; outside counts as 0.
 QImage cellMeans(const QImage& bitmap, int n)
 {
@@ -164,11 +135,12 @@ QImage cellMeans(const QImage& bitmap, int n)
     return result;
 }
 
-// The kernel spread to taps `n` pixels apart, the outer ones reading cell means.
-void convolveSpread(QImage& bitmap, const Kernel& kernel, int n)
+// The kernel with its taps `n` pixels apart: the centre reads the pixel, the outer taps the
+// mean of an n-wide cell (at 1, the pixel there).
+void convolveTaps(QImage& bitmap, const Kernel& kernel, int n)
 {
     const QImage copy = bitmap.copy();
-    const QImage means = cellMeans(copy, n);
+    const QImage means = n > 1 ? cellMeans(copy, n) : copy;
     const gfx::ConstBitmapView in(copy), cells(means);
     const gfx::BitmapView out(bitmap);
     const int w = out.width(), h = out.height();
@@ -179,7 +151,7 @@ void convolveSpread(QImage& bitmap, const Kernel& kernel, int n)
                 for (int kx = -1; kx <= 1; ++kx) {
                     const int nx = x + kx * n, ny = y + ky * n;
                     if (nx < 0 || ny < 0 || nx >= w || ny >= h)
-                        continue;
+                        continue; // outside counts as 0
                     const std::uint32_t p = kx == 0 && ky == 0 ? in.at(nx, ny) : cells.at(nx, ny);
                     const int k = kernel.k[(ky + 1) * 3 + (kx + 1)];
                     sums[0] += k * int(p & 0xFF);
@@ -204,7 +176,7 @@ void convolveWeakened(QImage& bitmap, const Kernel& kernel, double weight)
     // A relief's result departs from a flat grey, the others' from the pixel itself.
     const bool relief = sum == 0;
     QImage result = bitmap.copy();
-    convolveAtOne(result, kernel);
+    convolveTaps(result, kernel, 1);
     const gfx::ConstBitmapView filtered(std::as_const(result));
     const gfx::BitmapView out(bitmap);
     for (int y = 0; y < out.height(); ++y)
@@ -226,10 +198,8 @@ void convolve(QImage& bitmap, int type, double scale)
 {
     const Kernel& kernel = kKernels[type - 1];
     const int n = int(std::lround(scale));
-    if (scale >= 1.0 && n <= 1) {
-        convolveAtOne(bitmap, kernel);
-    } else if (scale > 1.0) {
-        convolveSpread(bitmap, kernel, n);
+    if (scale >= 1.0) {
+        convolveTaps(bitmap, kernel, std::max(n, 1));
     } else {
         // A first difference (the reliefs) shrinks with the reduction, a second one (sharpen,
         // smooth) with its square.

@@ -20,22 +20,6 @@
 
 namespace {
 
-QString rectangleShape()
-{
-    static const QString path = [] {
-        const QString file = testRoot() + QStringLiteral("/pipeline/rect.shp");
-        QDir().mkpath(testRoot() + QStringLiteral("/pipeline"));
-        gfx::Path path;
-        path.addPoint({0, 0}, gfx::Start);
-        path.addPoint({100, 0}, gfx::Line);
-        path.addPoint({100, 50}, gfx::Line);
-        path.addPoint({0, 50}, gfx::Line | gfx::CloseFlag);
-        EXPECT_TRUE(writeShapeFile(file, path));
-        return file;
-    }();
-    return path;
-}
-
 // A 100 x 50 rectangle shape, simple mode, drawn at 50 pixels high.
 std::unique_ptr<VectorObject> shape()
 {
@@ -43,7 +27,7 @@ std::unique_ptr<VectorObject> shape()
     object->data().isShape = 1;
     object->data().textMode = std::int32_t(TextMode::Simple);
     object->data().warp.setP(1, 50.0f);
-    EXPECT_TRUE(object->data().text.setText(rectangleShape()));
+    EXPECT_TRUE(object->data().text.setText(rectangleShapeFile(QStringLiteral("rect"), 100, 50)));
     object->properties().centreX = 100;
     object->properties().centreY = 60;
     return object;

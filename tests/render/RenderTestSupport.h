@@ -1,6 +1,13 @@
 #pragma once
 
 #include "gfx/Bitmap.h"
+#include "render/ShapeFile.h"
+
+#include "support/TestFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
 
 #include <QImage>
 
@@ -33,4 +40,20 @@ inline std::vector<std::uint32_t> allPixels(const QImage& bitmap)
 inline int channel(std::uint32_t pixel, int shift)
 {
     return int((pixel >> shift) & 0xFF);
+}
+
+// A shape file whose outline is a w x h rectangle, written once under the test folder.
+inline QString rectangleShapeFile(const QString& name, double w, double h)
+{
+    const QString file = testRoot() + QStringLiteral("/shapes/") + name + QStringLiteral(".shp");
+    if (QFile::exists(file))
+        return file;
+    QDir().mkpath(testRoot() + QStringLiteral("/shapes"));
+    gfx::Path path;
+    path.addPoint({0, 0}, gfx::Start);
+    path.addPoint({w, 0}, gfx::Line);
+    path.addPoint({w, h}, gfx::Line);
+    path.addPoint({0, h}, gfx::Line | gfx::CloseFlag);
+    EXPECT_TRUE(writeShapeFile(file, path));
+    return file;
 }

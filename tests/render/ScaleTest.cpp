@@ -21,22 +21,6 @@
 
 namespace {
 
-QString rectangleShape()
-{
-    static const QString path = [] {
-        const QString file = testRoot() + QStringLiteral("/scale/rect.shp");
-        QDir().mkpath(testRoot() + QStringLiteral("/scale"));
-        gfx::Path path;
-        path.addPoint({0, 0}, gfx::Start);
-        path.addPoint({100, 0}, gfx::Line);
-        path.addPoint({100, 50}, gfx::Line);
-        path.addPoint({0, 50}, gfx::Line | gfx::CloseFlag);
-        EXPECT_TRUE(writeShapeFile(file, path));
-        return file;
-    }();
-    return path;
-}
-
 void fillSolid(LogoObject& object, Argb colour)
 {
     FillSettings fill = object.properties().fill;
@@ -51,7 +35,7 @@ std::unique_ptr<VectorObject> rectangle(float x, float y, float height, Argb col
     object->data().isShape = 1;
     object->data().textMode = std::int32_t(TextMode::Simple);
     object->data().warp.setP(1, height);
-    EXPECT_TRUE(object->data().text.setText(rectangleShape()));
+    EXPECT_TRUE(object->data().text.setText(rectangleShapeFile(QStringLiteral("rect"), 100, 50)));
     object->setCentre(x, y);
     fillSolid(*object, colour);
     return object;

@@ -21,29 +21,12 @@
 
 namespace {
 
-// A shape whose outline is a 4 : 1 rectangle (stored 448 x 112 like a 200 x 50 one).
-QString wideRectangle()
-{
-    static const QString path = [] {
-        const QString file = testRoot() + QStringLiteral("/text/wide.shp");
-        QDir().mkpath(testRoot() + QStringLiteral("/text"));
-        gfx::Path path;
-        path.addPoint({0, 0}, gfx::Start);
-        path.addPoint({200, 0}, gfx::Line);
-        path.addPoint({200, 50}, gfx::Line);
-        path.addPoint({0, 50}, gfx::Line | gfx::CloseFlag);
-        EXPECT_TRUE(writeShapeFile(file, path));
-        return file;
-    }();
-    return path;
-}
-
 std::unique_ptr<VectorObject> wideShape(TextMode mode)
 {
     auto object = std::make_unique<VectorObject>();
     object->data().isShape = 1;
     object->data().textMode = std::int32_t(mode);
-    EXPECT_TRUE(object->data().text.setText(wideRectangle()));
+    EXPECT_TRUE(object->data().text.setText(rectangleShapeFile(QStringLiteral("wide"), 200, 50)));
     return object;
 }
 
