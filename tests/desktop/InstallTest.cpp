@@ -57,6 +57,8 @@ QString tool(const char* name)
     return QStandardPaths::findExecutable(QLatin1String(name));
 }
 
+constexpr char kEntry[] = "applications/org.example.emblemist.Emblemist.desktop";
+
 constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256, 512};
 const char* const kIcons[][2] = {{"apps", "emblemist"},
                                  {"mimetypes", "application-x-emblemist-project"},
@@ -79,8 +81,8 @@ TEST(Install, PrefixHoldsTheCommandsEntryFileTypesAndIcons)
         EXPECT_TRUE(link.isExecutable()) << name;
     }
     const QString share = prefix + QStringLiteral("/share/");
-    for (const char* file : {"applications/emblemist.desktop", "mime/packages/emblemist.xml",
-                             "thumbnailers/emblemist.thumbnailer"})
+    for (const char* file :
+         {kEntry, "mime/packages/emblemist.xml", "thumbnailers/emblemist.thumbnailer"})
         EXPECT_TRUE(QFileInfo(share + QLatin1String(file)).isFile()) << file;
     for (const auto& icon : kIcons) {
         const QString tail =
@@ -135,8 +137,7 @@ TEST(Install, StagedInstallLinksStayInsideThePrefix)
     ASSERT_TRUE(link.isSymLink());
     EXPECT_EQ(QFile::symLinkTarget(link.filePath()),
               QFileInfo(stage + QStringLiteral("/usr/lib/emblemist/emblemist")).absoluteFilePath());
-    EXPECT_TRUE(
-        QFileInfo(stage + QStringLiteral("/usr/share/applications/emblemist.desktop")).isFile());
+    EXPECT_TRUE(QFileInfo(stage + QStringLiteral("/usr/share/") + QLatin1String(kEntry)).isFile());
 }
 
 TEST(Install, DesktopEntryAndThumbnailerNameBothFileTypes)
@@ -144,14 +145,13 @@ TEST(Install, DesktopEntryAndThumbnailerNameBothFileTypes)
     const QString share = install(QStringLiteral("entries")) + QStringLiteral("/share/");
     const QString types =
         QStringLiteral("application/x-emblemist-project;application/x-emblemist-template;");
-    QSettings entry(share + QStringLiteral("applications/emblemist.desktop"), QSettings::IniFormat);
+    QSettings entry(share + QLatin1String(kEntry), QSettings::IniFormat);
     entry.beginGroup(QStringLiteral("Desktop Entry"));
     EXPECT_EQ(entry.value(QStringLiteral("Exec")).toString(), QStringLiteral("emblemist %f"));
     EXPECT_EQ(entry.value(QStringLiteral("GenericName")).toString(),
               QStringLiteral("Logo Designer"));
     EXPECT_EQ(entry.value(QStringLiteral("Icon")).toString(), QStringLiteral("emblemist"));
-    const QByteArray desktop =
-        readTestFile(share + QStringLiteral("applications/emblemist.desktop"));
+    const QByteArray desktop = readTestFile(share + QLatin1String(kEntry));
     EXPECT_TRUE(desktop.contains("\nCategories=Graphics;2DGraphics;VectorGraphics;\n"));
     EXPECT_TRUE(desktop.contains("\nMimeType=" + types.toUtf8() + "\n"));
     const QByteArray thumbnailer =
@@ -162,7 +162,7 @@ TEST(Install, DesktopEntryAndThumbnailerNameBothFileTypes)
     const QString validate = tool("desktop-file-validate");
     if (validate.isEmpty())
         GTEST_SKIP() << "desktop-file-validate is not installed";
-    const Ran checked = run(validate, {share + QStringLiteral("applications/emblemist.desktop")});
+    const Ran checked = run(validate, {share + QLatin1String(kEntry)});
     EXPECT_EQ(checked.exitCode, 0) << checked.out.toStdString();
     EXPECT_TRUE(checked.out.trimmed().isEmpty()) << checked.out.toStdString(); // no warnings
 }
