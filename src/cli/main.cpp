@@ -54,6 +54,7 @@ constexpr const char* kUsage =
     "                                          export the logo as the export dialog does; the\n"
     "                                          format follows OUT's extension when not given\n"
     "  emblemist-cli --help                    this text\n"
+    "  emblemist-cli --version                 the program's version\n"
     "  --compression smallest writes the smallest PNG, more slowly; fast (the default) a file a\n"
     "  little larger\n"
     "  Plug-in effects are drawn by the plug-ins in the program folder's UI/Plugins/; one that\n"
@@ -469,6 +470,10 @@ int runCommand(EngineContext& engine, const QString& command, const QStringList&
         return shapeThumbnail(args);
     if (command == QLatin1String("--help") || command == QLatin1String("help")) {
         std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (command == QLatin1String("--version")) {
+        std::puts("emblemist-cli " EMBLEMIST_VERSION);
         return 0;
     }
     return usageError("unknown command");
