@@ -22,8 +22,8 @@ packages=(
     fonts-inconsolata fonts-jetbrains-mono
     openclipart-svg qt6-svg-dev
     # The desktop integration's tests: the desktop entry's validator, the MIME database and the
-    # query tool with its generic back-end.
-    desktop-file-utils libxml2-utils xdg-utils shared-mime-info libfile-mimeinfo-perl
+    # query tool with its generic back-end, the AppStream metadata's validator.
+    desktop-file-utils libxml2-utils xdg-utils shared-mime-info libfile-mimeinfo-perl appstream
 )
 
 missing=()
