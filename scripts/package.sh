@@ -27,9 +27,16 @@ export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR="${CCACHE_NOHAS
 # Configured every time, so a tree configured by hand still installs where the package needs.
 # The program folder goes to /usr/lib/emblemist, outside the multiarch folders: nothing in it is
 # a library other packages link.
+# Debian's hardening flags (stack protector, fortified C library calls, read-only relocations
+# bound at start) on top of the build type's; no -g, as the package is stripped.
+flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
+cxxflags="$(flags CPPFLAGS) $(flags CXXFLAGS | sed 's/\(^\| \)-g\( \|$\)/ /; s/-O2//')"
+ldflags=$(flags LDFLAGS)
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="${EMBLEMIST_BUILD_TYPE:-Release}" \
     -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBDIR=lib -DEMBLEMIST_CONTENT=ON \
-    -DEMBLEMIST_TESTS=OFF -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null
+    -DEMBLEMIST_TESTS=OFF -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
+    -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
+    -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" >/dev/null
 cmake --build "$dir" "$@"
 
 version=$(sed -n 's/^project(Emblemist VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -41,7 +48,7 @@ if [ "$changelog_version" != "$version" ]; then
 fi
 
 work="$dir/package"
-stage="$work/root"
+stage="$work/debian/emblemist"
 rm -rf "$work"
 mkdir -p "$stage" dist
 DESTDIR="$PWD/$stage" cmake --install "$dir" --prefix /usr >/dev/null
@@ -113,10 +120,8 @@ elves=()
 while IFS= read -r -d '' file; do
     file -b "$file" | grep -q '^ELF' && elves+=("$PWD/$file")
 done < <(find "$program" -type f -print0)
-mkdir -p "$work/shlibs/debian"
-printf 'Source: emblemist\n\nPackage: emblemist\nArchitecture: any\n' \
-    >"$work/shlibs/debian/control"
-shlibs=$(cd "$work/shlibs" && dpkg-shlibdeps -O "${elves[@]}" | sed -n 's/^shlibs:Depends=//p')
+printf 'Source: emblemist\n\nPackage: emblemist\nArchitecture: any\n' >"$work/debian/control"
+shlibs=$(cd "$work" && dpkg-shlibdeps -O "${elves[@]}" | sed -n 's/^shlibs:Depends=//p')
 runtime="libosmesa6, libglu1-mesa, qt6-image-formats-plugins, fonts-liberation2, fonts-dejavu-core"
 fonts=$(printf '%s\n' "${font_packages[@]}" | sort -u | paste -sd, | sed 's/,/, /g')
 
