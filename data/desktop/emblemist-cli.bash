@@ -1,6 +1,8 @@
 # bash completion for emblemist-cli: its commands, each command's options and their values, and
 # for file arguments only the kinds of file the command reads or writes (and folders).
-# Written without bash-completion's helpers, so it also works sourced on its own.
+# Written without bash-completion's helpers, so it also works sourced on its own. Candidates are
+# split on new lines only (IFS below), so file names with spaces stay whole.
+# shellcheck disable=SC2207
 
 _emblemist_cli_files()
 {
@@ -24,7 +26,9 @@ _emblemist_cli()
     COMPREPLY=()
 
     if ((COMP_CWORD == 1)); then
-        COMPREPLY=($(compgen -W $'info\nresave\nrender\napply-effect\nthumbnail\nshape-info\nshape-thumbnail\nexport\n--help\n--version' -- "$cur"))
+        local commands=$'info\nresave\nrender\napply-effect\nthumbnail\nshape-info\n'
+        commands+=$'shape-thumbnail\nexport\n--help\n--version'
+        COMPREPLY=($(compgen -W "$commands" -- "$cur"))
         return
     fi
 
@@ -72,7 +76,8 @@ _emblemist_cli()
         shape-info:0 | shape-thumbnail:0) _emblemist_cli_files 'shp|SHP' ;;
         render:1 | thumbnail:1 | shape-thumbnail:1) _emblemist_cli_files 'png|PNG' ;;
         export:1)
-            _emblemist_cli_files 'jpg|jpeg|bmp|png|tif|tiff|gif|pdf|JPG|JPEG|BMP|PNG|TIF|TIFF|GIF|PDF'
+            local pictures='jpg|jpeg|bmp|png|tif|tiff|gif|pdf'
+            _emblemist_cli_files "$pictures|${pictures^^}"
             ;;
         *) COMPREPLY=($(compgen -W "$options" -- "$cur")) ;;
     esac
