@@ -82,6 +82,11 @@ TEST(Install, PrefixHoldsTheCommandsEntryFileTypesAndIcons)
             << name;
         EXPECT_TRUE(link.isExecutable()) << name;
     }
+    // The developers' tools built into the program folder are not part of the install.
+    for (const char* helper : {"uikit-gallery", "canvas-host"})
+        EXPECT_FALSE(
+            QFileInfo::exists(prefix + QStringLiteral("/lib/emblemist/") + QLatin1String(helper)))
+            << helper;
     const QString share = prefix + QStringLiteral("/share/");
     for (const char* file :
          {kEntry, "mime/packages/emblemist.xml", "thumbnailers/emblemist.thumbnailer"})
