@@ -12,7 +12,8 @@ scripts/install-deps.sh
 tools=(dpkg-dev binutils file xvfb xauth appstream lintian)
 missing=()
 for p in "${tools[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
+        missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
     sudo=()
@@ -43,7 +44,8 @@ version=$(sed -n 's/^project(Emblemist VERSION \([0-9.]*\).*/\1/p' CMakeLists.tx
 arch=$(dpkg --print-architecture)
 changelog_version=$(dpkg-parsechangelog -l packaging/changelog -S Version)
 if [ "$changelog_version" != "$version" ]; then
-    echo "package.sh: packaging/changelog's newest entry is $changelog_version, the project $version" >&2
+    echo "package.sh: packaging/changelog's newest entry is $changelog_version," \
+        "the project's version $version" >&2
     exit 1
 fi
 
@@ -67,11 +69,12 @@ done < <(find "$program" -type f -print0)
 # instead and depends on their packages, so a font has one copy on the system and its security
 # and bug fixes. The program reads a changed file's families again (fonts.index keeps sizes).
 font_packages=()
+fonts_folder=/usr/lib/emblemist/Data/Graphics/Fonts
 while read -r package path; do
     target="/usr/share/fonts/$path"
     copy="$program/Data/Graphics/Fonts/$(basename "$path")"
     if [ -f "$copy" ] && cmp -s "$copy" "$target"; then
-        ln -sf "$(realpath -m --relative-to=/usr/lib/emblemist/Data/Graphics/Fonts "$target")" "$copy"
+        ln -sf "$(realpath -m --relative-to="$fonts_folder" "$target")" "$copy"
         font_packages+=("$package")
     fi
 done < <(grep -v '^#' data/fonts/fonts.txt | awk 'NF == 2')
@@ -114,18 +117,19 @@ find "$program" -type f -name '*.so' -exec chmod 644 {} +
 appstreamcli validate --no-net "$share/metainfo/org.example.emblemist.Emblemist.metainfo.xml"
 
 # Depends: the shared libraries of every ELF file, found by dpkg-shlibdeps from the system's
-# symbols files; then what is opened at run time by name (OSMesa and GLU for 3D, Qt's TIFF
-# plug-in), the interface faces and the private fonts' packages.
+# symbols files (it finds the package's root by its DEBIAN folder); then what is opened at run
+# time by name (OSMesa and GLU for 3D, Qt's TIFF plug-in), the interface faces and the private
+# fonts' packages.
 elves=()
 while IFS= read -r -d '' file; do
     file -b "$file" | grep -q '^ELF' && elves+=("$PWD/$file")
 done < <(find "$program" -type f -print0)
+mkdir -p "$stage/DEBIAN"
 printf 'Source: emblemist\n\nPackage: emblemist\nArchitecture: any\n' >"$work/debian/control"
 shlibs=$(cd "$work" && dpkg-shlibdeps -O "${elves[@]}" | sed -n 's/^shlibs:Depends=//p')
 runtime="libosmesa6, libglu1-mesa, qt6-image-formats-plugins, fonts-liberation2, fonts-dejavu-core"
 fonts=$(printf '%s\n' "${font_packages[@]}" | sort -u | paste -sd, | sed 's/,/, /g')
 
-mkdir -p "$stage/DEBIAN"
 cat >"$stage/DEBIAN/control" <<EOF
 Package: emblemist
 Version: $version
