@@ -24,8 +24,8 @@ packages=(
     # The batch benchmark's timer and the SVG renderer it is measured against.
     hyperfine librsvg2-bin
     # The desktop integration's tests: the desktop entry's validator, the MIME database and the
-    # query tool with its generic back-end.
-    desktop-file-utils libxml2-utils xdg-utils shared-mime-info libfile-mimeinfo-perl
+    # query tool with its generic back-end, the AppStream metadata's validator.
+    desktop-file-utils libxml2-utils xdg-utils shared-mime-info libfile-mimeinfo-perl appstream
 )
 
 missing=()

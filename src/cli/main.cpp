@@ -73,6 +73,7 @@ constexpr const char* kUsage =
     "                                          --shard I/N makes only rows I, I+N, I+2N, ...\n"
     "                                          Exit status 1 when a row failed, 130 when stopped\n"
     "  emblemist-cli --help                    this text\n"
+    "  emblemist-cli --version                 the program's version\n"
     "  --compression smallest writes the smallest PNG, more slowly; fast (the default) a file a\n"
     "  little larger\n"
     "  Plug-in effects are drawn by the plug-ins in the program folder's UI/Plugins/; one that\n"
@@ -672,6 +673,10 @@ int runCommand(EngineContext& engine, const QString& command, const QStringList&
         return shapeThumbnail(args);
     if (command == QLatin1String("--help") || command == QLatin1String("help")) {
         std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (command == QLatin1String("--version")) {
+        std::puts("emblemist-cli " EMBLEMIST_VERSION);
         return 0;
     }
     return usageError("unknown command");

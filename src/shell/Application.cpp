@@ -126,7 +126,7 @@ int runDesigner(int argc, char** argv)
     QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
     QApplication::setApplicationVersion(programVersion());
     // Ties the windows to the installed desktop entry (its icon and name on Wayland).
-    QGuiApplication::setDesktopFileName(QStringLiteral("emblemist"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.emblemist.Emblemist"));
     ui::theme().load(1);
     int result = 0;
     {

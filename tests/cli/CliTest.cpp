@@ -867,7 +867,7 @@ TEST(Cli, HelpListsEveryCommandAndUnknownOptionsAreUsageErrors)
     const CliRun help = runCli({QStringLiteral("--help")});
     ASSERT_EQ(help.exitCode, 0);
     for (const char* command : {"info", "resave", "render", "thumbnail", "apply-effect",
-                                "shape-info", "shape-thumbnail", "export", "--help"})
+                                "shape-info", "shape-thumbnail", "export", "--help", "--version"})
         EXPECT_TRUE(help.out.contains(QByteArray("emblemist-cli ") + command))
             << command << " is missing from\n"
             << help.out.toStdString();
@@ -877,6 +877,14 @@ TEST(Cli, HelpListsEveryCommandAndUnknownOptionsAreUsageErrors)
         EXPECT_TRUE(run.err.contains("usage")) << option;
         EXPECT_TRUE(run.out.isEmpty()) << option;
     }
+}
+
+TEST(Cli, VersionIsTheProjectsOnOneLine)
+{
+    const CliRun version = runCli({QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, QByteArray("emblemist-cli " EMBLEMIST_VERSION "\n"));
+    EXPECT_TRUE(version.err.isEmpty()) << version.err.toStdString();
 }
 
 TEST(Cli, ARunLeavesNoTemporaryFolderAndRemovesThoseOfKilledRuns)

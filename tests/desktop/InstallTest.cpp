@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QXmlStreamReader>
@@ -57,6 +58,9 @@ QString tool(const char* name)
     return QStandardPaths::findExecutable(QLatin1String(name));
 }
 
+constexpr char kEntry[] = "applications/org.example.emblemist.Emblemist.desktop";
+constexpr char kMetainfo[] = "metainfo/org.example.emblemist.Emblemist.metainfo.xml";
+
 constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256, 512};
 const char* const kIcons[][2] = {{"apps", "emblemist"},
                                  {"mimetypes", "application-x-emblemist-project"},
@@ -78,9 +82,14 @@ TEST(Install, PrefixHoldsTheCommandsEntryFileTypesAndIcons)
             << name;
         EXPECT_TRUE(link.isExecutable()) << name;
     }
+    // The developers' tools built into the program folder are not part of the install.
+    for (const char* helper : {"uikit-gallery", "canvas-host"})
+        EXPECT_FALSE(
+            QFileInfo::exists(prefix + QStringLiteral("/lib/emblemist/") + QLatin1String(helper)))
+            << helper;
     const QString share = prefix + QStringLiteral("/share/");
-    for (const char* file : {"applications/emblemist.desktop", "mime/packages/emblemist.xml",
-                             "thumbnailers/emblemist.thumbnailer"})
+    for (const char* file :
+         {kEntry, "mime/packages/emblemist.xml", "thumbnailers/emblemist.thumbnailer"})
         EXPECT_TRUE(QFileInfo(share + QLatin1String(file)).isFile()) << file;
     for (const auto& icon : kIcons) {
         const QString tail =
@@ -135,8 +144,7 @@ TEST(Install, StagedInstallLinksStayInsideThePrefix)
     ASSERT_TRUE(link.isSymLink());
     EXPECT_EQ(QFile::symLinkTarget(link.filePath()),
               QFileInfo(stage + QStringLiteral("/usr/lib/emblemist/emblemist")).absoluteFilePath());
-    EXPECT_TRUE(
-        QFileInfo(stage + QStringLiteral("/usr/share/applications/emblemist.desktop")).isFile());
+    EXPECT_TRUE(QFileInfo(stage + QStringLiteral("/usr/share/") + QLatin1String(kEntry)).isFile());
 }
 
 TEST(Install, DesktopEntryAndThumbnailerNameBothFileTypes)
@@ -144,14 +152,13 @@ TEST(Install, DesktopEntryAndThumbnailerNameBothFileTypes)
     const QString share = install(QStringLiteral("entries")) + QStringLiteral("/share/");
     const QString types =
         QStringLiteral("application/x-emblemist-project;application/x-emblemist-template;");
-    QSettings entry(share + QStringLiteral("applications/emblemist.desktop"), QSettings::IniFormat);
+    QSettings entry(share + QLatin1String(kEntry), QSettings::IniFormat);
     entry.beginGroup(QStringLiteral("Desktop Entry"));
     EXPECT_EQ(entry.value(QStringLiteral("Exec")).toString(), QStringLiteral("emblemist %f"));
     EXPECT_EQ(entry.value(QStringLiteral("GenericName")).toString(),
               QStringLiteral("Logo Designer"));
     EXPECT_EQ(entry.value(QStringLiteral("Icon")).toString(), QStringLiteral("emblemist"));
-    const QByteArray desktop =
-        readTestFile(share + QStringLiteral("applications/emblemist.desktop"));
+    const QByteArray desktop = readTestFile(share + QLatin1String(kEntry));
     EXPECT_TRUE(desktop.contains("\nCategories=Graphics;2DGraphics;VectorGraphics;\n"));
     EXPECT_TRUE(desktop.contains("\nMimeType=" + types.toUtf8() + "\n"));
     const QByteArray thumbnailer =
@@ -162,7 +169,7 @@ TEST(Install, DesktopEntryAndThumbnailerNameBothFileTypes)
     const QString validate = tool("desktop-file-validate");
     if (validate.isEmpty())
         GTEST_SKIP() << "desktop-file-validate is not installed";
-    const Ran checked = run(validate, {share + QStringLiteral("applications/emblemist.desktop")});
+    const Ran checked = run(validate, {share + QLatin1String(kEntry)});
     EXPECT_EQ(checked.exitCode, 0) << checked.out.toStdString();
     EXPECT_TRUE(checked.out.trimmed().isEmpty()) << checked.out.toStdString(); // no warnings
 }
@@ -221,4 +228,115 @@ TEST(Install, SmallIconsAreDrawnOnThePixelGrid)
     EXPECT_EQ(qAlpha(gap), 255);
     EXPECT_LT(qRed(gap), 160); // the badge, not a blend of white
     EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0);
+}
+
+TEST(Install, SoftwareCentreMetadataNamesTheEntryAndThisVersion)
+{
+    const QString share = install(QStringLiteral("metainfo")) + QStringLiteral("/share/");
+    QFile metainfo(share + QLatin1String(kMetainfo));
+    ASSERT_TRUE(metainfo.open(QIODevice::ReadOnly)) << metainfo.fileName().toStdString();
+    QString id, launchable, firstRelease;
+    QXmlStreamReader xml(&metainfo);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QStringLiteral("id"))
+            id = xml.readElementText();
+        else if (xml.name() == QStringLiteral("launchable"))
+            launchable = xml.readElementText();
+        else if (xml.name() == QStringLiteral("release") && firstRelease.isEmpty())
+            firstRelease = xml.attributes().value(QStringLiteral("version")).toString();
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(launchable, id + QStringLiteral(".desktop"));
+    EXPECT_EQ(QStringLiteral("applications/") + launchable, QLatin1String(kEntry));
+    EXPECT_EQ(firstRelease, QStringLiteral(EMBLEMIST_VERSION)); // the newest release is this one
+
+    const QString validate = tool("appstreamcli");
+    if (validate.isEmpty())
+        GTEST_SKIP() << "appstreamcli is not installed";
+    const Ran checked = run(validate, {QStringLiteral("validate"), QStringLiteral("--no-net"),
+                                       share + QLatin1String(kMetainfo)});
+    EXPECT_EQ(checked.exitCode, 0) << checked.out.toStdString();
+}
+
+namespace {
+
+// Completes the words as bash would with the cursor on the last one, through the completion the
+// install puts where bash-completion finds it.
+QStringList complete(const QString& share, const QStringList& words, const QString& folder)
+{
+    QProcess bash;
+    bash.setWorkingDirectory(folder);
+    bash.start(QStringLiteral("bash"),
+               QStringList{QStringLiteral("-c"),
+                           QStringLiteral("source \"$0\" && COMP_WORDS=(\"$@\") && "
+                                          "COMP_CWORD=$(($# - 1)) && { _emblemist_cli; "
+                                          "printf '%s\\n' \"${COMPREPLY[@]}\"; }"),
+                           share + QStringLiteral("bash-completion/completions/emblemist-cli")} +
+                   words);
+    if (!bash.waitForFinished(30000) || bash.exitCode() != 0)
+        return {QStringLiteral("(bash failed)"),
+                QString::fromLocal8Bit(bash.readAllStandardError())};
+    QStringList lines = QString::fromLocal8Bit(bash.readAllStandardOutput()).split(u'\n');
+    lines.removeAll(QString());
+    lines.sort();
+    return lines;
+}
+
+} // namespace
+
+TEST(Install, BashCompletesCommandsOptionsFormatsAndFileKinds)
+{
+    if (tool("bash").isEmpty())
+        GTEST_SKIP() << "bash is not installed";
+    const QString share = install(QStringLiteral("completion")) + QStringLiteral("/share/");
+    const QString folder = testRoot() + QStringLiteral("/completion-files");
+    for (const char* name : {"a.qzl", "B.QZT", "c.png", "d.shp", "e.txt", "folder/f.txt"})
+        writeTestFile(folder + QStringLiteral("/") + QLatin1String(name), "x");
+    const auto words = [](const char* line) { return QString::fromLatin1(line).split(u' '); };
+    EXPECT_EQ(complete(share, words("emblemist-cli sh"), folder),
+              QStringList({QStringLiteral("shape-info"), QStringLiteral("shape-thumbnail")}));
+    EXPECT_EQ(complete(share, words("emblemist-cli export a.qzl out --format "), folder),
+              QStringList({"bmp", "gif", "jpeg", "pdf", "png", "tiff"}));
+    EXPECT_EQ(complete(share, words("emblemist-cli render a.qzl out.png --compression s"), folder),
+              QStringList{QStringLiteral("smallest")});
+    EXPECT_EQ(complete(share, words("emblemist-cli thumbnail a.qzl --"), folder),
+              QStringList{QStringLiteral("--size")});
+    // Files: the logos a command reads, past an option and its value; then what it writes.
+    EXPECT_EQ(complete(share, words("emblemist-cli export --size 50 "), folder),
+              QStringList({"B.QZT", "a.qzl", "folder"}));
+    EXPECT_EQ(complete(share, words("emblemist-cli render a.qzl "), folder),
+              QStringList({"c.png", "folder"}));
+    EXPECT_EQ(complete(share, words("emblemist-cli shape-info "), folder),
+              QStringList({"d.shp", "folder"}));
+}
+
+TEST(Install, ManualPagesDocumentEveryCommandAndOptionOfTheHelp)
+{
+    const QString man = install(QStringLiteral("man")) + QStringLiteral("/share/man/man1/");
+    for (const char* program : {"emblemist", "emblemist-cli"}) {
+        const Ran help = run(QStringLiteral(EMBLEMIST_BUILD_DIR "/bin/") + QLatin1String(program),
+                             {QStringLiteral("--help")});
+        ASSERT_EQ(help.exitCode, 0) << program;
+        // The page as a reader sees it: without troff's escaped hyphens and font changes.
+        QString page = QString::fromUtf8(readTestFile(man + QLatin1String(program) + ".1"));
+        page.replace(QStringLiteral("\\-"), QStringLiteral("-"));
+        page.remove(QRegularExpression(QStringLiteral("\\\\f[BIR]")));
+        EXPECT_TRUE(page.startsWith(QStringLiteral(".TH ")));
+        EXPECT_TRUE(page.contains(QStringLiteral("\"Emblemist " EMBLEMIST_VERSION "\"")))
+            << program;
+        const QString text = QString::fromLocal8Bit(help.out);
+        QStringList named;
+        for (const auto& pattern :
+             {QStringLiteral("emblemist-cli ([a-z][a-z-]*)"), QStringLiteral("(--[a-z]+)")}) {
+            auto matches = QRegularExpression(pattern).globalMatch(text);
+            while (matches.hasNext())
+                named << matches.next().captured(1);
+        }
+        ASSERT_GT(named.size(), 2) << program;
+        for (const QString& word : named)
+            EXPECT_TRUE(page.contains(word))
+                << word.toStdString() << " is missing from the page of " << program;
+    }
 }
