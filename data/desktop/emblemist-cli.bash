@@ -27,7 +27,7 @@ _emblemist_cli()
 
     if ((COMP_CWORD == 1)); then
         local commands=$'info\nresave\nrender\napply-effect\nthumbnail\nshape-info\n'
-        commands+=$'shape-thumbnail\nexport\n--help\n--version'
+        commands+=$'shape-thumbnail\nexport\nbatch\n--help\n--version'
         COMPREPLY=($(compgen -W "$commands" -- "$cur"))
         return
     fi
@@ -40,16 +40,25 @@ _emblemist_cli()
         apply-effect) options=$'--object\n--effect' ;;
         thumbnail | shape-thumbnail) options=$'--size' ;;
         export) options=$'--format\n--quality\n--depth\n--size\n--compression' ;;
+        batch)
+            options=$'--format\n--name\n--jobs\n--shard\n--size\n--quality\n--depth\n'
+            options+=$'--compression'
+            ;;
         *) return ;;
     esac
 
     # The value of the option before the cursor.
     case $prev in
         --compression) COMPREPLY=($(compgen -W $'fast\nsmallest' -- "$cur")); return ;;
-        --format) COMPREPLY=($(compgen -W $'jpeg\nbmp\npng\ntiff\ngif\npdf' -- "$cur")); return ;;
+        --format)
+            local formats=$'jpeg\nbmp\npng\ntiff\ngif\npdf'
+            [[ $command == batch ]] && formats+=$'\nqzl'
+            COMPREPLY=($(compgen -W "$formats" -- "$cur"))
+            return
+            ;;
         --depth) COMPREPLY=($(compgen -W $'16\n24\n32' -- "$cur")); return ;;
         --effect) COMPREPLY=($(compgen -W $'0\n1\n2\n3\n4\n5\n6\n7\n8\n9' -- "$cur")); return ;;
-        --size | --quality | --object) return ;;
+        --size | --quality | --object | --name | --jobs | --shard) return ;;
     esac
 
     if [[ $cur == -* ]]; then
@@ -75,6 +84,9 @@ _emblemist_cli()
         resave:1 | apply-effect:1) _emblemist_cli_files "$logos" ;;
         shape-info:0 | shape-thumbnail:0) _emblemist_cli_files 'shp|SHP' ;;
         render:1 | thumbnail:1 | shape-thumbnail:1) _emblemist_cli_files 'png|PNG' ;;
+        batch:0) _emblemist_cli_files "$logos" ;;
+        batch:1) _emblemist_cli_files 'csv|CSV' ;;
+        batch:2) compopt -o filenames 2>/dev/null; COMPREPLY=($(compgen -d -- "$cur")) ;;
         export:1)
             local pictures='jpg|jpeg|bmp|png|tif|tiff|gif|pdf'
             _emblemist_cli_files "$pictures|${pictures^^}"
