@@ -5,9 +5,10 @@
 
 namespace {
 
-void multiply(float& value, double factor)
+// By value: the stored records are packed, so their fields cannot be bound to references.
+float times(float value, double factor)
 {
-    value = float(double(value) * factor);
+    return float(double(value) * factor);
 }
 
 } // namespace
@@ -15,18 +16,20 @@ void multiply(float& value, double factor)
 void scaleForRender(LogoObject& object, double factor)
 {
     ObjectProperties& p = object.properties();
-    multiply(p.centreX, factor);
-    multiply(p.centreY, factor);
-    multiply(p.shadow.offsetX, factor);
-    multiply(p.shadow.offsetY, factor);
-    multiply(p.shadow.blurRadius, factor);
+    p.centreX = times(p.centreX, factor);
+    p.centreY = times(p.centreY, factor);
+    p.shadow.offsetX = times(p.shadow.offsetX, factor);
+    p.shadow.offsetY = times(p.shadow.offsetY, factor);
+    p.shadow.blurRadius = times(p.shadow.blurRadius, factor);
+    if (object.kind() == ObjectKind::Vector) {
+        VectorData& data = static_cast<VectorObject&>(object).data();
+        data.outlineWidth = times(data.outlineWidth, factor);
+    }
     switch (object.kind()) {
     case ObjectKind::Vector:
-        multiply(static_cast<VectorObject&>(object).data().outlineWidth, factor);
-        [[fallthrough]];
     case ObjectKind::Image:
-        multiply(p.scaleX, factor);
-        multiply(p.scaleY, factor);
+        p.scaleX = times(p.scaleX, factor);
+        p.scaleY = times(p.scaleY, factor);
         break;
     case ObjectKind::Group:
         // The composite grows with the children; the group's own factor applies to it as before.

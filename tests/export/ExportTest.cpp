@@ -158,9 +158,10 @@ TEST(Export, TransparentBackgroundWhereTheFormatHoldsAlphaLeavesTheCanvasAlone)
         EXPECT_LE(qGreen(back.pixel(25, 25)), 16); // the red object
     }
     const CanvasSettings& after = logo->document.canvas.settings;
-    EXPECT_EQ(after.background, before.background);
-    EXPECT_EQ(after.setup.background, before.setup.background);
-    EXPECT_EQ(after.backgroundPictureOn, before.backgroundPictureOn);
+    // Copied out: the records are packed, and the comparison would bind references to them.
+    EXPECT_EQ(Argb{after.background}, Argb{before.background});
+    EXPECT_EQ(std::int32_t{after.setup.background}, std::int32_t{before.setup.background});
+    EXPECT_EQ(int{after.backgroundPictureOn}, int{before.backgroundPictureOn});
     // The next export without it shows the canvas's colour again.
     ExportRequest request;
     request.format = ExportFormat::Png;
