@@ -242,8 +242,10 @@ Outcome writeFileAtomically(const QString& path, const DeviceWriter& write)
         ::close(fd);
     } else {
         // Only a privileged user can hand a file to its earlier owner; others own it already.
-        if (exists && ::geteuid() == 0)
-            (void)::fchown(fd, existing.st_uid, existing.st_gid);
+        // Should that fail, the file stays the writer's, as a new one would.
+        if (exists && ::geteuid() == 0) {
+            [[maybe_unused]] const int handedBack = ::fchown(fd, existing.st_uid, existing.st_gid);
+        }
         written = fillAndClose(fd, write, true);
     }
     if (written && ::rename(temporary.constData(), target.constData()) != 0)
