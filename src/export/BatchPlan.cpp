@@ -8,27 +8,7 @@ namespace batch {
 
 QString extensionFor(std::optional<ExportFormat> format)
 {
-    if (!format)
-        return QStringLiteral("qzl");
-    switch (*format) {
-    case ExportFormat::Jpeg:
-        return QStringLiteral("jpg");
-    case ExportFormat::Bmp:
-        return QStringLiteral("bmp");
-    case ExportFormat::Png:
-        return QStringLiteral("png");
-    case ExportFormat::Tiff:
-        return QStringLiteral("tif");
-    case ExportFormat::Gif:
-        return QStringLiteral("gif");
-    case ExportFormat::Pdf:
-        return QStringLiteral("pdf");
-    case ExportFormat::Wmf:
-        return QStringLiteral("wmf");
-    case ExportFormat::Emf:
-        return QStringLiteral("emf");
-    }
-    return QStringLiteral("out");
+    return format ? QString::fromLatin1(kExportExtensions[int(*format)]) : QStringLiteral("qzl");
 }
 
 QStringList missingColumns(const QStringList& fields, const QStringList& columns)

@@ -21,6 +21,10 @@ enum class ExportFormat : int {
     Pdf = 7,
 };
 
+// File extensions of the formats, in format order.
+inline constexpr const char* kExportExtensions[8] = {"jpg", "bmp", "png", "tif",
+                                                     "gif", "wmf", "emf", "pdf"};
+
 struct ExportRequest {
     ExportFormat format = ExportFormat::Png;
     int quality = 90;      // JPEG only, 0 to 100

@@ -47,16 +47,6 @@ Result<ExportPicture> compose(RenderPipeline& pipeline, Document& document, bool
                             .arg(pictureBytes >> 20)
                             .arg(budget.limit() >> 20));
     }
-    // At another size the objects are drawn at that size from scaled copies, which leave the
-    // document's own caches as the canvas view holds them.
-    std::optional<ObjectList> copies;
-    if (scaled) {
-        copies = scaledCopies(document.objects, double(percent) / 100.0);
-        if (!copies)
-            return fail(
-                QStringLiteral("cannot copy the objects to draw them at %1 %").arg(percent));
-    }
-    ObjectList& objects = copies ? *copies : document.objects;
     QImage picture = gfx::createBitmap(w, h);
     if (picture.isNull())
         return fail(QStringLiteral("cannot create a %1 x %2 picture").arg(w).arg(h));
@@ -84,19 +74,26 @@ Result<ExportPicture> compose(RenderPipeline& pipeline, Document& document, bool
                 painter.fillRect(canvasRect, *canvas.backgroundBrush);
         }
         painter.restore();
-        // Drawn once, only the display and shadow are drawn: the stages before them need not
-        // be kept. Scaled copies are dropped once drawn.
-        const bool once = after == AfterDraw::ReleaseCaches || scaled;
-        const bool kept = pipeline.keepsIntermediates();
-        const double previousScale = pipeline.scale();
-        if (once)
-            pipeline.setKeepIntermediates(false);
-        pipeline.setScale(double(percent) / 100.0);
-        failures =
-            renderObjects(pipeline, painter, objects, gfx::Interpolation::HighQualityBicubic,
-                          once ? AfterDraw::ReleaseCaches : AfterDraw::KeepCaches, 0, -1, deadline);
-        pipeline.setScale(previousScale);
-        pipeline.setKeepIntermediates(kept);
+        if (scaled) {
+            // Drawn at that size from scaled copies, which leave the document's own caches as
+            // the canvas view holds them.
+            Result<std::vector<DrawFailure>> drawn =
+                drawScaled(pipeline, painter, document.objects, double(percent) / 100.0,
+                           gfx::Interpolation::HighQualityBicubic, deadline);
+            if (!drawn)
+                return drawn.outcome();
+            failures = std::move(*drawn);
+        } else {
+            // Drawn once, only the display and shadow are drawn: the stages before them need
+            // not be kept.
+            const bool kept = pipeline.keepsIntermediates();
+            if (after == AfterDraw::ReleaseCaches)
+                pipeline.setKeepIntermediates(false);
+            failures =
+                renderObjects(pipeline, painter, document.objects,
+                              gfx::Interpolation::HighQualityBicubic, after, 0, -1, deadline);
+            pipeline.setKeepIntermediates(kept);
+        }
     }
     const double resolution = canvas.settings.setup.resolution;
     const int dotsPerMetre =

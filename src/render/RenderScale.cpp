@@ -3,6 +3,8 @@
 #include "document/GroupObject.h"
 #include "document/VectorObject.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 // By value: the stored records are packed, so their fields cannot be bound to references.
@@ -48,4 +50,24 @@ std::optional<ObjectList> scaledCopies(const ObjectList& objects, double factor)
     for (const auto& object : copies)
         scaleForRender(*object, factor);
     return copies;
+}
+
+Result<std::vector<DrawFailure>> drawScaled(RenderPipeline& pipeline, QPainter& painter,
+                                            const ObjectList& objects, double factor,
+                                            gfx::Interpolation mode, QDeadlineTimer deadline)
+{
+    std::optional<ObjectList> copies = scaledCopies(objects, factor);
+    if (!copies)
+        return fail(QStringLiteral("cannot copy the objects to draw them at another scale"));
+    const double previousScale = pipeline.scale();
+    const bool kept = pipeline.keepsIntermediates();
+    const auto restore = qScopeGuard([&] {
+        pipeline.setScale(previousScale);
+        pipeline.setKeepIntermediates(kept);
+    });
+    // The copies are drawn once and dropped: only their display and shadow are needed.
+    pipeline.setScale(factor);
+    pipeline.setKeepIntermediates(false);
+    return renderObjects(pipeline, painter, *copies, mode, AfterDraw::ReleaseCaches, 0, -1,
+                         deadline);
 }

@@ -6,7 +6,6 @@
 
 #include <QElapsedTimer>
 #include <QPainter>
-#include <QScopeGuard>
 
 #include <cmath>
 
@@ -158,9 +157,6 @@ Outcome CanvasPicture::renderDetail(RenderPipeline& pipeline, Document& document
         return fail(QStringLiteral("no detail picture is drawn at that scale"));
     QElapsedTimer clock;
     clock.start();
-    std::optional<ObjectList> copies = scaledCopies(document.objects, scale);
-    if (!copies)
-        return fail(QStringLiteral("cannot copy the objects"));
     const QSize size(int(std::lround(settings.width * scale)),
                      int(std::lround(settings.height * scale)));
     QImage bitmap(size, QImage::Format_ARGB32_Premultiplied);
@@ -170,22 +166,16 @@ Outcome CanvasPicture::renderDetail(RenderPipeline& pipeline, Document& document
     QPainter painter(&bitmap);
     if (!painter.isActive())
         return fail(QStringLiteral("Cannot create graphics"));
-    const double previousScale = pipeline.scale();
-    const bool kept = pipeline.keepsIntermediates();
-    const auto restore = qScopeGuard([&] {
-        pipeline.setScale(previousScale);
-        pipeline.setKeepIntermediates(kept);
-    });
-    pipeline.setScale(scale);
-    pipeline.setKeepIntermediates(false);
-    const std::vector<DrawFailure> failures = renderObjects(
-        pipeline, painter, *copies, gfx::Interpolation::Bilinear, AfterDraw::ReleaseCaches);
+    const Result<std::vector<DrawFailure>> failures =
+        drawScaled(pipeline, painter, document.objects, scale, gfx::Interpolation::Bilinear);
     painter.end();
     m_detailMilliseconds = clock.elapsed();
     m_lastDetailScale = scale;
+    if (!failures)
+        return failures.outcome();
     // A picture missing an object the canvas-sized one shows would mislead.
-    if (!failures.empty())
-        return fail(failures.front().reason);
+    if (!failures->empty())
+        return fail(failures->front().reason);
     m_detail = std::move(bitmap);
     m_detailScale = scale;
     return Outcome::success();

@@ -18,9 +18,6 @@ bool runExportDialog(ui::UIWindow* owner, Document& document, const QString& pro
 bool exportWithMessages(ui::UIWindow* owner, RenderPipeline& pipeline, Document& document,
                         const ExportRequest& request);
 
-// File extensions of the formats, in format order.
-inline constexpr const char* kExportExtensions[8] = {"jpg", "bmp", "png", "tif",
-                                                     "gif", "wmf", "emf", "pdf"};
 // The dialog's starting request: JPEG at quality 100, 24 bits, 100 %, not opened afterwards.
 [[nodiscard]] ExportRequest defaultExportRequest();
 // The project's file name with the extension "jpg", or "Untitled.jpg" for an untitled project.
