@@ -26,6 +26,8 @@ packages=(
     # The desktop integration's tests: the desktop entry's validator, the MIME database and the
     # query tool with its generic back-end, the AppStream metadata's validator.
     desktop-file-utils libxml2-utils xdg-utils shared-mime-info libfile-mimeinfo-perl appstream
+    # The vector PDF writer's PDF library, and the tools its tests draw and check the files with.
+    libpodofo-dev poppler-utils qpdf
 )
 
 missing=()
