@@ -183,7 +183,7 @@ void ContentStream::strokeColour(const std::vector<double>& components)
 void ContentStream::pen(double width)
 {
     number(width, std::max(m_decimals, 3));
-    op("w 0 J 0 j 5 M");
+    op("w 0 J 0 j 10 M");
 }
 
 void ContentStream::state(const QByteArray& name)

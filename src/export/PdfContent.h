@@ -33,7 +33,9 @@ public:
 
     void fillColour(const std::vector<double>& components);
     void strokeColour(const std::vector<double>& components);
-    // Flat caps, mitred joins, a mitre limit of 5.
+    // Flat caps and mitred joins, as the engine's pen draws them: its mitre limit of 5 lets a
+    // mitre reach five widths from the corner, which in PDF's measure (the mitre's length
+    // through the corner over the width) is a limit of 10.
     void pen(double width);
 
     void state(const QByteArray& name);   // gs

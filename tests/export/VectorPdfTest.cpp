@@ -158,6 +158,18 @@ const SceneCase kScenes[] = {
          scene.items.push_back(both);
          return scene;
      }},
+    {"sharpJoins",
+     [] {
+         // A zigzag whose mitres are seven widths long through each corner: the engine's pen
+         // mitres them, a PDF mitre limit of 5 would bevel them.
+         Scene scene = canvas();
+         QPainterPath zigzag;
+         zigzag.moveTo(30, 90);
+         for (int i = 1; i <= 12; ++i)
+             zigzag.lineTo(30 + i * 7.9, i % 2 ? 35 : 90);
+         scene.items.push_back(stroked(zigzag, QColor(120, 20, 90), 8));
+         return scene;
+     }},
     {"linearReflected",
      [] {
          Scene scene = canvas();
