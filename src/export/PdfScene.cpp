@@ -30,6 +30,38 @@ std::vector<GradientStop> normalised(std::vector<GradientStop> stops)
     return stops;
 }
 
+// Where alpha changes along a ramp, the engine blends the stops' colours weighted by their alpha
+// (premultiplied), a shading blends them plain: the colour ramp gets stops in between, so that
+// a colour fading out keeps its hue instead of turning towards the next stop's.
+std::vector<GradientStop> premultipliedSteps(const std::vector<GradientStop>& stops)
+{
+    constexpr int kSteps = 8;
+    std::vector<GradientStop> ramp;
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+        ramp.push_back(stops[i]);
+        if (i + 1 == stops.size())
+            break;
+        const QColor from = stops[i].colour.toRgb(), to = stops[i + 1].colour.toRgb();
+        if (from.alpha() == to.alpha() || stops[i + 1].offset <= stops[i].offset)
+            continue;
+        for (int step = 1; step < kSteps; ++step) {
+            const double t = double(step) / kSteps;
+            const double alpha = from.alphaF() + (to.alphaF() - from.alphaF()) * t;
+            const auto channel = [&](double a, double b) {
+                const double premultiplied =
+                    a * from.alphaF() + (b * to.alphaF() - a * from.alphaF()) * t;
+                return alpha > 0 ? std::clamp(premultiplied / alpha, 0.0, 1.0) : a;
+            };
+            ramp.push_back(
+                {stops[i].offset + (stops[i + 1].offset - stops[i].offset) * t,
+                 QColor::fromRgbF(float(channel(from.redF(), to.redF())),
+                                  float(channel(from.greenF(), to.greenF())),
+                                  float(channel(from.blueF(), to.blueF())), float(alpha))});
+        }
+    }
+    return ramp;
+}
+
 double scaleOf(const QTransform& t)
 {
     // The geometric mean of the axes' lengths: how long a unit is, near enough, in any direction.
@@ -217,7 +249,7 @@ bool SceneDrawer::shadingOf(const QPainterPath& path, const Paint& paint, Shadin
 
 void SceneDrawer::gradient(const QPainterPath& path, const Paint& paint)
 {
-    const std::vector<GradientStop> stops = normalised(paint.stops);
+    std::vector<GradientStop> stops = normalised(paint.stops);
     if (stops.empty())
         return;
     if (paint.kind == Paint::Kind::Radial && !paint.gradientTransform.isAffine()) {
@@ -234,6 +266,8 @@ void SceneDrawer::gradient(const QPainterPath& path, const Paint& paint)
     });
     if (oneAlpha && stops.front().colour.alpha() == 0)
         return;
+    if (!oneAlpha)
+        stops = premultipliedSteps(stops);
     for (const GradientStop& stop : stops)
         shading.stops.push_back({stop.offset, m_file.colours().convert(stop.colour)});
     const QByteArray colours = m_file.addShading(shading);

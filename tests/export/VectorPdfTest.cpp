@@ -199,11 +199,12 @@ const SceneCase kScenes[] = {
          scene.items.push_back(filled(rectangle({20, 20, 70, 80}), solid(QColor(30, 60, 200))));
          scene.items.push_back(filled(ellipse({50, 25, 90, 70}), solid(QColor(220, 20, 20, 128))));
          scene.items.push_back(stroked(rectangle({30, 40, 110, 50}), QColor(250, 200, 0, 110), 9));
-         // Alpha along a ramp: opaque green fading out across the blue square.
+         // Alpha along a ramp: opaque green fading out across the blue square into a
+         // transparent red, which must not tint it.
          scene.items.push_back(
              filled(rectangle({10, 5, 140, 30}),
                     linear({10, 0}, {150, 0},
-                           {{0, QColor(20, 160, 40, 255)}, {1, QColor(20, 160, 40, 0)}})));
+                           {{0, QColor(20, 160, 40, 255)}, {1, QColor(250, 0, 0, 0)}})));
          return scene;
      }},
     {"pictureWithAlpha",
