@@ -87,6 +87,9 @@ public:
     }
 
 private:
+    // q and Q, keeping the scale of the coordinates in step.
+    void save();
+    void restore();
     void apply(const QTransform& transform);
     void shadow(const Shadow& shadow);
     void path(const Item& item);
@@ -101,8 +104,23 @@ private:
     ContentStream m_content;
     // From the current coordinates to the scene's pixels, for the precision of numbers.
     QTransform m_pixels;
+    std::vector<QTransform> m_saved;
     QString m_failure;
 };
+
+void SceneDrawer::save()
+{
+    m_content.save();
+    m_saved.push_back(m_pixels);
+}
+
+void SceneDrawer::restore()
+{
+    m_content.restore();
+    m_pixels = m_saved.back();
+    m_saved.pop_back();
+    m_content.setScale(scaleOf(m_pixels));
+}
 
 void SceneDrawer::apply(const QTransform& transform)
 {
@@ -122,8 +140,7 @@ void SceneDrawer::item(const Item& item)
         m_content.comment(item.name);
     if (item.shadow)
         shadow(*item.shadow);
-    const QTransform outer = m_pixels;
-    m_content.save();
+    save();
     apply(item.transform);
     switch (item.kind) {
     case Item::Kind::Path:
@@ -137,33 +154,28 @@ void SceneDrawer::item(const Item& item)
             this->item(child);
         break;
     }
-    m_content.restore();
-    m_pixels = outer;
-    m_content.setScale(scaleOf(m_pixels));
+    restore();
 }
 
 void SceneDrawer::shadow(const Shadow& shadow)
 {
     if (shadow.picture.isNull() || shadow.pictureRect.isEmpty())
         return;
-    const QTransform outer = m_pixels;
-    m_content.save();
+    save();
     apply(shadow.pictureTransform);
     picture(shadow.picture, shadow.pictureRect);
-    m_content.restore();
-    m_pixels = outer;
-    m_content.setScale(scaleOf(m_pixels));
+    restore();
 }
 
 void SceneDrawer::path(const Item& item)
 {
     if (!item.image.isNull()) {
         if (!item.fillPath.isEmpty()) {
-            m_content.save();
+            save();
             m_content.path(item.fillPath);
             m_content.clip();
             picture(item.image, item.imageRect);
-            m_content.restore();
+            restore();
         }
     } else if (!item.fillPath.isEmpty()) {
         fill(item.fillPath, item.fill);
@@ -193,14 +205,14 @@ void SceneDrawer::solid(const QPainterPath& path, const QColor& colour)
         return;
     const bool translucent = colour.alphaF() < 1;
     if (translucent) {
-        m_content.save();
+        save();
         m_content.state(m_file.addFillAlpha(colour.alphaF()));
     }
     m_content.fillColour(m_file.colours().convert(colour));
     m_content.path(path);
     m_content.fill();
     if (translucent)
-        m_content.restore();
+        restore();
 }
 
 // The shading for a gradient fill of `path` in the item's coordinates, or false when the
@@ -280,7 +292,7 @@ void SceneDrawer::gradient(const QPainterPath& path, const Paint& paint)
             content.transform(paint.gradientTransform);
         content.shading(name);
     };
-    m_content.save();
+    save();
     if (!oneAlpha) {
         // Alpha varies along the ramp: the same shading in grey is the fill's soft mask.
         Shading alphas = shading;
@@ -296,21 +308,21 @@ void SceneDrawer::gradient(const QPainterPath& path, const Paint& paint)
         m_content.state(m_file.addFillAlpha(stops.front().colour.alphaF()));
     }
     paintShading(m_content, colours);
-    m_content.restore();
+    restore();
 }
 
 void SceneDrawer::stroke(const QPainterPath& path, const Stroke& stroke)
 {
     if (stroke.colour.alpha() == 0 || !(stroke.width > 0))
         return;
-    m_content.save();
+    save();
     if (stroke.colour.alphaF() < 1)
         m_content.state(m_file.addStrokeAlpha(stroke.colour.alphaF()));
     m_content.strokeColour(m_file.colours().convert(stroke.colour));
     m_content.pen(stroke.width);
     m_content.path(path);
     m_content.stroke();
-    m_content.restore();
+    restore();
 }
 
 void SceneDrawer::picture(const QImage& picture, const QRectF& rect)
@@ -318,10 +330,10 @@ void SceneDrawer::picture(const QImage& picture, const QRectF& rect)
     if (picture.isNull() || rect.isEmpty())
         return;
     const QByteArray name = m_file.addPicture(picture);
-    m_content.save();
+    save();
     m_content.imageSpace(rect);
     m_content.xObject(name);
-    m_content.restore();
+    restore();
 }
 
 } // namespace
