@@ -10,6 +10,7 @@
 #include "document/ImageObject.h"
 #include "document/ProjectFile.h"
 #include "document/VectorObject.h"
+#include "export/BandedExport.h"
 #include "export/BatchFields.h"
 #include "export/BatchPlan.h"
 #include "export/BatchRunner.h"
@@ -19,6 +20,7 @@
 #include "render/AutoEffects.h"
 #include "render/EngineContext.h"
 #include "render/ExportPicture.h"
+#include "render/PictureBands.h"
 #include "render/PrivateFonts.h"
 #include "render/ShapeFile.h"
 #include "threed/LibraryPreload.h"
@@ -269,14 +271,27 @@ int render(RenderPipeline& pipeline, PluginHost& plugins, const QStringList& arg
         return failure(args[0], QStringLiteral("cannot load: ") + loaded.error);
     std::optional<threed::LibraryPreload> preload;
     preloadFor(document, preload);
-    const Result<ExportPicture> made = makeExportPictureOnce(pipeline, document, false, percent);
-    if (!made)
-        return failure(args[0], QStringLiteral("cannot render: ") + made.reason());
-    if (Outcome written = gfx::writePng(made->picture, args[1], *compression); !written)
-        return failure(args[1], QStringLiteral("cannot write the picture: ") + written.reason());
+    std::vector<DrawFailure> failures;
+    if (exporting::drawnInBands(exportPictureSize(document.canvas.settings, percent))) {
+        // Too large to hold whole: drawn and written a band of rows at a time.
+        Result<std::vector<DrawFailure>> drawn = exporting::renderPngFile(
+            pipeline, document, BandedRender{.percent = percent, .after = AfterDraw::ReleaseCaches},
+            args[1], *compression);
+        if (!drawn)
+            return failure(args[1], QStringLiteral("cannot render: ") + drawn.reason());
+        failures = std::move(*drawn);
+    } else {
+        Result<ExportPicture> made = makeExportPictureOnce(pipeline, document, false, percent);
+        if (!made)
+            return failure(args[0], QStringLiteral("cannot render: ") + made.reason());
+        if (Outcome written = gfx::writePng(made->picture, args[1], *compression); !written)
+            return failure(args[1],
+                           QStringLiteral("cannot write the picture: ") + written.reason());
+        failures = std::move(made->failures);
+    }
     reportPluginProblems(args[0], plugins);
-    reportDrawFailures(args[0], made->failures);
-    return made->failures.empty() ? 0 : 1;
+    reportDrawFailures(args[0], failures);
+    return failures.empty() ? 0 : 1;
 }
 
 constexpr int kThumbnailMilliseconds = 5000;

@@ -1,5 +1,6 @@
 #include "Export.h"
 
+#include "BandedExport.h"
 #include "Encoders.h"
 #include "PdfLibrary.h"
 
@@ -122,6 +123,24 @@ void exportPdf(RenderPipeline& pipeline, Document& document, const ExportRequest
                              : fail(QStringLiteral("cannot write the PDF: ") + written.reason());
 }
 
+// Large pictures are drawn and written a band of rows at a time.
+void exportPngInBands(RenderPipeline& pipeline, Document& document, const ExportRequest& request,
+                      bool transparent, ExportResult& result)
+{
+    Result<std::vector<DrawFailure>> drawn =
+        renderPngFile(pipeline, document,
+                      BandedRender{.percent = float(request.sizePercent),
+                                   .background = transparent ? ExportBackground::Transparent
+                                                             : ExportBackground::Canvas},
+                      request.targetPath, request.pngCompression);
+    if (!drawn) {
+        result.outcome = fail(QStringLiteral("cannot write the picture: ") + drawn.reason());
+        return;
+    }
+    result.failures = std::move(*drawn);
+    result.outcome = Outcome::success();
+}
+
 } // namespace
 
 ExportResult exportDocument(RenderPipeline& pipeline, Document& document,
@@ -161,6 +180,13 @@ ExportResult exportDocument(RenderPipeline& pipeline, Document& document,
     default:
         return refuse(QStringLiteral("unknown export format %1").arg(int(request.format)));
     }
+    // PNG is written as the bands come: nothing of the whole size is held for it.
+    const bool transparent = request.transparentBackground && holdsAlpha(request);
+    if (request.format == ExportFormat::Png &&
+        drawnInBands(exportPictureSize(document.canvas.settings, float(request.sizePercent)))) {
+        exportPngInBands(pipeline, document, request, transparent, result);
+        return result;
+    }
     gfx::BitmapClaim reserve;
     if (Outcome reserved = reserveEncoder(pipeline, document, request, reserve); !reserved)
         return refuse(reserved.reason());
@@ -171,7 +197,6 @@ ExportResult exportDocument(RenderPipeline& pipeline, Document& document,
 
     // PNG keeps transparency; every other format shows the picture on white, unless asked for
     // nothing behind the logo in a format that can hold that.
-    const bool transparent = request.transparentBackground && holdsAlpha(request);
     const bool prefill = request.format != ExportFormat::Png && !transparent;
     Result<ExportPicture> made =
         makeExportPicture(pipeline, document, prefill, float(request.sizePercent),

@@ -72,14 +72,17 @@ private:
 class Scanlines {
 public:
     Scanlines(const QImage& picture, PngCompression compression)
-        : m_picture(picture), m_alpha(picture.hasAlphaChannel()),
-          m_adaptive(compression == PngCompression::Smallest)
+        : Scanlines(picture.width(), picture.hasAlphaChannel(), compression)
     {
-        const QImage::Format wanted = m_alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
-        if (m_picture.format() != wanted)
-            m_picture = m_picture.convertToFormat(wanted);
+        setRows(picture);
+    }
+
+    // For rows that come a band at a time (see setRows).
+    Scanlines(int width, bool alpha, PngCompression compression)
+        : m_width(width), m_alpha(alpha), m_adaptive(compression == PngCompression::Smallest)
+    {
         m_bytesPerPixel = m_alpha ? 4 : 3;
-        m_rowBytes = std::size_t(m_picture.width()) * std::size_t(m_bytesPerPixel);
+        m_rowBytes = std::size_t(std::max(width, 0)) * std::size_t(m_bytesPerPixel);
         if (m_adaptive) {
             m_previous.assign(m_rowBytes, 0);
             m_current.resize(m_rowBytes);
@@ -88,9 +91,16 @@ public:
         }
     }
 
-    bool valid() const { return !m_picture.isNull(); }
+    // The next rows of the picture: row(y) then reads row y of them.
+    void setRows(const QImage& rows)
+    {
+        const QImage::Format wanted = m_alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+        m_picture = rows.format() == wanted ? rows : rows.convertToFormat(wanted);
+    }
+
+    bool valid() const { return !m_picture.isNull() && m_picture.width() == m_width; }
     bool alpha() const { return m_alpha; }
-    int width() const { return m_picture.width(); }
+    int width() const { return m_width; }
     int height() const { return m_picture.height(); }
     std::size_t size() const { return m_rowBytes + 1; }
 
@@ -169,6 +179,7 @@ private:
     }
 
     QImage m_picture;
+    int m_width;
     bool m_alpha;
     bool m_adaptive;
     int m_bytesPerPixel = 4;
@@ -229,22 +240,44 @@ bool writeOnePiece(ChunkWriter& out, const QImage& picture, PngCompression compr
     return out.chunk("IDAT", packed->bytes.get(), packed->size);
 }
 
-bool writeStreamed(ChunkWriter& out, Scanlines& rows, int level, QString* error)
+void writeHeader(ChunkWriter& out, QSize size, bool alpha, int dotsPerMetreX, int dotsPerMetreY)
 {
-    z_stream stream{};
-    if (deflateInit(&stream, level) != Z_OK) {
-        if (error)
-            *error = QStringLiteral("out of memory");
-        return false;
+    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::uint8_t header[13];
+    putBigEndian(header, std::uint32_t(size.width()));
+    putBigEndian(header + 4, std::uint32_t(size.height()));
+    header[8] = 8;                            // bits per channel
+    header[9] = alpha ? 6 : 2;                // RGBA or RGB
+    header[10] = header[11] = header[12] = 0; // deflate, adaptive filtering, no interlace
+    out.write(kSignature, sizeof kSignature);
+    out.chunk("IHDR", header, sizeof header);
+    if (dotsPerMetreX > 0 || dotsPerMetreY > 0) {
+        std::uint8_t physical[9];
+        putBigEndian(physical, std::uint32_t(std::max(dotsPerMetreX, 0)));
+        putBigEndian(physical + 4, std::uint32_t(std::max(dotsPerMetreY, 0)));
+        physical[8] = 1; // per metre
+        out.chunk("pHYs", physical, sizeof physical);
     }
-    // The stream's state is freed on every way out.
-    struct End {
-        z_stream& s;
-        ~End() { deflateEnd(&s); }
-    } end{stream};
-    std::vector<std::uint8_t> row(rows.size()), packed(kStreamChunk);
-    bool ok = true;
-    auto drain = [&](int flush) {
+}
+
+} // namespace
+
+// The deflate stream of the rows, and the file around it.
+struct PngRowWriter::Stream {
+    Stream(QIODevice& device, int width, bool alpha, PngCompression compression)
+        : device(device), out(device), rows(width, alpha, compression), row(rows.size()),
+          packed(kStreamChunk)
+    {
+    }
+    ~Stream()
+    {
+        if (started)
+            deflateEnd(&stream);
+    }
+
+    // Deflates what is in the stream's input, writing whatever comes out.
+    bool drain(int flush)
+    {
         int status = Z_OK;
         do {
             stream.next_out = packed.data();
@@ -255,51 +288,105 @@ bool writeStreamed(ChunkWriter& out, Scanlines& rows, int level, QString* error)
                 return false;
         } while (stream.avail_out == 0 || (flush == Z_FINISH && status == Z_OK));
         return status == Z_OK || status == Z_STREAM_END || status == Z_BUF_ERROR;
-    };
-    for (int y = 0; ok && y < rows.height(); ++y) {
-        rows.row(y, row.data());
-        stream.next_in = row.data();
-        stream.avail_in = uInt(row.size());
-        ok = drain(Z_NO_FLUSH);
     }
-    ok = ok && drain(Z_FINISH);
-    if (!ok && out.ok() && error)
-        *error = QStringLiteral("the compressor gave up");
-    return ok;
+
+    QIODevice& device;
+    ChunkWriter out;
+    Scanlines rows;
+    z_stream stream{};
+    bool started = false;
+    bool ok = true;
+    QString error;
+    int rowsLeft = 0;
+    std::vector<std::uint8_t> row, packed;
+};
+
+PngRowWriter::PngRowWriter(QIODevice& device, QSize size, bool alpha, int dotsPerMetreX,
+                           int dotsPerMetreY, PngCompression compression)
+    : m_stream(std::make_unique<Stream>(device, size.width(), alpha, compression))
+{
+    Stream& s = *m_stream;
+    s.rowsLeft = size.height();
+    if (size.isEmpty()) {
+        s.ok = false;
+        s.error = QStringLiteral("no picture to write");
+        return;
+    }
+    const int level = compression == PngCompression::Smallest ? kSmallestStreamLevel : kFastLevel;
+    if (deflateInit(&s.stream, level) != Z_OK) {
+        s.ok = false;
+        s.error = QStringLiteral("out of memory");
+        return;
+    }
+    s.started = true;
+    writeHeader(s.out, size, alpha, dotsPerMetreX, dotsPerMetreY);
 }
 
-} // namespace
+PngRowWriter::~PngRowWriter() = default;
+
+bool PngRowWriter::write(const QImage& band)
+{
+    Stream& s = *m_stream;
+    if (!s.ok)
+        return false;
+    s.rows.setRows(band);
+    if (!s.rows.valid() || band.height() > s.rowsLeft) {
+        s.ok = false;
+        s.error = QStringLiteral("rows that do not belong to the picture");
+        return false;
+    }
+    for (int y = 0; s.ok && y < band.height(); ++y) {
+        s.rows.row(y, s.row.data());
+        s.stream.next_in = s.row.data();
+        s.stream.avail_in = uInt(s.row.size());
+        s.ok = s.drain(Z_NO_FLUSH);
+    }
+    s.rowsLeft -= band.height();
+    if (!s.ok && s.out.ok())
+        s.error = QStringLiteral("the compressor gave up");
+    return s.ok && s.out.ok();
+}
+
+bool PngRowWriter::finish(QString* error)
+{
+    Stream& s = *m_stream;
+    if (s.ok && s.rowsLeft != 0) {
+        s.ok = false;
+        s.error = QStringLiteral("the picture ended before its last row");
+    }
+    if (s.ok) {
+        s.ok = s.drain(Z_FINISH);
+        if (!s.ok && s.out.ok())
+            s.error = QStringLiteral("the compressor gave up");
+    }
+    if (s.ok)
+        s.out.chunk("IEND", nullptr, 0);
+    if (!s.out.ok())
+        s.error = s.device.errorString().isEmpty() ? QStringLiteral("cannot write the file")
+                                                   : s.device.errorString();
+    if (error && !(s.ok && s.out.ok()))
+        *error = s.error;
+    return s.ok && s.out.ok();
+}
 
 bool writePng(QIODevice& device, const QImage& picture, PngCompression compression, QString* error)
 {
-    Scanlines rows(picture, compression);
-    if (!rows.valid()) {
+    if (picture.isNull()) {
         if (error)
             *error = QStringLiteral("no picture to write");
         return false;
     }
-    ChunkWriter out(device);
-    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::uint8_t header[13];
-    putBigEndian(header, std::uint32_t(rows.width()));
-    putBigEndian(header + 4, std::uint32_t(rows.height()));
-    header[8] = 8;                            // bits per channel
-    header[9] = rows.alpha() ? 6 : 2;         // RGBA or RGB
-    header[10] = header[11] = header[12] = 0; // deflate, adaptive filtering, no interlace
-    out.write(kSignature, sizeof kSignature);
-    out.chunk("IHDR", header, sizeof header);
-    if (picture.dotsPerMeterX() > 0 || picture.dotsPerMeterY() > 0) {
-        std::uint8_t physical[9];
-        putBigEndian(physical, std::uint32_t(std::max(picture.dotsPerMeterX(), 0)));
-        putBigEndian(physical + 4, std::uint32_t(std::max(picture.dotsPerMeterY(), 0)));
-        physical[8] = 1; // per metre
-        out.chunk("pHYs", physical, sizeof physical);
+    const bool alpha = picture.hasAlphaChannel();
+    const std::size_t rowBytes = std::size_t(picture.width()) * (alpha ? 4 : 3) + 1;
+    if (rowBytes * std::size_t(picture.height()) > kOnePieceLimit) {
+        PngRowWriter rows(device, picture.size(), alpha, picture.dotsPerMeterX(),
+                          picture.dotsPerMeterY(), compression);
+        const bool written = rows.write(picture);
+        return rows.finish(error) && written;
     }
-    const bool smallest = compression == PngCompression::Smallest;
-    const bool written =
-        rows.size() * std::size_t(rows.height()) <= kOnePieceLimit
-            ? writeOnePiece(out, picture, compression, error)
-            : writeStreamed(out, rows, smallest ? kSmallestStreamLevel : kFastLevel, error);
+    ChunkWriter out(device);
+    writeHeader(out, picture.size(), alpha, picture.dotsPerMeterX(), picture.dotsPerMeterY());
+    const bool written = writeOnePiece(out, picture, compression, error);
     if (written)
         out.chunk("IEND", nullptr, 0);
     if (!out.ok() && error)

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QString>
+
+#include <memory>
 
 class QIODevice;
 
@@ -23,5 +26,27 @@ enum class PngCompression {
 // refuses the data or memory is short.
 [[nodiscard]] bool writePng(QIODevice& device, const QImage& picture, PngCompression compression,
                             QString* error = nullptr);
+
+// A PNG written a band of rows at a time, for pictures too large to hold whole: the rows are
+// filtered as PngCompression says and deflated as they come, into one stream. A picture
+// written whole that large (see writePng) comes out byte for byte the same.
+class PngRowWriter {
+public:
+    PngRowWriter(QIODevice& device, QSize size, bool alpha, int dotsPerMetreX, int dotsPerMetreY,
+                 PngCompression compression);
+    ~PngRowWriter();
+    PngRowWriter(const PngRowWriter&) = delete;
+    PngRowWriter& operator=(const PngRowWriter&) = delete;
+
+    // The next rows, top first, as wide as the picture. False once anything failed.
+    [[nodiscard]] bool write(const QImage& band);
+    // After the last row: ends the file. False, with the reason, when any step failed or rows
+    // are missing.
+    [[nodiscard]] bool finish(QString* error = nullptr);
+
+private:
+    struct Stream;
+    std::unique_ptr<Stream> m_stream;
+};
 
 } // namespace gfx

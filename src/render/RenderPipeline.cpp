@@ -282,6 +282,38 @@ Outcome RenderPipeline::updateAll(ObjectList& objects)
     return Outcome::success();
 }
 
+std::optional<QSize> RenderPipeline::plannedDisplaySize(LogoObject& object)
+{
+    if (!object.needsUpdate() && !object.cache().display.isNull())
+        return object.cache().display.size();
+    if (!limits::numbersProblem(object).isEmpty())
+        return std::nullopt;
+    try {
+        if (object.kind() != ObjectKind::Vector)
+            return predictedSize(object);
+        auto& vector = static_cast<VectorObject&>(object);
+        DirtyFlags& d = vector.dirty();
+        if (d.test(Dirty::Outline) || d.test(Dirty::Size) || d.test(Dirty::Warp)) {
+            const auto charge = [this, &vector](qint64 points) {
+                return chargeWork(vector, points * kWorkPerOutlinePoint);
+            };
+            if (!rebuildGeometry(vector, d.test(Dirty::Outline), d.test(Dirty::Warp),
+                                 d.test(Dirty::Size), charge, margin()))
+                return std::nullopt;
+            // The outline is built: the draw goes on from the bitmaps, which a changed geometry
+            // needs drawn afresh as a changed fill does.
+            d.clear(Dirty::Outline);
+            d.clear(Dirty::Size);
+            d.clear(Dirty::Warp);
+            d.set(Dirty::Fill);
+        }
+        const QRectF bounds = vector.finalBounds();
+        return bitmapSizeFor(bounds.width(), bounds.height(), m_scale);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
 Outcome RenderPipeline::update(LogoObject& object)
 {
     return update(object, ShadowStage::Run);

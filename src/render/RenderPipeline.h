@@ -58,6 +58,10 @@ public:
     Outcome prepareAll(ObjectList& objects);
     // Updates every object whatever its flags, as after a load; stops at the first failure.
     Outcome updateAll(ObjectList& objects);
+    // The size of the object's display bitmap as its next draw makes it, worked out without
+    // drawing it wherever the geometry allows (a vector object's outline is built, and kept for
+    // that draw); nothing when only the draw itself can tell.
+    std::optional<QSize> plannedDisplaySize(LogoObject& object);
 
     // The bitmap memory the objects' render caches may hold at once (see gfx::BitmapBudget).
     // Each object claims what its render needs at its peak before the render allocates; an

@@ -91,3 +91,48 @@ TEST(PngWriter, ADeviceThatRefusesTheDataFails)
     EXPECT_FALSE(why.isEmpty());
     EXPECT_FALSE(gfx::writePng(buffer, QImage(), gfx::PngCompression::Fast, &why));
 }
+
+// Rows fed a band at a time make the same file as the picture written whole, whatever the
+// bands, and the filters carry on across them.
+TEST(PngWriter, RowsWrittenInBandsMakeTheSameFile)
+{
+    QImage picture = varied(301, 97);
+    picture.setDotsPerMeterX(5906);
+    picture.setDotsPerMeterY(5906);
+    for (const auto compression : {gfx::PngCompression::Fast, gfx::PngCompression::Smallest}) {
+        QByteArray whole, banded;
+        for (const int rows : {97, 10}) {
+            QByteArray& bytes = rows == 97 ? whole : banded;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            gfx::PngRowWriter writer(buffer, picture.size(), true, 5906, 5906, compression);
+            for (int top = 0; top < picture.height(); top += rows)
+                ASSERT_TRUE(writer.write(
+                    picture.copy(0, top, picture.width(), std::min(rows, picture.height() - top))));
+            ASSERT_TRUE(writer.finish());
+        }
+        EXPECT_EQ(banded, whole);
+        const QImage back = decoded(banded);
+        EXPECT_EQ(back.convertToFormat(QImage::Format_ARGB32), picture);
+        EXPECT_EQ(back.dotsPerMeterX(), 5906);
+    }
+}
+
+TEST(PngWriter, MissingOrExtraRowsFail)
+{
+    const QImage picture = varied(40, 30);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        gfx::PngRowWriter writer(buffer, picture.size(), true, 0, 0, gfx::PngCompression::Fast);
+        ASSERT_TRUE(writer.write(picture.copy(0, 0, 40, 20)));
+        QString why;
+        EXPECT_FALSE(writer.finish(&why));
+        EXPECT_FALSE(why.isEmpty());
+    }
+    gfx::PngRowWriter writer(buffer, picture.size(), true, 0, 0, gfx::PngCompression::Fast);
+    ASSERT_TRUE(writer.write(picture));
+    EXPECT_FALSE(writer.write(picture.copy(0, 0, 40, 1)));
+    EXPECT_FALSE(writer.finish());
+}

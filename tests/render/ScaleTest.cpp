@@ -1,4 +1,4 @@
-#include "RenderTestSupport.h"
+#include "SceneBuilders.h"
 
 #include "document/GroupObject.h"
 #include "document/ImageObject.h"
@@ -21,37 +21,6 @@
 
 namespace {
 
-void fillSolid(LogoObject& object, Argb colour)
-{
-    FillSettings fill = object.properties().fill;
-    fill.type = std::int32_t(FillType::Solid);
-    fill.colour1 = colour;
-    object.setFill(fill);
-}
-
-std::unique_ptr<VectorObject> rectangle(float x, float y, float height, Argb colour)
-{
-    auto object = std::make_unique<VectorObject>();
-    object->data().isShape = 1;
-    object->data().textMode = std::int32_t(TextMode::Simple);
-    object->data().warp.setP(1, height);
-    EXPECT_TRUE(object->data().text.setText(rectangleShapeFile(QStringLiteral("rect"), 100, 50)));
-    object->setCentre(x, y);
-    fillSolid(*object, colour);
-    return object;
-}
-
-std::unique_ptr<VectorObject> text(const QString& words, float x, float y, float height)
-{
-    auto object = std::make_unique<VectorObject>();
-    EXPECT_TRUE(object->setText(words));
-    object->data().textMode = std::int32_t(TextMode::Simple);
-    object->data().warp.setP(1, height);
-    object->setCentre(x, y);
-    fillSolid(*object, 0xFF202060u);
-    return object;
-}
-
 void addFilter(LogoObject& object, FilterType type, const QByteArray& parameters = {})
 {
     FilterItem* record = object.changeFilters().findOrAdd(type);
@@ -66,15 +35,6 @@ QByteArray floats(std::initializer_list<float> values)
     for (float v : values)
         bytes.append(reinterpret_cast<const char*>(&v), sizeof v);
     return bytes;
-}
-
-Document canvas(int w, int h)
-{
-    Document document;
-    document.canvas.settings.width = w;
-    document.canvas.settings.height = h;
-    document.canvas.settings.background = 0xFFF0E8D0u;
-    return document;
 }
 
 // The picture reduced by a whole factor, each pixel the mean of its cell.
