@@ -26,6 +26,8 @@ packages=(
     # The desktop integration's tests: the desktop entry's validator, the MIME database and the
     # query tool with its generic back-end, the AppStream metadata's validator.
     desktop-file-utils libxml2-utils xdg-utils shared-mime-info libfile-mimeinfo-perl appstream
+    # The template contact sheets (scripts/contact-sheet.sh) are laid out by ImageMagick.
+    imagemagick
 )
 
 missing=()
