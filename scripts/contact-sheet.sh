@@ -33,13 +33,13 @@ for folder in "$templates"/*/; do
         fi
         full+=("$png")
         "$cli" thumbnail "$template" "$work/$slug-$name-small.png" --size 140 2>/dev/null
-        thumbnails+=("$work/$slug-$name-small.png")
+        thumbnails+=(-label "$name" "$work/$slug-$name-small.png")
     done
     [ ${#full[@]} -gt 0 ] || continue
     montage -label '%t' -pointsize 14 "${full[@]}" -title "$category" -geometry 400x300+8+8 \
         -tile 3x -background '#D8D8D8' "$out/$slug.png"
 done
-montage -label '%t' -pointsize 9 "${thumbnails[@]}" -geometry 140x140+4+4 -tile 10x \
+montage -pointsize 9 "${thumbnails[@]}" -geometry 140x140+4+4 -tile 10x \
     -background '#D8D8D8' "$out/all-thumbnails.png"
 echo "contact sheets in $out" >&2
 exit $status
