@@ -1,5 +1,6 @@
-// The library panel and the templates browser: choosing a category of 40 templates until every
-// visible preview is painted (target 300 ms), and one scroll step of the graphics page's largest
+// The library panel and the templates browser: choosing a category of 40 or 80 templates (the
+// shipped library's largest category holds six) until every visible preview is painted (target
+// 300 ms), and one scroll step of the graphics page's largest
 // category until the list is painted again (target 16 ms).
 
 #include "shell/Application.h"
@@ -41,10 +42,13 @@ QImage sample(int width, int height, int seed)
 void writeContent()
 {
     const QString templates = g_program + QStringLiteral("Data/Graphics/Templates/");
-    for (const char* category : {"Forty", "Other"}) {
+    // Two categories of each size; the browser lists them by name.
+    const std::pair<const char*, int> categories[] = {
+        {"A40", 40}, {"B40", 40}, {"C80", 80}, {"D80", 80}};
+    for (const auto& [category, count] : categories) {
         const QString folder = templates + QLatin1String(category) + QLatin1Char('/');
         QDir().mkpath(folder);
-        for (int i = 0; i < 40; ++i)
+        for (int i = 0; i < count; ++i)
             sample(300, 300, i).save(folder + QStringLiteral("t%1.jpg").arg(i), "JPG", 85);
     }
     const QString objects = g_program + QStringLiteral("Data/Graphics/Objects/Largest/");
@@ -76,16 +80,17 @@ void BM_TemplateCategoryUntilPainted(benchmark::State& state)
     TemplatesWorkspace& workspace = designer.window().templates();
     TemplatesClient& browser = workspace.client();
     QImage painted(workspace.size(), QImage::Format_ARGB32_Premultiplied);
-    int category = 0;
+    const int first = state.range(0) == 80 ? 2 : 0;
+    int category = first;
     for (auto _ : state) {
         browser.chooseCategory(category);
-        category = 1 - category;
+        category = category == first ? first + 1 : first;
         workspace.render(&painted);
         benchmark::DoNotOptimize(painted.bits());
     }
     state.counters["previews"] = double(browser.previews().size());
 }
-BENCHMARK(BM_TemplateCategoryUntilPainted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TemplateCategoryUntilPainted)->Arg(40)->Arg(80)->Unit(benchmark::kMillisecond);
 
 void BM_GraphicsPageScrollStep(benchmark::State& state)
 {

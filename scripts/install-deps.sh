@@ -28,6 +28,8 @@ packages=(
     desktop-file-utils libxml2-utils xdg-utils shared-mime-info libfile-mimeinfo-perl appstream
     # The vector PDF writer's PDF library, and the tools its tests draw and check the files with.
     libpodofo-dev poppler-utils qpdf
+    # The template contact sheets (scripts/contact-sheet.sh) are laid out by ImageMagick.
+    imagemagick
 )
 
 missing=()

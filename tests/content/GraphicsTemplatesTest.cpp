@@ -1,4 +1,6 @@
+#include "document/ImageObject.h"
 #include "document/ProjectFile.h"
+#include "document/VectorObject.h"
 #include "platform/TempFiles.h"
 #include "render/Background.h"
 #include "render/HitTest.h"
@@ -9,6 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+
+#include <array>
+#include <cmath>
+#include <map>
 
 namespace {
 
@@ -38,6 +44,69 @@ double drawnShare(const QImage& picture)
             differing += rgb.pixel(x, y) != background;
     return double(differing) / double(rgb.width() * rgb.height());
 }
+
+// Where a picture is drawn on, cell by cell: the share of each cell of a 28 x 21 grid that differs
+// clearly from the background (the top-left pixel). A recolour keeps the layout's footprint
+// exactly; JPEG noise stays under the tolerance.
+constexpr int kFootprintWidth = 28, kFootprintHeight = 21;
+using Footprint = std::array<double, kFootprintWidth * kFootprintHeight>;
+
+Footprint footprint(const QImage& picture)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    const QRgb background = rgb.pixel(0, 0);
+    Footprint drawn{};
+    std::array<int, kFootprintWidth * kFootprintHeight> counts{};
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x) {
+            const QRgb p = rgb.pixel(x, y);
+            const int distance = std::abs(qRed(p) - qRed(background)) +
+                                 std::abs(qGreen(p) - qGreen(background)) +
+                                 std::abs(qBlue(p) - qBlue(background));
+            const std::size_t cell =
+                std::size_t(y * kFootprintHeight / rgb.height() * kFootprintWidth +
+                            x * kFootprintWidth / rgb.width());
+            drawn[cell] += distance > 48 ? 1.0 : 0.0;
+            ++counts[cell];
+        }
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+        drawn[i] /= std::max(1, counts[i]);
+    return drawn;
+}
+
+// The mean difference of two footprints: 0 for the same layout, 1 for opposite ones.
+double footprintDistance(const Footprint& a, const Footprint& b)
+{
+    double sum = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        sum += std::abs(a[i] - b[i]);
+    return sum / double(a.size());
+}
+
+// Collects what Qt reports while it is alive: loading and drawing a template says nothing.
+class MessageLog {
+public:
+    MessageLog()
+    {
+        s_messages = &m_messages;
+        m_previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&,
+                                      const QString& message) { s_messages->append(message); });
+    }
+    ~MessageLog()
+    {
+        qInstallMessageHandler(m_previous);
+        s_messages = nullptr;
+    }
+    MessageLog(const MessageLog&) = delete;
+    MessageLog& operator=(const MessageLog&) = delete;
+    [[nodiscard]] const QStringList& messages() const { return m_messages; }
+
+private:
+    static inline QStringList* s_messages = nullptr;
+    QStringList m_messages;
+    QtMessageHandler m_previous = nullptr;
+};
 
 // Points the engine at another program folder for the scope's duration.
 class ProgramFolder {
@@ -78,8 +147,8 @@ TEST(ContentTest, EveryGraphicIsAPictureWithItsThumbnail)
             ++graphics;
         }
     }
-    EXPECT_GE(folders.size(), 10);
-    EXPECT_GE(graphics, 200);
+    EXPECT_GE(folders.size(), 20);
+    EXPECT_GE(graphics, 500);
     EXPECT_TRUE(
         QFile::exists(kProgram + QStringLiteral("Data/Graphics/Objects/openclipart-copyright")));
 }
@@ -90,6 +159,7 @@ TEST(ContentTest, EveryTemplateLoadsAndDraws)
     // program folder.
     const ProgramFolder built(kProgram);
     int templates = 0;
+    std::map<QString, int> perCategory;
     const QStringList folders = categories(QStringLiteral("Data/Graphics/Templates"));
     for (const QString& category : folders) {
         const QDir folder(kProgram + QStringLiteral("Data/Graphics/Templates/") + category);
@@ -103,24 +173,73 @@ TEST(ContentTest, EveryTemplateLoadsAndDraws)
             // Shown at half its pixels in the browser's 150-point cells.
             EXPECT_LE(std::max(preview.width(), preview.height()), 280);
 
+            const MessageLog log;
             Document document;
             const ProjectResult loaded =
                 loadProject(document, folder.filePath(name + QStringLiteral(".qzt")));
             const platform::RemovedFiles temporary(loaded.temporaryFiles);
             ASSERT_TRUE(loaded) << loaded.error.toStdString();
             EXPECT_GE(document.objects.count(), 2);
-            for (const auto& object : document.objects)
+            int words = 0;
+            for (const auto& object : document.objects) {
                 EXPECT_FALSE(object->name().isEmpty()) << "a layer without a name";
-            std::vector<DrawFailure> failures;
-            const QImage picture = exportPicture(document, true, 25.0f, &failures);
-            ASSERT_FALSE(picture.isNull());
-            EXPECT_TRUE(failures.empty());
-            EXPECT_GT(drawnShare(picture), 0.03);
+                // Words stay editable texts; pictures are the library's, never flattened
+                // lettering embedded in the file.
+                if (const auto* vector = dynamic_cast<const VectorObject*>(object.get())) {
+                    words += !vector->isShape() && !vector->data().text.text().trimmed().isEmpty();
+                }
+                if (const auto* image = dynamic_cast<const ImageObject*>(object.get())) {
+                    EXPECT_FALSE(image->data().category.isEmpty()) << "a picture from outside";
+                }
+            }
+            EXPECT_GE(words, 1);
+            // The export dialog's smallest, plain and largest sizes.
+            for (const float percent : {10.0f, 100.0f, 300.0f}) {
+                std::vector<DrawFailure> failures;
+                const QImage picture = exportPicture(document, true, percent, &failures);
+                ASSERT_FALSE(picture.isNull()) << percent;
+                EXPECT_TRUE(failures.empty()) << percent;
+                if (percent == 100.0f) {
+                    EXPECT_GT(drawnShare(picture), 0.03);
+                }
+            }
+            EXPECT_EQ(log.messages(), QStringList());
             ++templates;
+            ++perCategory[category];
         }
     }
-    EXPECT_GE(folders.size(), 6);
-    EXPECT_GE(templates, 30);
+    // Enough of a choice: a dozen sectors, none of them a token.
+    EXPECT_GE(folders.size(), 12);
+    EXPECT_GE(templates, 80);
+    for (const auto& [category, count] : perCategory)
+        EXPECT_GE(count, 5) << category.toStdString();
+}
+
+TEST(ContentTest, NoTwoTemplatePreviewsAreNearCopies)
+{
+    struct Preview {
+        QString name;
+        Footprint footprint;
+    };
+    std::vector<Preview> previews;
+    for (const QString& category : categories(QStringLiteral("Data/Graphics/Templates"))) {
+        const QDir folder(kProgram + QStringLiteral("Data/Graphics/Templates/") + category);
+        for (const QString& name : baseNames(folder, QStringLiteral("*.jpg"))) {
+            const QImage preview(folder.filePath(name + QStringLiteral(".jpg")));
+            ASSERT_FALSE(preview.isNull()) << name.toStdString();
+            previews.push_back({category + u'/' + name, footprint(preview)});
+        }
+    }
+    ASSERT_GE(previews.size(), 2u);
+    constexpr double kNearCopy = 0.02;
+    // The measure sees through a recolour: red and blue swapped is still the same layout.
+    const QImage sample(kProgram + QStringLiteral("Data/Graphics/Templates/") + previews[0].name +
+                        QStringLiteral(".jpg"));
+    EXPECT_LT(footprintDistance(footprint(sample), footprint(sample.rgbSwapped())), kNearCopy);
+    for (std::size_t i = 0; i < previews.size(); ++i)
+        for (std::size_t j = i + 1; j < previews.size(); ++j)
+            EXPECT_GT(footprintDistance(previews[i].footprint, previews[j].footprint), kNearCopy)
+                << previews[i].name.toStdString() << " and " << previews[j].name.toStdString();
 }
 
 } // namespace

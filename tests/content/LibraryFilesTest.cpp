@@ -58,7 +58,7 @@ TEST(ShippedContent, EveryPaletteFollowsThePaletteRules)
 {
     const QDir folder = shipped("UI/Palette");
     const QStringList files = folder.entryList({QStringLiteral("*.upl")}, QDir::Files);
-    EXPECT_GE(files.size(), 5);
+    EXPECT_GE(files.size(), 16);
     QStringList names;
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());

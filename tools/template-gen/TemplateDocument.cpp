@@ -106,6 +106,18 @@ void applyCommon(LogoObject& object, const QJsonObject& spec)
     }
     if (spec.contains(QLatin1String("fill")))
         applyFill(object, spec.value(QLatin1String("fill")));
+    // A picture's fill multiplies its colours; colourising tints its brightness instead, which
+    // turns many-coloured clip art into one brand colour.
+    if (spec.contains(QLatin1String("colourise")))
+        p.fill.colourise = spec.value(QLatin1String("colourise")).toBool() ? 1 : 0;
+    // No contrast and full brightness make every visible pixel white, and the tint colour then
+    // scales it: a solid silhouette the user can still take back in the colour settings.
+    if (spec.contains(QLatin1String("silhouette"))) {
+        p.colour.contrast = 0.0f;
+        p.colour.brightness = 1.0f;
+        p.colour.tint = withAlpha(colour(spec.value(QLatin1String("silhouette"))),
+                                  std::uint8_t(number(spec, "opacity", 255)));
+    }
 }
 
 void applyOutlineAnd3D(VectorObject& object, const QJsonObject& spec)

@@ -15,7 +15,9 @@
 //     {"graphic": "Category/name", "size"}                  (a picture of the graphics library)
 //   and on any object: "x", "y" (centre), "rotation", "fill", "outline", "shadow", "opacity",
 //   "maxWidth" (scaled down to fit), "align" ("left" or "right": "x" is that edge), "effect" (an
-//   auto effect), and on texts and shapes "outline" and "3d".
+//   auto effect), "silhouette" (a colour: the object drawn in it alone, through its brightness
+//   and tint), "colourise" (true: a picture's fill tints its brightness rather than multiplying
+//   its colours), and on texts and shapes "outline" and "3d".
 //
 // Colours are "#RRGGBB" or "#AARRGGBB". A fill is a colour, "none", or
 // {"linear": [from, to], "angle", "cycles"} / {"radial": [centre, surround], "cycles"}; without
