@@ -1,7 +1,5 @@
 #include "ExportPicture.h"
 
-#include "PictureBands.h"
-
 namespace {
 
 // Keeps the one band of a picture drawn whole.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DocumentPainter.h"
+#include "PictureBands.h"
 
 #include "document/Document.h"
 
@@ -15,9 +16,6 @@ struct ExportPicture {
     std::vector<DrawFailure> failures; // the objects that could not be drawn
 };
 
-// What goes behind the objects: the canvas's background, or nothing, for a picture to place on
-// something else. Either way the document is left as it is.
-enum class ExportBackground { Canvas, Transparent };
 
 // The document as a finished picture: optionally pre-filled white, background, every object,
 // `percent` of the canvas's size (rounded to whole pixels, at least 1) with the canvas

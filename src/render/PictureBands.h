@@ -1,7 +1,6 @@
 #pragma once
 
 #include "DocumentPainter.h"
-#include "ExportPicture.h"
 
 #include "document/Document.h"
 #include "platform/Outcome.h"
@@ -16,6 +15,10 @@
 // band is drawn from the objects that reach into it and handed on before the next is drawn.
 // Objects are drawn once, at their first band, and keep their bitmaps until their last; the
 // pixels are those of the whole picture drawn at once.
+
+// What goes behind the objects: the canvas's background, or nothing, for a picture to place on
+// something else. Either way the document is left as it is.
+enum class ExportBackground { Canvas, Transparent };
 
 // Takes the picture's rows in order, top first.
 class PictureSink {
