@@ -565,6 +565,7 @@ QByteArray SvgBuilder::document()
     const QString unit = m_scene.unit == QLatin1String("px") ? QString() : m_scene.unit;
     QByteArray out;
     QXmlStreamWriter root(&out);
+    root.setAutoFormatting(true);
     root.writeStartDocument();
     root.writeStartElement(QStringLiteral("svg"));
     root.writeDefaultNamespace(QStringLiteral("http://www.w3.org/2000/svg"));
