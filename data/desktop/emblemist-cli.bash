@@ -51,7 +51,7 @@ _emblemist_cli()
     case $prev in
         --compression) COMPREPLY=($(compgen -W $'fast\nsmallest' -- "$cur")); return ;;
         --format)
-            local formats=$'jpeg\nbmp\npng\ntiff\ngif\npdf'
+            local formats=$'jpeg\nbmp\npng\ntiff\ngif\npdf\nsvg'
             [[ $command == batch ]] && formats+=$'\nqzl'
             COMPREPLY=($(compgen -W "$formats" -- "$cur"))
             return
@@ -88,7 +88,7 @@ _emblemist_cli()
         batch:1) _emblemist_cli_files 'csv|CSV' ;;
         batch:2) compopt -o filenames 2>/dev/null; COMPREPLY=($(compgen -d -- "$cur")) ;;
         export:1)
-            local pictures='jpg|jpeg|bmp|png|tif|tiff|gif|pdf'
+            local pictures='jpg|jpeg|bmp|png|tif|tiff|gif|pdf|svg'
             _emblemist_cli_files "$pictures|${pictures^^}"
             ;;
         *) COMPREPLY=($(compgen -W "$options" -- "$cur")) ;;

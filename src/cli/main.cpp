@@ -61,10 +61,12 @@ constexpr const char* kUsage =
     "  emblemist-cli shape-info FILE.shp --json print a shape file's header and figures\n"
     "  emblemist-cli shape-thumbnail FILE.shp OUT.png [--size N]\n"
     "                                          draw a shape file as the library shows it\n"
-    "  emblemist-cli export IN OUT [--format jpeg|bmp|png|tiff|gif|pdf] [--quality N]\n"
+    "  emblemist-cli export IN OUT [--format jpeg|bmp|png|tiff|gif|pdf|svg] [--quality N]\n"
     "                      [--depth 16|24|32] [--size PERCENT] [--compression fast|smallest]\n"
     "                                          export the logo as the export dialog does; the\n"
-    "                                          format follows OUT's extension when not given\n"
+    "                                          format follows OUT's extension when not given;\n"
+    "                                          svg keeps the logo as vectors, --size scaling\n"
+    "                                          only the pictures it embeds\n"
     "  emblemist-cli batch TEMPLATE DATA.csv OUTDIR [--format FORMAT|qzl] [--name COLUMN]\n"
     "                      [--jobs N] [--shard I/N] [--size PERCENT] [export's options]\n"
     "                                          one logo per row of DATA.csv, each {{column}} in\n"
@@ -423,6 +425,7 @@ std::optional<ExportFormat> exportFormat(const QString& name)
         {QStringLiteral("bmp"), ExportFormat::Bmp},   {QStringLiteral("png"), ExportFormat::Png},
         {QStringLiteral("tiff"), ExportFormat::Tiff}, {QStringLiteral("tif"), ExportFormat::Tiff},
         {QStringLiteral("gif"), ExportFormat::Gif},   {QStringLiteral("pdf"), ExportFormat::Pdf},
+        {QStringLiteral("svg"), ExportFormat::Svg},
     };
     const auto found = formats.find(name.toLower());
     return found == formats.end() ? std::nullopt : std::optional(*found);
@@ -478,7 +481,7 @@ int exportLogo(RenderPipeline& pipeline, PluginHost& plugins, const QStringList&
         options.value(QStringLiteral("--format"), QFileInfo(args[1]).suffix());
     const auto format = exportFormat(formatName);
     if (!format)
-        return usageError("--format takes jpeg, bmp, png, tiff, gif or pdf");
+        return usageError("--format takes jpeg, bmp, png, tiff, gif, pdf or svg");
     std::optional<ExportRequest> request = exportOptions(options);
     if (!request)
         return 2;
@@ -559,7 +562,7 @@ int batchLogos(PluginHost& plugins, const QStringList& args)
     if (formatName.compare(QLatin1String("qzl"), Qt::CaseInsensitive) != 0) {
         output.format = exportFormat(formatName);
         if (!output.format)
-            return usageError("--format takes jpeg, bmp, png, tiff, gif, pdf or qzl");
+            return usageError("--format takes jpeg, bmp, png, tiff, gif, pdf, svg or qzl");
         extension = batch::extensionFor(output.format);
     }
     if (const auto request = exportOptions(options))

@@ -3,12 +3,14 @@
 #include "BandedExport.h"
 #include "Encoders.h"
 #include "PdfLibrary.h"
+#include "SvgWriter.h"
 
 #include "document/Document.h"
 #include "platform/FileIo.h"
 #include "platform/Folders.h"
 #include "platform/TempFiles.h"
 #include "render/ExportPicture.h"
+#include "render/VectorSceneBuilder.h"
 
 #include <QFile>
 #include <QProcess>
@@ -141,6 +143,23 @@ void exportPngInBands(RenderPipeline& pipeline, Document& document, const Export
     result.outcome = Outcome::success();
 }
 
+void exportSvg(RenderPipeline& pipeline, Document& document, const ExportRequest& request,
+               ExportResult& result)
+{
+    Result<vectorscene::Scene> scene = describeDocument(
+        pipeline, document, request.sizePercent / 100.0,
+        request.transparentBackground ? ExportBackground::Transparent : ExportBackground::Canvas);
+    if (!scene) {
+        result.outcome = fail(QStringLiteral("cannot describe the logo: ") + scene.reason());
+        return;
+    }
+    for (const vectorscene::Scene::Failure& failure : scene->failures)
+        result.failures.push_back({failure.index, failure.name, failure.reason});
+    Outcome written = writeSvg(*scene, request.targetPath);
+    result.outcome = written ? std::move(written)
+                             : fail(QStringLiteral("cannot write the SVG: ") + written.reason());
+}
+
 } // namespace
 
 ExportResult exportDocument(RenderPipeline& pipeline, Document& document,
@@ -177,6 +196,10 @@ ExportResult exportDocument(RenderPipeline& pipeline, Document& document,
         return refuse(QStringLiteral("WMF and EMF export are not supported"));
     case ExportFormat::Pdf:
         break;
+    case ExportFormat::Svg:
+        // Vectors need no picture of the canvas, only those of the objects made of pixels.
+        exportSvg(pipeline, document, request, result);
+        return result;
     default:
         return refuse(QStringLiteral("unknown export format %1").arg(int(request.format)));
     }

@@ -20,7 +20,9 @@ inline constexpr const char* kCannotStartPrint = "Unable to start Print applicat
 // Renders the document afresh (white pre-fill for every format but PNG) at the requested size
 // and writes it. PDF goes through the PDF library in `programFolder` (the program folder when
 // empty): a JPEG at quality 100 in a temporary file, converted and then removed. WMF and EMF
-// are refused: no metafile writer exists here and a quiet "done" would be a lie.
+// are refused: no metafile writer exists here and a quiet "done" would be a lie. SVG keeps the
+// logo as vectors on the canvas's background (none when transparent or asked for none); the
+// size only scales the pictures it embeds.
 ExportResult exportDocument(RenderPipeline& pipeline, Document& document,
                             const ExportRequest& request, const QString& programFolder = {});
 

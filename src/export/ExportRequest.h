@@ -19,21 +19,23 @@ enum class ExportFormat : int {
     Wmf = 5,
     Emf = 6,
     Pdf = 7,
+    // Vectors, with pictures only where the logo is made of pixels.
+    Svg = 8,
 };
 
 // File extensions of the formats, in format order.
-inline constexpr const char* kExportExtensions[8] = {"jpg", "bmp", "png", "tif",
-                                                     "gif", "wmf", "emf", "pdf"};
+inline constexpr const char* kExportExtensions[9] = {"jpg", "bmp", "png", "tif", "gif",
+                                                     "wmf", "emf", "pdf", "svg"};
 
 struct ExportRequest {
     ExportFormat format = ExportFormat::Png;
     int quality = 90;      // JPEG only, 0 to 100
     int bitDepth = 24;     // BMP only: 16, 24 or 32
-    int sizePercent = 100; // of the canvas size
+    int sizePercent = 100; // of the canvas size; SVG: the scale of its embedded pictures
     // PNG only: a quick file unless the smallest is asked for.
     gfx::PngCompression pngCompression = gfx::PngCompression::Fast;
     // Nothing behind the logo, whatever the canvas shows; taken by the formats that hold alpha
-    // (PNG, TIFF, 32-bit BMP, GIF) and ignored by the others.
+    // (PNG, TIFF, 32-bit BMP, GIF, SVG) and ignored by the others.
     bool transparentBackground = false;
     bool openAfterExport = false; // acted on by the shell after success
     QString targetPath;
@@ -46,6 +48,7 @@ struct ExportRequest {
     case ExportFormat::Png:
     case ExportFormat::Tiff:
     case ExportFormat::Gif:
+    case ExportFormat::Svg:
         return true;
     case ExportFormat::Bmp:
         return request.bitDepth == 32;

@@ -23,9 +23,11 @@ using namespace ui;
 
 namespace {
 
-const char* const kFormatNames[8] = {"JPEG", "BMP", "PNG", "TIFF", "GIF", "WMF", "EMF", "PDF"};
+constexpr int kFormats = 9;
+const char* const kFormatNames[kFormats - 1] = {"JPEG", "BMP", "PNG", "TIFF",
+                                                "GIF",  "WMF", "EMF", "PDF"};
 // What the other formats need said, since they have no options.
-const char* const kFormatNotes[8] = {
+const char* const kFormatNotes[kFormats - 1] = {
     "",
     "",
     "PNG keeps the transparent parts of the logo transparent.",
@@ -35,6 +37,21 @@ const char* const kFormatNotes[8] = {
     "",
     "PDF puts the logo on one page the size of the canvas.",
 };
+
+constexpr int kSvgName = 6400;
+constexpr int kSvgNote = 6401;
+
+QString formatName(int format)
+{
+    return format == int(ExportFormat::Svg) ? StringTable::instance().text(kSvgName)
+                                            : QString::fromLatin1(kFormatNames[format]);
+}
+
+QString formatNote(int format)
+{
+    return format == int(ExportFormat::Svg) ? StringTable::instance().text(kSvgNote)
+                                            : QString::fromLatin1(kFormatNotes[format]);
+}
 
 bool offered(int format)
 {
@@ -160,12 +177,11 @@ void ExportDialog::build()
     int y = headerHeight() + 12;
     addSection(QStringLiteral("Format"), left, y, 504);
     int x = left;
-    for (int format = 0; format < 8; ++format) {
+    for (int format = 0; format < kFormats; ++format) {
         RadioButton* radio =
-            addRadio(FirstFormat + format, QString::fromLatin1(kFormatNames[format]),
-                     QRect(x, y + 26, 76, 20));
+            addRadio(FirstFormat + format, formatName(format), QRect(x, y + 26, 68, 20));
         if (offered(format))
-            x += 86;
+            x += 72;
         else if (radio)
             radio->hideWindow();
     }
@@ -249,13 +265,13 @@ void ExportDialog::showFormat(int format)
         jpeg || format == int(ExportFormat::Pdf) ? c->hideWindow() : c->showWindow();
     offerTransparency();
     if (UIWindow* note = control(FormatNote)) {
-        setText(FormatNote, QString::fromLatin1(kFormatNotes[format & 7]));
+        setText(FormatNote, formatNote(format));
         jpeg || bmp ? note->hideWindow() : note->showWindow();
     }
     const QString name = text(FileName);
     if (!name.isEmpty())
-        setText(FileName, platform::replaceExtension(
-                              name, QString::fromLatin1(kExportExtensions[format & 7])));
+        setText(FileName,
+                platform::replaceExtension(name, QString::fromLatin1(kExportExtensions[format])));
 }
 
 void ExportDialog::offerTransparency()
