@@ -28,6 +28,9 @@ packages=(
     desktop-file-utils libxml2-utils xdg-utils shared-mime-info libfile-mimeinfo-perl appstream
     # The vector PDF writer's PDF library, and the tools its tests draw and check the files with.
     libpodofo-dev poppler-utils qpdf
+    # The print PDF: LittleCMS for the colours, the FOGRA39 characterisation data and ArgyllCMS
+    # that makes the press profile from it, Ghostscript that its tests draw the files with.
+    liblcms2-dev icc-profiles-free argyll ghostscript
 )
 
 missing=()
