@@ -294,6 +294,7 @@ TEST(PrintPdf, PureBlackIsBlackInkAloneForFineWorkAndRichBlackForAreas)
     struct Case {
         const char* name;
         Item item;
+        // The fill or stroke colour operator in the content.
         const char* colour;
     };
     const Case cases[] = {
@@ -304,7 +305,7 @@ TEST(PrintPdf, PureBlackIsBlackInkAloneForFineWorkAndRichBlackForAreas)
         // 100 pixels: 75 pt type, an area of black.
         {"largeText", textItem(Qt::black, 100), "^0.6 0.4 0.4 1 k$"},
         // Only pure black is set apart; a near black is converted like any colour.
-        {"nearBlackText", textItem(QColor(1, 1, 1), 12), "^0 0 0 1 k$"},
+        {"nearBlackText", textItem(QColor(1, 1, 1), 12), "^0.\\d+ 0.\\d+ 0.\\d+ 0.\\d+ k$"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -313,8 +314,7 @@ TEST(PrintPdf, PureBlackIsBlackInkAloneForFineWorkAndRichBlackForAreas)
         exporting::PrintPdfOptions options;
         options.cropMarks = exporting::CropMarks::Off;
         const QByteArray pdf = inflated(written(scene, QLatin1String(c.name), options));
-        const bool expected = qstrcmp(c.name, "nearBlackText") != 0;
-        EXPECT_EQ(has(pdf, QLatin1String(c.colour)), expected);
+        EXPECT_TRUE(has(pdf, QLatin1String(c.colour)));
     }
 }
 
