@@ -30,6 +30,9 @@ packages=(
     libpodofo-dev poppler-utils qpdf
     # The template contact sheets (scripts/contact-sheet.sh) are laid out by ImageMagick.
     imagemagick
+    # The print PDF: LittleCMS for the colours, the FOGRA39 characterisation data and ArgyllCMS
+    # that makes the press profile from it, Ghostscript that its tests draw the files with.
+    liblcms2-dev icc-profiles-free argyll ghostscript
 )
 
 missing=()

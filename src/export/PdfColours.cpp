@@ -2,7 +2,7 @@
 
 namespace exporting::pdf {
 
-std::vector<double> DeviceRgb::convert(const QColor& colour) const
+std::vector<double> DeviceRgb::convert(const QColor& colour, ColourUse) const
 {
     const QColor rgb = colour.toRgb();
     return {rgb.redF(), rgb.greenF(), rgb.blueF()};

@@ -180,6 +180,14 @@ void ContentStream::strokeColour(const std::vector<double>& components)
     colour(components, true);
 }
 
+void ContentStream::strokeTint(const QByteArray& space, double tint)
+{
+    m_bytes += '/' + space + ' ';
+    op("CS");
+    number(std::clamp(tint, 0.0, 1.0), kColourDecimals);
+    op("SCN");
+}
+
 void ContentStream::pen(double width)
 {
     number(width, std::max(m_decimals, 3));
@@ -211,6 +219,13 @@ void ContentStream::comment(const QString& text)
         if (c == '\n' || c == '\r')
             c = ' ';
     m_bytes += "% " + line + '\n';
+}
+
+void ContentStream::append(const ContentStream& other)
+{
+    save();
+    m_bytes += other.m_bytes;
+    restore();
 }
 
 } // namespace exporting::pdf

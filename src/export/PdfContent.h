@@ -33,6 +33,8 @@ public:
 
     void fillColour(const std::vector<double>& components);
     void strokeColour(const std::vector<double>& components);
+    // Strokes in the named colour space resource of one component (a separation) at `tint`.
+    void strokeTint(const QByteArray& space, double tint);
     // Flat caps and mitred joins, as the engine's pen draws them: its mitre limit of 5 lets a
     // mitre reach five widths from the corner, which in PDF's measure (the mitre's length
     // through the corner over the width) is a limit of 10.
@@ -44,6 +46,9 @@ public:
 
     // A comment line for whoever reads the file (an object's name).
     void comment(const QString& text);
+
+    // Another stream's operators, in a state of their own (q ... Q).
+    void append(const ContentStream& other);
 
     // Coordinates keep enough decimals for a hundredth of a pixel of the page where one unit of
     // the current coordinates is `pixelsPerUnit` pixels long.

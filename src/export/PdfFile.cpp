@@ -2,6 +2,9 @@
 
 #include <podofo/podofo.h>
 
+#include <QUuid>
+
+#include <cstdlib>
 #include <map>
 
 namespace exporting::pdf {
@@ -114,7 +117,7 @@ QByteArray alphaSamples(const QImage& picture)
 }
 
 PdfObject* imageObject(PdfVecObjects& objects, const QImage& picture, const PdfName& colourSpace,
-                       const QByteArray& samples)
+                       const QByteArray& samples, bool smooth)
 {
     PdfObject* image = objects.CreateObject("XObject");
     PdfDictionary& dictionary = image->GetDictionary();
@@ -124,7 +127,8 @@ PdfObject* imageObject(PdfVecObjects& objects, const QImage& picture, const PdfN
     dictionary.AddKey("ColorSpace", colourSpace);
     dictionary.AddKey("BitsPerComponent", pdf_int64(8));
     // Smooth like the engine's drawing when the page is shown larger than the picture.
-    dictionary.AddKey("Interpolate", true);
+    if (smooth)
+        dictionary.AddKey("Interpolate", true);
     image->GetStream()->Set(samples.constData(), samples.size()); // Flate-compressed
     return image;
 }
@@ -171,11 +175,11 @@ QByteArray PdfFile::addPicture(const QImage& picture)
         return *known;
     return guarded([&] {
         PdfVecObjects& objects = m_objects->document.GetObjects();
-        PdfObject* image =
-            imageObject(objects, picture, pdfName(m_colours->name()), m_colours->convert(picture));
+        PdfObject* image = imageObject(objects, picture, pdfName(m_colours->name()),
+                                       m_colours->convert(picture), m_smoothPictures);
         if (!opaque(picture)) {
-            PdfObject* mask =
-                imageObject(objects, picture, PdfName("DeviceGray"), alphaSamples(picture));
+            PdfObject* mask = imageObject(objects, picture, PdfName("DeviceGray"),
+                                          alphaSamples(picture), m_smoothPictures);
             image->GetDictionary().AddKey("SMask", mask->Reference());
         }
         const QByteArray name = "Im" + QByteArray::number(++m_names);
@@ -302,13 +306,158 @@ QByteArray PdfFile::addSoftMask(const ContentStream& content, const QRectF& boun
     });
 }
 
+QByteArray PdfFile::addRegistrationColour()
+{
+    Q_ASSERT(m_colours->components() == 4);
+    return guarded([&] {
+        PdfDictionary allInks;
+        allInks.AddKey("FunctionType", pdf_int64(2));
+        allInks.AddKey("Domain", numbers({0, 1}));
+        allInks.AddKey("C0", numbers(std::vector<double>(m_colours->components(), 0.0)));
+        allInks.AddKey("C1", numbers(std::vector<double>(m_colours->components(), 1.0)));
+        allInks.AddKey("N", 1.0);
+        PdfArray separation;
+        separation.push_back(PdfName("Separation"));
+        separation.push_back(PdfName("All"));
+        separation.push_back(pdfName(m_colours->name()));
+        separation.push_back(allInks);
+        PdfObject* space = m_objects->document.GetObjects().CreateObject(separation);
+        const QByteArray name = "CS" + QByteArray::number(++m_names);
+        addResource(*m_objects->resources, "ColorSpace", name, space->Reference());
+        return name;
+    });
+}
+
 void PdfFile::addPage(const QSizeF& size, const ContentStream& content)
 {
+    addPage(PageBoxes{QRectF(QPointF(0, 0), size), {}, {}}, content);
+}
+
+void PdfFile::addPage(const PageBoxes& boxes, const ContentStream& content)
+{
+    const auto rect = [](const QRectF& r) {
+        return PdfRect(r.left(), r.top(), r.width(), r.height());
+    };
     (void)guarded([&] {
-        PdfPage* page = m_objects->document.CreatePage(PdfRect(0, 0, size.width(), size.height()));
-        page->GetObject()->GetDictionary().AddKey("Resources", m_objects->resources->Reference());
+        PdfPage* page = m_objects->document.CreatePage(rect(boxes.media));
+        PdfDictionary& dictionary = page->GetObject()->GetDictionary();
+        dictionary.AddKey("Resources", m_objects->resources->Reference());
+        PdfVariant box;
+        if (boxes.trim) {
+            rect(*boxes.trim).ToVariant(box);
+            dictionary.AddKey("TrimBox", box);
+        }
+        if (boxes.bleed) {
+            rect(*boxes.bleed).ToVariant(box);
+            dictionary.AddKey("BleedBox", box);
+        }
         const QByteArray& bytes = content.bytes();
         page->GetContents()->GetStream()->Set(bytes.constData(), bytes.size());
+        return QByteArray();
+    });
+}
+
+namespace {
+
+// D:YYYYMMDDHHmmSS+HH'mm', the dates of the document information.
+PdfString pdfDate(const QDateTime& when)
+{
+    const int offset = when.offsetFromUtc() / 60;
+    QByteArray text = "D:" + when.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1();
+    text += (offset < 0 ? '-' : '+') +
+            QByteArray::number(std::abs(offset) / 60).rightJustified(2, '0') + '\'' +
+            QByteArray::number(std::abs(offset) % 60).rightJustified(2, '0') + '\'';
+    return PdfString(text.toStdString());
+}
+
+// The XMP packet a PDF/X-4 carries beside the document information, saying the same.
+QByteArray xmpPacket(const QString& title, const QDateTime& created)
+{
+    const QString date = created.toString(Qt::ISODate);
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return QStringLiteral("<?xpacket begin=\"\uFEFF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+                          "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+                          "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+                          "<rdf:Description rdf:about=\"\"\n"
+                          " xmlns:dc=\"http://purl.org/dc/elements/1.1/\"\n"
+                          " xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\"\n"
+                          " xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\"\n"
+                          " xmlns:xmpMM=\"http://ns.adobe.com/xap/1.0/mm/\"\n"
+                          " xmlns:pdfxid=\"http://www.npes.org/pdfx/ns/id/\">\n"
+                          "<dc:format>application/pdf</dc:format>\n"
+                          "<dc:title><rdf:Alt><rdf:li "
+                          "xml:lang=\"x-default\">%1</rdf:li></rdf:Alt></dc:title>\n"
+                          "<xmp:CreateDate>%2</xmp:CreateDate>\n"
+                          "<xmp:ModifyDate>%2</xmp:ModifyDate>\n"
+                          "<xmp:MetadataDate>%2</xmp:MetadataDate>\n"
+                          "<xmp:CreatorTool>Emblemist</xmp:CreatorTool>\n"
+                          "<pdf:Producer>Emblemist</pdf:Producer>\n"
+                          "<pdf:Trapped>False</pdf:Trapped>\n"
+                          "<xmpMM:DocumentID>uuid:%3</xmpMM:DocumentID>\n"
+                          "<xmpMM:InstanceID>uuid:%3</xmpMM:InstanceID>\n"
+                          "<xmpMM:VersionID>1</xmpMM:VersionID>\n"
+                          "<xmpMM:RenditionClass>default</xmpMM:RenditionClass>\n"
+                          "<pdfxid:GTS_PDFXVersion>PDF/X-4</pdfxid:GTS_PDFXVersion>\n"
+                          "</rdf:Description>\n"
+                          "</rdf:RDF>\n"
+                          "</x:xmpmeta>\n"
+                          "<?xpacket end=\"w\"?>")
+        .arg(title.toHtmlEscaped(), date, id)
+        .toUtf8();
+}
+
+} // namespace
+
+void PdfFile::setPdfX4(const QString& title, const QDateTime& created)
+{
+    Q_ASSERT(m_pictures.isEmpty());
+    m_smoothPictures = false;
+    (void)guarded([&] {
+        PdfMemDocument& document = m_objects->document;
+        // Output intents with an embedded profile and transparency in PDF/X-4 are of PDF 1.6.
+        document.SetPdfVersion(ePdfVersion_1_6);
+        PdfInfo* info = document.GetInfo();
+        info->SetTitle(PdfString(reinterpret_cast<const pdf_utf8*>(title.toUtf8().constData())));
+        info->SetTrapped(PdfName("False"));
+        PdfDictionary& dictionary = info->GetObject()->GetDictionary();
+        dictionary.AddKey("CreationDate", pdfDate(created));
+        dictionary.AddKey("ModDate", pdfDate(created));
+        dictionary.AddKey("GTS_PDFXVersion", PdfString("PDF/X-4"));
+
+        const QByteArray xmp = xmpPacket(title, created);
+        PdfObject* metadata = document.GetObjects().CreateObject("Metadata");
+        metadata->GetDictionary().AddKey("Subtype", PdfName("XML"));
+        // Uncompressed: metadata is for tools that read a file without decoding it.
+        metadata->GetStream()->Set(xmp.constData(), xmp.size(), TVecFilters());
+        document.GetCatalog()->GetDictionary().AddKey("Metadata", metadata->Reference());
+        return QByteArray();
+    });
+}
+
+void PdfFile::addOutputIntent(const OutputIntent& intent)
+{
+    (void)guarded([&] {
+        PdfMemDocument& document = m_objects->document;
+        PdfObject* profile = document.GetObjects().CreateObject(PdfDictionary());
+        profile->GetDictionary().AddKey("N", pdf_int64(intent.components));
+        profile->GetStream()->Set(intent.profile.constData(), intent.profile.size());
+
+        PdfDictionary output;
+        output.AddKey("Type", PdfName("OutputIntent"));
+        output.AddKey("S", PdfName("GTS_PDFX"));
+        const auto text = [](const QString& value) {
+            return PdfString(reinterpret_cast<const pdf_utf8*>(value.toUtf8().constData()));
+        };
+        output.AddKey("OutputConditionIdentifier", text(intent.identifier));
+        if (!intent.registry.isEmpty())
+            output.AddKey("RegistryName", text(intent.registry));
+        if (!intent.info.isEmpty())
+            output.AddKey("Info", text(intent.info));
+        output.AddKey("DestOutputProfile", profile->Reference());
+        PdfDictionary& catalog = document.GetCatalog()->GetDictionary();
+        if (!catalog.HasKey("OutputIntents"))
+            catalog.AddKey("OutputIntents", PdfArray());
+        catalog.GetKey("OutputIntents")->GetArray().push_back(output);
         return QByteArray();
     });
 }

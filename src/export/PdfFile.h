@@ -5,6 +5,7 @@
 #include "platform/Outcome.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QImage>
 #include <QRectF>
@@ -12,6 +13,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace exporting::pdf {
@@ -40,6 +42,25 @@ struct Shading {
     bool grey = false;
 };
 
+// A page's boxes in points, all in the page's coordinates: the sheet (MediaBox), and for print
+// the finished piece (TrimBox) and how far the artwork runs beyond it to be cut off (BleedBox).
+struct PageBoxes {
+    QRectF media;
+    std::optional<QRectF> trim;
+    std::optional<QRectF> bleed;
+};
+
+// The printing condition the colours are meant for: an ICC output profile, `components` device
+// colours, and its name for the print shop (`identifier`, in `registry` when it is a registered
+// characterisation; `info` a description a person reads).
+struct OutputIntent {
+    QByteArray profile;
+    int components = 4;
+    QString identifier;
+    QString registry;
+    QString info;
+};
+
 // A PDF file being built: its pages, and the resources their content names (pictures, shadings,
 // graphics states). The PDF library stays behind this class. Failures of the library are kept
 // and reported by save(), so a drawing need not check every step.
@@ -63,8 +84,20 @@ public:
     QByteArray addSoftMask(const ContentStream& content, const QRectF& bounds,
                            const std::vector<QByteArray>& shadings);
 
+    // A separation colour space painting with every ink of the file's (subtractive) colour
+    // space at the tint: the registration colour of crop marks.
+    QByteArray addRegistrationColour();
+
     // A page of `size` points, drawn by `content`.
     void addPage(const QSizeF& size, const ContentStream& content);
+    void addPage(const PageBoxes& boxes, const ContentStream& content);
+
+    // Makes the file a PDF/X-4 for print: PDF 1.6, the title and dates in the document
+    // information and in XMP metadata, the PDF/X version, untrapped, pictures drawn as stored
+    // (the standard forbids asking a reader to smooth them). Called before any picture is added;
+    // a PDF/X file also needs addOutputIntent.
+    void setPdfX4(const QString& title, const QDateTime& created);
+    void addOutputIntent(const OutputIntent& intent);
 
     // The whole file, or why it could not be made.
     Result<QByteArray> save();
@@ -79,6 +112,7 @@ private:
     QHash<qint64, QByteArray> m_pictures;
     QHash<QByteArray, QByteArray> m_alphas;
     int m_names = 0;
+    bool m_smoothPictures = true;
     QString m_failure;
 };
 

@@ -13,6 +13,10 @@ namespace {
 // path it fills); the shading is padded beyond them.
 constexpr int kMaxPeriods = 4096;
 
+// A fill no wider than this on the page in one direction (text up to about 24 pt type, thin
+// rules) and a stroke no wider than this are fine work, not areas; in points.
+constexpr double kFineWidth = 24;
+
 // Offsets clamped to [0, 1] and in order, with stops at both ends, so a ramp covers its domain.
 std::vector<GradientStop> normalised(std::vector<GradientStop> stops)
 {
@@ -70,7 +74,8 @@ double scaleOf(const QTransform& t)
 
 class SceneDrawer {
 public:
-    SceneDrawer(PdfFile& file, const QTransform& sceneToPage) : m_file(file)
+    SceneDrawer(PdfFile& file, const QTransform& sceneToPage)
+        : m_file(file), m_sceneToPage(sceneToPage)
     {
         m_content.save();
         m_content.transform(sceneToPage);
@@ -99,8 +104,11 @@ private:
     void stroke(const QPainterPath& path, const Stroke& stroke);
     void picture(const QImage& picture, const QRectF& rect);
     static bool shadingOf(const QPainterPath& path, const Paint& paint, Shading& shading);
+    ColourUse fillUse(const QPainterPath& path) const;
+    ColourUse strokeUse(double width) const;
 
     PdfFile& m_file;
+    const QTransform m_sceneToPage;
     ContentStream m_content;
     // From the current coordinates to the scene's pixels, for the precision of numbers.
     QTransform m_pixels;
@@ -208,7 +216,7 @@ void SceneDrawer::solid(const QPainterPath& path, const QColor& colour)
         save();
         m_content.state(m_file.addFillAlpha(colour.alphaF()));
     }
-    m_content.fillColour(m_file.colours().convert(colour));
+    m_content.fillColour(m_file.colours().convert(colour, fillUse(path)));
     m_content.path(path);
     m_content.fill();
     if (translucent)
@@ -281,7 +289,8 @@ void SceneDrawer::gradient(const QPainterPath& path, const Paint& paint)
     if (!oneAlpha)
         stops = premultipliedSteps(stops);
     for (const GradientStop& stop : stops)
-        shading.stops.push_back({stop.offset, m_file.colours().convert(stop.colour)});
+        shading.stops.push_back(
+            {stop.offset, m_file.colours().convert(stop.colour, ColourUse::Area)});
     const QByteArray colours = m_file.addShading(shading);
 
     // The shading under the path's clip, in the gradient's own coordinates.
@@ -311,6 +320,19 @@ void SceneDrawer::gradient(const QPainterPath& path, const Paint& paint)
     restore();
 }
 
+ColourUse SceneDrawer::fillUse(const QPainterPath& path) const
+{
+    const QRectF onPage = (m_pixels * m_sceneToPage).mapRect(path.boundingRect());
+    return std::min(onPage.width(), onPage.height()) <= kFineWidth ? ColourUse::Fine
+                                                                   : ColourUse::Area;
+}
+
+ColourUse SceneDrawer::strokeUse(double width) const
+{
+    return width * scaleOf(m_pixels * m_sceneToPage) <= kFineWidth ? ColourUse::Fine
+                                                                   : ColourUse::Area;
+}
+
 void SceneDrawer::stroke(const QPainterPath& path, const Stroke& stroke)
 {
     if (stroke.colour.alpha() == 0 || !(stroke.width > 0))
@@ -318,7 +340,7 @@ void SceneDrawer::stroke(const QPainterPath& path, const Stroke& stroke)
     save();
     if (stroke.colour.alphaF() < 1)
         m_content.state(m_file.addStrokeAlpha(stroke.colour.alphaF()));
-    m_content.strokeColour(m_file.colours().convert(stroke.colour));
+    m_content.strokeColour(m_file.colours().convert(stroke.colour, strokeUse(stroke.width)));
     m_content.pen(stroke.width);
     m_content.path(path);
     m_content.stroke();
