@@ -51,7 +51,7 @@ _emblemist_cli()
     case $prev in
         --compression) COMPREPLY=($(compgen -W $'fast\nsmallest' -- "$cur")); return ;;
         --format)
-            local formats=$'jpeg\nbmp\npng\ntiff\ngif\npdf\nsvg'
+            local formats=$'jpeg\nbmp\npng\ntiff\ngif\npdf\nsvg\nvector-pdf'
             [[ $command == batch ]] && formats+=$'\nqzl'
             COMPREPLY=($(compgen -W "$formats" -- "$cur"))
             return

@@ -61,12 +61,13 @@ constexpr const char* kUsage =
     "  emblemist-cli shape-info FILE.shp --json print a shape file's header and figures\n"
     "  emblemist-cli shape-thumbnail FILE.shp OUT.png [--size N]\n"
     "                                          draw a shape file as the library shows it\n"
-    "  emblemist-cli export IN OUT [--format jpeg|bmp|png|tiff|gif|pdf|svg] [--quality N]\n"
-    "                      [--depth 16|24|32] [--size PERCENT] [--compression fast|smallest]\n"
+    "  emblemist-cli export IN OUT [--format jpeg|bmp|png|tiff|gif|pdf|svg|vector-pdf]\n"
+    "                      [--quality N] [--depth 16|24|32] [--size PERCENT]\n"
+    "                      [--compression fast|smallest]\n"
     "                                          export the logo as the export dialog does; the\n"
     "                                          format follows OUT's extension when not given;\n"
-    "                                          svg keeps the logo as vectors, --size scaling\n"
-    "                                          only the pictures it embeds\n"
+    "                                          svg and vector-pdf keep the logo as vectors,\n"
+    "                                          --size scaling only the pictures they embed\n"
     "  emblemist-cli batch TEMPLATE DATA.csv OUTDIR [--format FORMAT|qzl] [--name COLUMN]\n"
     "                      [--jobs N] [--shard I/N] [--size PERCENT] [export's options]\n"
     "                                          one logo per row of DATA.csv, each {{column}} in\n"
@@ -421,11 +422,16 @@ int shapeThumbnail(const QStringList& args)
 std::optional<ExportFormat> exportFormat(const QString& name)
 {
     static const QMap<QString, ExportFormat> formats{
-        {QStringLiteral("jpeg"), ExportFormat::Jpeg}, {QStringLiteral("jpg"), ExportFormat::Jpeg},
-        {QStringLiteral("bmp"), ExportFormat::Bmp},   {QStringLiteral("png"), ExportFormat::Png},
-        {QStringLiteral("tiff"), ExportFormat::Tiff}, {QStringLiteral("tif"), ExportFormat::Tiff},
-        {QStringLiteral("gif"), ExportFormat::Gif},   {QStringLiteral("pdf"), ExportFormat::Pdf},
+        {QStringLiteral("jpeg"), ExportFormat::Jpeg},
+        {QStringLiteral("jpg"), ExportFormat::Jpeg},
+        {QStringLiteral("bmp"), ExportFormat::Bmp},
+        {QStringLiteral("png"), ExportFormat::Png},
+        {QStringLiteral("tiff"), ExportFormat::Tiff},
+        {QStringLiteral("tif"), ExportFormat::Tiff},
+        {QStringLiteral("gif"), ExportFormat::Gif},
+        {QStringLiteral("pdf"), ExportFormat::Pdf},
         {QStringLiteral("svg"), ExportFormat::Svg},
+        {QStringLiteral("vector-pdf"), ExportFormat::VectorPdf},
     };
     const auto found = formats.find(name.toLower());
     return found == formats.end() ? std::nullopt : std::optional(*found);
@@ -481,7 +487,7 @@ int exportLogo(RenderPipeline& pipeline, PluginHost& plugins, const QStringList&
         options.value(QStringLiteral("--format"), QFileInfo(args[1]).suffix());
     const auto format = exportFormat(formatName);
     if (!format)
-        return usageError("--format takes jpeg, bmp, png, tiff, gif, pdf or svg");
+        return usageError("--format takes jpeg, bmp, png, tiff, gif, pdf, svg or vector-pdf");
     std::optional<ExportRequest> request = exportOptions(options);
     if (!request)
         return 2;
@@ -562,7 +568,8 @@ int batchLogos(PluginHost& plugins, const QStringList& args)
     if (formatName.compare(QLatin1String("qzl"), Qt::CaseInsensitive) != 0) {
         output.format = exportFormat(formatName);
         if (!output.format)
-            return usageError("--format takes jpeg, bmp, png, tiff, gif, pdf, svg or qzl");
+            return usageError(
+                "--format takes jpeg, bmp, png, tiff, gif, pdf, svg, vector-pdf or qzl");
         extension = batch::extensionFor(output.format);
     }
     if (const auto request = exportOptions(options))

@@ -4,6 +4,7 @@
 #include "Encoders.h"
 #include "PdfLibrary.h"
 #include "SvgWriter.h"
+#include "VectorPdf.h"
 
 #include "document/Document.h"
 #include "platform/FileIo.h"
@@ -143,8 +144,9 @@ void exportPngInBands(RenderPipeline& pipeline, Document& document, const Export
     result.outcome = Outcome::success();
 }
 
-void exportSvg(RenderPipeline& pipeline, Document& document, const ExportRequest& request,
-               ExportResult& result)
+// The logo as vectors, in SVG or on a PDF page.
+void exportVectors(RenderPipeline& pipeline, Document& document, const ExportRequest& request,
+                   ExportResult& result)
 {
     Result<vectorscene::Scene> scene = describeDocument(
         pipeline, document, request.sizePercent / 100.0,
@@ -155,9 +157,13 @@ void exportSvg(RenderPipeline& pipeline, Document& document, const ExportRequest
     }
     for (const vectorscene::Scene::Failure& failure : scene->failures)
         result.failures.push_back({failure.index, failure.name, failure.reason});
-    Outcome written = writeSvg(*scene, request.targetPath);
+    const bool svg = request.format == ExportFormat::Svg;
+    Outcome written =
+        svg ? writeSvg(*scene, request.targetPath) : writeVectorPdf(*scene, request.targetPath);
     result.outcome = written ? std::move(written)
-                             : fail(QStringLiteral("cannot write the SVG: ") + written.reason());
+                             : fail((svg ? QStringLiteral("cannot write the SVG: ")
+                                         : QStringLiteral("cannot write the PDF: ")) +
+                                    written.reason());
 }
 
 } // namespace
@@ -197,8 +203,9 @@ ExportResult exportDocument(RenderPipeline& pipeline, Document& document,
     case ExportFormat::Pdf:
         break;
     case ExportFormat::Svg:
+    case ExportFormat::VectorPdf:
         // Vectors need no picture of the canvas, only those of the objects made of pixels.
-        exportSvg(pipeline, document, request, result);
+        exportVectors(pipeline, document, request, result);
         return result;
     default:
         return refuse(QStringLiteral("unknown export format %1").arg(int(request.format)));

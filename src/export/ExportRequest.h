@@ -21,17 +21,19 @@ enum class ExportFormat : int {
     Pdf = 7,
     // Vectors, with pictures only where the logo is made of pixels.
     Svg = 8,
+    // The same vectors on a PDF page the canvas's size.
+    VectorPdf = 9,
 };
 
 // File extensions of the formats, in format order.
-inline constexpr const char* kExportExtensions[9] = {"jpg", "bmp", "png", "tif", "gif",
-                                                     "wmf", "emf", "pdf", "svg"};
+inline constexpr const char* kExportExtensions[10] = {"jpg", "bmp", "png", "tif", "gif",
+                                                      "wmf", "emf", "pdf", "svg", "pdf"};
 
 struct ExportRequest {
     ExportFormat format = ExportFormat::Png;
     int quality = 90;      // JPEG only, 0 to 100
     int bitDepth = 24;     // BMP only: 16, 24 or 32
-    int sizePercent = 100; // of the canvas size; SVG: the scale of its embedded pictures
+    int sizePercent = 100; // of the canvas size; SVG, vector PDF: the scale of their pictures
     // PNG only: a quick file unless the smallest is asked for.
     gfx::PngCompression pngCompression = gfx::PngCompression::Fast;
     // Nothing behind the logo, whatever the canvas shows; taken by the formats that hold alpha
@@ -49,6 +51,7 @@ struct ExportRequest {
     case ExportFormat::Tiff:
     case ExportFormat::Gif:
     case ExportFormat::Svg:
+    case ExportFormat::VectorPdf:
         return true;
     case ExportFormat::Bmp:
         return request.bitDepth == 32;

@@ -133,9 +133,9 @@ void ContentStream::rectangle(const QRectF& rect)
     op("re");
 }
 
-void ContentStream::fill()
+void ContentStream::fill(Qt::FillRule rule)
 {
-    op("f");
+    op(rule == Qt::OddEvenFill ? "f*" : "f");
 }
 
 void ContentStream::stroke()
@@ -143,9 +143,9 @@ void ContentStream::stroke()
     op("S");
 }
 
-void ContentStream::clip()
+void ContentStream::clip(Qt::FillRule rule)
 {
-    op("W n");
+    op(rule == Qt::OddEvenFill ? "W* n" : "W n");
 }
 
 void ContentStream::endPath()

@@ -26,10 +26,10 @@ public:
     // its last corner is joined like the others.
     void path(const QPainterPath& path);
     void rectangle(const QRectF& rect);
-    void fill();    // f, non-zero winding
-    void stroke();  // S
-    void clip();    // W n, non-zero winding
-    void endPath(); // n
+    void fill(Qt::FillRule rule = Qt::WindingFill); // f, or f* for even-odd
+    void stroke();                                  // S
+    void clip(Qt::FillRule rule = Qt::WindingFill); // W n, or W* n for even-odd
+    void endPath();                                 // n
 
     void fillColour(const std::vector<double>& components);
     void strokeColour(const std::vector<double>& components);

@@ -181,7 +181,7 @@ void SceneDrawer::path(const Item& item)
         if (!item.fillPath.isEmpty()) {
             save();
             m_content.path(item.fillPath);
-            m_content.clip();
+            m_content.clip(item.fillPath.fillRule());
             picture(item.image, item.imageRect);
             restore();
         }
@@ -218,7 +218,7 @@ void SceneDrawer::solid(const QPainterPath& path, const QColor& colour)
     }
     m_content.fillColour(m_file.colours().convert(colour, fillUse(path)));
     m_content.path(path);
-    m_content.fill();
+    m_content.fill(path.fillRule());
     if (translucent)
         restore();
 }
@@ -296,7 +296,7 @@ void SceneDrawer::gradient(const QPainterPath& path, const Paint& paint)
     // The shading under the path's clip, in the gradient's own coordinates.
     const auto paintShading = [&](ContentStream& content, const QByteArray& name) {
         content.path(path);
-        content.clip();
+        content.clip(path.fillRule());
         if (paint.kind == Paint::Kind::Radial && !paint.gradientTransform.isIdentity())
             content.transform(paint.gradientTransform);
         content.shading(name);

@@ -399,7 +399,8 @@ void SvgBuilder::strokeAttributes(const Stroke& stroke)
     if (std::abs(stroke.width - 1) >= 0.005)
         m_body.writeAttribute(QStringLiteral("stroke-width"), number(stroke.width));
     // Flat caps and mitred joins are SVG's defaults; the limit is not.
-    m_body.writeAttribute(QStringLiteral("stroke-miterlimit"), QStringLiteral("5"));
+    // SVG measures the mitre across the whole join, the engine's pen from the corner out.
+    m_body.writeAttribute(QStringLiteral("stroke-miterlimit"), QStringLiteral("10"));
 }
 
 void SvgBuilder::image(const QImage& picture, const QRectF& rect, const QString& transform,

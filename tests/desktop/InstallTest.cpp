@@ -298,7 +298,7 @@ TEST(Install, BashCompletesCommandsOptionsFormatsAndFileKinds)
     EXPECT_EQ(complete(share, words("emblemist-cli sh"), folder),
               QStringList({QStringLiteral("shape-info"), QStringLiteral("shape-thumbnail")}));
     EXPECT_EQ(complete(share, words("emblemist-cli export a.qzl out --format "), folder),
-              QStringList({"bmp", "gif", "jpeg", "pdf", "png", "svg", "tiff"}));
+              QStringList({"bmp", "gif", "jpeg", "pdf", "png", "svg", "tiff", "vector-pdf"}));
     EXPECT_EQ(complete(share, words("emblemist-cli render a.qzl out.png --compression s"), folder),
               QStringList{QStringLiteral("smallest")});
     EXPECT_EQ(complete(share, words("emblemist-cli thumbnail a.qzl --"), folder),

@@ -322,10 +322,29 @@ Difference compare(const QImage& a, const QImage& b)
     return d;
 }
 
-ExportResult exportSvg(Document& document, const QString& path, int percent = 100)
+QString poppler()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+}
+
+// The PDF's page as poppler draws it at that size, on white.
+QImage drawnByPoppler(const QString& pdf, QSize size)
+{
+    QProcess process;
+    process.start(poppler(),
+                  {QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                   QStringLiteral("-scale-to-x"), QString::number(size.width()),
+                   QStringLiteral("-scale-to-y"), QString::number(size.height()), pdf, pdf});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {};
+    return QImage(pdf + QStringLiteral(".png")).convertToFormat(QImage::Format_ARGB32);
+}
+
+ExportResult exportSvg(Document& document, const QString& path, int percent = 100,
+                       ExportFormat format = ExportFormat::Svg)
 {
     ExportRequest request;
-    request.format = ExportFormat::Svg;
+    request.format = format;
     request.sizePercent = percent;
     request.targetPath = path;
     return exportDocument(testPipeline(), document, request);
@@ -372,6 +391,38 @@ TEST(SvgExport, LibrsvgDrawsEveryKindOfContentAsTheEngineDoes)
             d.picture.save(svg + QStringLiteral(".difference.png"));
         }
         EXPECT_EQ(fileBytes(svg).contains("<image"), c.pixels);
+    }
+}
+
+// The same vectors on a PDF page: poppler draws them as the engine does, within the same
+// bounds. Shadows have no blur in PDF and come as pictures, like the other pixel work.
+TEST(SvgExport, PopplerDrawsTheVectorPdfAsTheEngineDoes)
+{
+    if (poppler().isEmpty())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Document document = canvas(440, 320);
+        c.build(document);
+        bool shadows = false;
+        for (const auto& object : document.objects) {
+            scaleForRender(*object, 2.0);
+            shadows = shadows || object->properties().shadow.on;
+        }
+        const QString pdf =
+            folder() + QString::fromLatin1(c.name).replace(u' ', u'-') + QStringLiteral(".pdf");
+        const ExportResult exported = exportSvg(document, pdf, 100, ExportFormat::VectorPdf);
+        ASSERT_TRUE(exported) << exported.outcome.reason().toStdString();
+        const Result<ExportPicture> engine = makeExportPicture(testPipeline(), document, true, 100);
+        ASSERT_TRUE(engine);
+        const QImage drawn = drawnByPoppler(pdf, engine->picture.size());
+        ASSERT_EQ(drawn.size(), engine->picture.size());
+        const Difference d = compare(engine->picture, drawn);
+        EXPECT_LT(d.farShare, 0.02);
+        EXPECT_LT(d.mean, 6.0);
+        if (d.farShare >= 0.02 || d.mean >= 6.0)
+            d.picture.save(pdf + QStringLiteral(".difference.png"));
+        EXPECT_EQ(fileBytes(pdf).contains("/Image"), c.pixels || shadows);
     }
 }
 

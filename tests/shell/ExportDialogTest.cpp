@@ -48,10 +48,10 @@ protected:
 
 } // namespace
 
-TEST_F(ExportDialogTest, OffersSevenFormatsAndSizesFrom10To300Percent)
+TEST_F(ExportDialogTest, OffersEightFormatsAndSizesFrom10To300Percent)
 {
     open();
-    for (int format = 0; format < 9; ++format)
+    for (int format = 0; format < 10; ++format)
         EXPECT_EQ(shown(E::FirstFormat + format), format != 5 && format != 6) << format;
     EXPECT_TRUE(dialog->isChecked(E::FirstFormat)); // JPEG
     ASSERT_EQ(sizes().items().count(), 291);
@@ -70,9 +70,9 @@ TEST_F(ExportDialogTest, TheNameFollowsTheProjectAndTheFormat)
               QStringLiteral("Corner shop.jpg"));
     open(QStringLiteral("/logos/bakery.qzl"));
     EXPECT_EQ(dialog->text(E::FileName), QStringLiteral("bakery.jpg"));
-    const std::pair<int, const char*> steps[] = {{1, "bakery.bmp"}, {2, "bakery.png"},
-                                                 {3, "bakery.tif"}, {4, "bakery.gif"},
-                                                 {7, "bakery.pdf"}, {8, "bakery.svg"}};
+    const std::pair<int, const char*> steps[] = {
+        {1, "bakery.bmp"}, {2, "bakery.png"}, {3, "bakery.tif"}, {4, "bakery.gif"},
+        {7, "bakery.pdf"}, {8, "bakery.svg"}, {9, "bakery.pdf"}};
     for (const auto& [format, name] : steps) {
         dialog->click(E::FirstFormat + format);
         EXPECT_EQ(dialog->text(E::FileName), QString::fromLatin1(name));
@@ -314,7 +314,7 @@ TEST_F(ExportDialogTest, TransparencyIsOfferedOnlyForFormatsThatHoldIt)
                dialog->control(E::TransparentBackground)->isEnabled();
     };
     const std::pair<int, bool> formats[] = {{0, false}, {1, false}, {2, true}, {3, true},
-                                            {4, true},  {7, false}, {8, true}};
+                                            {4, true},  {7, false}, {8, true}, {9, true}};
     for (const auto& [format, expected] : formats) {
         dialog->click(E::FirstFormat + format);
         EXPECT_EQ(offered(), expected) << format;

@@ -23,11 +23,11 @@ using namespace ui;
 
 namespace {
 
-constexpr int kFormats = 9;
-const char* const kFormatNames[kFormats - 1] = {"JPEG", "BMP", "PNG", "TIFF",
+constexpr int kFormats = 10;
+const char* const kFormatNames[kFormats - 2] = {"JPEG", "BMP", "PNG", "TIFF",
                                                 "GIF",  "WMF", "EMF", "PDF"};
 // What the other formats need said, since they have no options.
-const char* const kFormatNotes[kFormats - 1] = {
+const char* const kFormatNotes[kFormats - 2] = {
     "",
     "",
     "PNG keeps the transparent parts of the logo transparent.",
@@ -38,19 +38,28 @@ const char* const kFormatNotes[kFormats - 1] = {
     "PDF puts the logo on one page the size of the canvas.",
 };
 
+// The vector formats' names and notes, from the string table: SVG, then the vector PDF.
 constexpr int kSvgName = 6400;
 constexpr int kSvgNote = 6401;
+constexpr int kVectorPdfName = 6402;
+constexpr int kVectorPdfNote = 6403;
 
 QString formatName(int format)
 {
-    return format == int(ExportFormat::Svg) ? StringTable::instance().text(kSvgName)
-                                            : QString::fromLatin1(kFormatNames[format]);
+    if (format == int(ExportFormat::Svg))
+        return StringTable::instance().text(kSvgName);
+    if (format == int(ExportFormat::VectorPdf))
+        return StringTable::instance().text(kVectorPdfName);
+    return QString::fromLatin1(kFormatNames[format]);
 }
 
 QString formatNote(int format)
 {
-    return format == int(ExportFormat::Svg) ? StringTable::instance().text(kSvgNote)
-                                            : QString::fromLatin1(kFormatNotes[format]);
+    if (format == int(ExportFormat::Svg))
+        return StringTable::instance().text(kSvgNote);
+    if (format == int(ExportFormat::VectorPdf))
+        return StringTable::instance().text(kVectorPdfNote);
+    return QString::fromLatin1(kFormatNotes[format]);
 }
 
 bool offered(int format)
@@ -165,7 +174,7 @@ QString defaultExportName(const QString& projectPath)
 
 ExportDialog::ExportDialog(const QString& projectPath, QSize canvasSize)
     : DialogFrame(StringTable::instance().text(2004),
-                  QStringLiteral("Save the logo as a picture or a PDF document."), QSize(540, 470)),
+                  QStringLiteral("Save the logo as a picture or a PDF document."), QSize(540, 494)),
       m_projectPath(projectPath), m_canvasSize(canvasSize), m_request(defaultExportRequest())
 {
 }
@@ -176,16 +185,17 @@ void ExportDialog::build()
     const int fieldX = left + 74;
     int y = headerHeight() + 12;
     addSection(QStringLiteral("Format"), left, y, 504);
-    int x = left;
+    // Five to a row: the pictures, then the documents and vectors.
+    int shown = 0;
     for (int format = 0; format < kFormats; ++format) {
-        RadioButton* radio =
-            addRadio(FirstFormat + format, formatName(format), QRect(x, y + 26, 68, 20));
+        const QRect where(left + (shown % 5) * 100, y + 26 + (shown / 5) * 24, 96, 20);
+        RadioButton* radio = addRadio(FirstFormat + format, formatName(format), where);
         if (offered(format))
-            x += 72;
+            ++shown;
         else if (radio)
             radio->hideWindow();
     }
-    y += 60;
+    y += 60 + 24 * ((shown - 1) / 5);
 
     addSection(QStringLiteral("Options"), left, y, 504);
     addLabel(QualityLabel, QStringLiteral("Quality"), QRect(left, y + 26, 70, 22));

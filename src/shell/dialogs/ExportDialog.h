@@ -28,7 +28,7 @@ public:
     enum : int {
         // The format buttons are FirstFormat + format number; WMF and EMF are never shown.
         FirstFormat = 100,
-        LastFormat = 108,
+        LastFormat = 109,
         OpenAfter = 200,
         TransparentBackground = 201,
         QualityLabel = 500,
