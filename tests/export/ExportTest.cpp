@@ -202,7 +202,7 @@ TEST(Export, RefusesWhatItCannotWrite)
     };
     const Case cases[] = {
         {ExportFormat::Wmf, 24, 100, "r.wmf"},  {ExportFormat::Emf, 24, 100, "r.emf"},
-        {ExportFormat(9), 24, 100, "r.nine"},   {ExportFormat::Bmp, 8, 100, "r8.bmp"},
+        {ExportFormat(99), 24, 100, "r.99"},    {ExportFormat::Bmp, 8, 100, "r8.bmp"},
         {ExportFormat::Png, 24, 0, "zero.png"},
     };
     for (const Case& c : cases) {
